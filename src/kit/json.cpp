@@ -1,0 +1,180 @@
+#include "kit/json.h"
+
+#include <charconv>
+#include <cmath>
+
+#include "kit/escape.h"
+#include "kit/kit.h"
+
+namespace kit {
+namespace {
+
+constexpr char kHex[] = "0123456789abcdef";
+
+void unicodeEscape(unsigned cp, std::string& out) {
+  out.append("\\u");
+  for (int shift = 12; shift >= 0; shift -= 4) out.push_back(kHex[(cp >> shift) & 0xF]);
+}
+
+}  // namespace
+
+void writeJSONString(std::string_view raw, std::string& out) {
+  std::string valid;
+  std::string_view s = raw;
+  // Only pay for the copy when the text is not valid UTF-8.
+  for (unsigned char c : raw) {
+    if (c >= 0x80) {
+      valid = toValidUTF8(raw);
+      s = valid;
+      break;
+    }
+  }
+  out.push_back('"');
+  size_t start = 0;
+  for (size_t i = 0; i < s.size(); ++i) {
+    unsigned char c = static_cast<unsigned char>(s[i]);
+    const char* rep = nullptr;
+    size_t skip = 1;
+    unsigned cp = 0;
+    switch (c) {
+      case '"':
+        rep = "\\\"";
+        break;
+      case '\\':
+        rep = "\\\\";
+        break;
+      case '\n':
+        rep = "\\n";
+        break;
+      case '\r':
+        rep = "\\r";
+        break;
+      case '\t':
+        rep = "\\t";
+        break;
+      case '<':
+      case '>':
+      case '&':
+        cp = c;
+        break;
+      case 0xE2:  // U+2028 and U+2029 end lines in old script parsers
+        if (i + 2 < s.size() && static_cast<unsigned char>(s[i + 1]) == 0x80 &&
+            (static_cast<unsigned char>(s[i + 2]) == 0xA8 ||
+             static_cast<unsigned char>(s[i + 2]) == 0xA9)) {
+          cp = static_cast<unsigned char>(s[i + 2]) == 0xA8 ? 0x2028 : 0x2029;
+          skip = 3;
+        } else {
+          continue;
+        }
+        break;
+      default:
+        if (c >= 0x20) continue;
+        cp = c;
+    }
+    out.append(s.data() + start, i - start);
+    if (rep != nullptr) {
+      out.append(rep);
+    } else {
+      unicodeEscape(cp, out);
+    }
+    i += skip - 1;
+    start = i + 1;
+  }
+  out.append(s.data() + start, s.size() - start);
+  out.push_back('"');
+}
+
+bool writeJSONNumber(double v, std::string& out) {
+  if (!std::isfinite(v)) return false;
+  char buf[64];
+  double a = std::fabs(v);
+  std::to_chars_result res;
+  if (a != 0 && (a < 1e-6 || a >= 1e21)) {
+    res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific);
+    // Shortest exponent form, as script engines print it: 1e-7, 1e+21.
+    std::string_view t(buf, res.ptr - buf);
+    size_t e = t.find('e');
+    out.append(t.substr(0, e + 2));  // mantissa, 'e' and the sign
+    std::string_view digits = t.substr(e + 2);
+    while (digits.size() > 1 && digits.front() == '0') digits.remove_prefix(1);
+    out.append(digits);
+    return true;
+  }
+  if (v == 0) {  // -0 prints as 0
+    out.push_back('0');
+    return true;
+  }
+  res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed);
+  out.append(buf, res.ptr);
+  return true;
+}
+
+bool writeJSON(const Json& v, std::string& out) {
+  size_t mark = out.size();
+  auto fail = [&] {
+    out.resize(mark);
+    return false;
+  };
+  switch (v.type()) {
+    case Json::value_t::null:
+    case Json::value_t::discarded:
+      out.append("null");
+      return true;
+    case Json::value_t::boolean:
+      out.append(v.get<bool>() ? "true" : "false");
+      return true;
+    case Json::value_t::number_integer: {
+      char buf[24];
+      auto r = std::to_chars(buf, buf + sizeof buf, v.get<int64_t>());
+      out.append(buf, r.ptr);
+      return true;
+    }
+    case Json::value_t::number_unsigned: {
+      char buf[24];
+      auto r = std::to_chars(buf, buf + sizeof buf, v.get<uint64_t>());
+      out.append(buf, r.ptr);
+      return true;
+    }
+    case Json::value_t::number_float:
+      return writeJSONNumber(v.get<double>(), out) || fail();
+    case Json::value_t::string:
+      writeJSONString(v.get_ref<const std::string&>(), out);
+      return true;
+    case Json::value_t::binary:
+      return fail();
+    case Json::value_t::array: {
+      out.push_back('[');
+      bool first = true;
+      for (const auto& e : v) {
+        if (!first) out.push_back(',');
+        first = false;
+        if (!writeJSON(e, out)) return fail();
+      }
+      out.push_back(']');
+      return true;
+    }
+    case Json::value_t::object: {
+      out.push_back('{');
+      bool first = true;
+      for (auto it = v.begin(); it != v.end(); ++it) {
+        if (!first) out.push_back(',');
+        first = false;
+        writeJSONString(it.key(), out);
+        out.push_back(':');
+        if (!writeJSON(it.value(), out)) return fail();
+      }
+      out.push_back('}');
+      return true;
+    }
+  }
+  return fail();
+}
+
+Renderer& operator<<(Renderer& r, const JSONAttr& a) {
+  if (r.failed()) return r;
+  std::string text;
+  if (writeJSON(a.value, text)) r << std::string_view(text);
+  return r;
+}
+
+}  // namespace kit

@@ -1,0 +1,48 @@
+// Script components: a named browser function whose definition the kit writes
+// in a <script> the first time it is used in a response, and which each use
+// calls in a second <script> with JSON-encoded (HTML-safe) arguments.
+//
+// The function body comes from a real .js file beside the sources holding one
+// function declaration, e.g. `function initBubbleChart(containerId, dataJSON) {...}`.
+// The global name is "tarnel_" + the component's name + "_" + a hash of the
+// body, so it cannot clash with page names or another version of itself.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "kit/html.h"
+#include "kit/kit.h"
+
+namespace kit {
+
+class ScriptDef {
+ public:
+  ScriptDef(std::string_view name, Html source);
+  const std::string& globalName() const { return global_; }
+  Html source() const { return source_; }
+
+ private:
+  std::string global_;
+  Html source_;
+};
+
+// One argument of a script call.
+struct ScriptArg {
+  enum class Kind { kString, kNumber, kBool };
+  ScriptArg(std::string_view s) : kind(Kind::kString), str(s) {}    // NOLINT
+  ScriptArg(const std::string& s) : kind(Kind::kString), str(s) {}  // NOLINT
+  ScriptArg(const char* s) : kind(Kind::kString), str(s) {}         // NOLINT
+  ScriptArg(double n) : kind(Kind::kNumber), num(n) {}              // NOLINT
+  ScriptArg(int n) : kind(Kind::kNumber), num(n) {}                 // NOLINT
+  ScriptArg(bool b) : kind(Kind::kBool), flag(b) {}                 // NOLINT
+  Kind kind;
+  std::string_view str;
+  double num = 0;
+  bool flag = false;
+};
+
+// Writes the definition (once per response) and one call.
+void writeScript(Renderer& r, const ScriptDef& def, std::initializer_list<ScriptArg> args = {});
+
+}  // namespace kit
