@@ -1,0 +1,159 @@
+// The account settings record and its sample data.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace models {
+
+using TimePoint = std::chrono::system_clock::time_point;
+
+struct SocialLinks {
+  std::string Twitter;
+  std::string GitHub;
+  std::string Discord;
+};
+
+struct ProfileSettings {
+  std::string AvatarURL;  // not rendered
+  std::string Initials;
+  std::string DisplayName;
+  std::string Username;
+  std::string Bio;
+  std::string Website;
+  models::SocialLinks SocialLinks;
+  std::string Visibility;
+};
+
+struct Device {
+  std::string ID;
+  std::string Name;
+  std::string Type;  // device kind key
+  std::string Browser;
+  std::string OS;
+  std::string AuthType;
+  TimePoint AddedAt;
+  TimePoint LastUsed;
+  bool IsCurrent = false;  // the device of this browser
+};
+
+struct OAuthScope {
+  std::string Name;
+  std::string Description;
+  bool Enabled = false;
+  bool Required = false;
+};
+
+struct AuthorizedClient {
+  std::string ID;
+  std::string Name;
+  std::string Domain;  // bare host name
+  std::string Initials;
+  std::string Color;   // CSS background value
+  std::string Status;  // state key
+};
+
+struct OAuthSettings {
+  std::vector<OAuthScope> DefaultScopes;
+  std::string SessionDuration;  // duration key
+  std::string ConsentPrompt;    // consent mode key
+  std::vector<AuthorizedClient> Clients;
+};
+
+struct NotificationItem {
+  std::string Key;  // dotted identifier sent with the switch's request
+  std::string Title;
+  std::string Description;
+  bool Enabled = false;
+  int64_t Threshold = 0;  // 0 when the item has none
+};
+
+struct NotificationPrefs {
+  std::vector<NotificationItem> SecurityAlerts;
+  std::vector<NotificationItem> Transactions;
+  std::vector<NotificationItem> Apps;
+  std::vector<NotificationItem> Marketing;
+};
+
+struct Email {
+  std::string ID;
+  std::string Address;
+  bool IsPrimary = false;
+  bool IsVerified = false;
+  TimePoint AddedAt;
+};
+
+struct Phone {
+  std::string ID;
+  std::string Number;  // display form with country code
+  bool IsPrimary = false;
+  bool IsVerified = false;
+  TimePoint AddedAt;
+  bool Use2FA = false;
+};
+
+struct SMSSettings {
+  bool Enabled = false;
+  bool RecoveryCodes = false;
+};
+
+struct APIKey {
+  std::string ID;
+  std::string Name;
+  std::string KeyPreview;  // prefix, 24 bullets, last four characters of KeyFull
+  std::string KeyFull;
+  std::string Environment;  // "live" or "test"
+  std::string Permissions;
+  std::string Status;
+  TimePoint CreatedAt;
+};
+
+struct Webhook {
+  std::string ID;
+  std::string URL;
+  std::string Description;
+  std::vector<std::string> Events;  // "*" for all
+  std::string Status;               // "active" or "failing"
+  TimePoint LastTriggered;
+  int64_t FailureCount = 0;
+};
+
+struct OAuthAppConfig {
+  std::string ClientID;
+  std::string ClientSecret;
+  std::vector<std::string> RedirectURIs;
+};
+
+struct DeveloperSettings {
+  std::vector<APIKey> APIKeys;
+  std::vector<Webhook> Webhooks;
+  OAuthAppConfig OAuthApp;
+  bool DebugMode = false;
+  bool TestMode = false;
+  bool ShowRaw = false;
+};
+
+struct SettingsData {
+  ProfileSettings Profile;
+  std::vector<Device> Devices;
+  OAuthSettings OAuth;
+  NotificationPrefs Notifications;
+  std::vector<Email> Emails;
+  std::vector<Phone> Phones;
+  models::SMSSettings SMSSettings;
+  DeveloperSettings Developer;
+};
+
+// The sample settings; every time is the current local time moved back by a
+// fixed offset (months and days on the calendar, hours as exact durations).
+SettingsData DefaultSettingsData();
+// The same with every time computed from `now`, so the result is reproducible.
+SettingsData DefaultSettingsData(TimePoint now);
+
+// `t` moved on the local calendar by the given months and days (negative moves
+// back), the wall-clock time kept and the date fields normalised as mktime does.
+TimePoint addCalendar(TimePoint t, int months, int days);
+
+}  // namespace models
