@@ -1,0 +1,25 @@
+#include "handlers/routes.h"
+
+namespace handlers {
+
+std::atomic<int64_t> qrPollCount{0};
+
+bool countQRPoll() {
+  int64_t cur = qrPollCount.load(std::memory_order_relaxed);
+  for (;;) {
+    int64_t next = cur + 1;
+    bool success = next >= 3;
+    if (qrPollCount.compare_exchange_weak(cur, success ? 0 : next, std::memory_order_acq_rel,
+                                          std::memory_order_relaxed)) {
+      return success;
+    }
+  }
+}
+
+void RegisterRoutes(http::ServeMux& mux) {
+  // Each page family adds its routes here, one line each.
+  (void)mux;
+  // routes: end
+}
+
+}  // namespace handlers

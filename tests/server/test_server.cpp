@@ -1,0 +1,67 @@
+// The server the browser and load tests run: the same Mount as the real
+// server, on 127.0.0.1 and a free port, printed as "PORT=<n>" once listening.
+//
+//   tarnel-test-server [--port N] [--threads N] [--header-timeout-ms N] [--idle-timeout-ms N]
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "http/mux.h"
+#include "http/server.h"
+#include "tarnel/mount.h"
+
+namespace {
+
+[[noreturn]] void usage(const char* why) {
+  std::fprintf(stderr, "tarnel-test-server: %s\n", why);
+  std::exit(2);
+}
+
+long number(const char* flag, const char* value) {
+  if (value == nullptr) usage((std::string(flag) + " needs a value").c_str());
+  char* end = nullptr;
+  long n = std::strtol(value, &end, 10);
+  if (*value == '\0' || *end != '\0' || n < 0)
+    usage((std::string("bad value for ") + flag).c_str());
+  return n;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  http::ServerOptions options;
+  options.host = "127.0.0.1";
+  options.port = 0;
+  for (int i = 1; i < argc; ++i) {
+    const char* flag = argv[i];
+    const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
+    if (std::strcmp(flag, "--port") == 0) {
+      options.port = static_cast<uint16_t>(number(flag, value));
+    } else if (std::strcmp(flag, "--threads") == 0) {
+      options.threads = static_cast<unsigned>(number(flag, value));
+    } else if (std::strcmp(flag, "--header-timeout-ms") == 0) {
+      options.headerTimeout = std::chrono::milliseconds(number(flag, value));
+    } else if (std::strcmp(flag, "--idle-timeout-ms") == 0) {
+      options.idleTimeout = std::chrono::milliseconds(number(flag, value));
+    } else {
+      usage((std::string("unknown flag ") + flag).c_str());
+    }
+    ++i;
+  }
+
+  http::ServeMux mux;
+  tarnel::Mount(mux, tarnel::serverOptions());
+  http::raiseOpenFileLimit();
+  http::Server server(mux.handler(), options);
+  if (std::error_code err = server.listen()) {
+    std::fprintf(stderr, "tarnel-test-server: listen: %s\n", err.message().c_str());
+    return 1;
+  }
+  std::printf("PORT=%u\n", static_cast<unsigned>(server.port()));
+  std::fflush(stdout);
+  std::error_code err = server.run();
+  if (err) std::fprintf(stderr, "tarnel-test-server: %s\n", err.message().c_str());
+  return err ? 1 : 0;
+}
