@@ -36,10 +36,12 @@ TEST(Mount, BasePathRootAndEmptyReachRoutesUnchanged) {
   for (const char* base : {"/", ""}) {
     http::ServeMux mux;
     tarnel::Mount(mux, {tarnel::WithBasePath(base)});
-    // Whatever routes exist, an unknown POST path never reaches a 404 from
-    // the entry mux: the application is registered at "/".
+    // The route table's catch-all answers the welcome page for any GET path.
     Served s = serve(mux, "GET", "/no/such/path");
-    EXPECT_NE(s.body, "") << "base " << base;
+    EXPECT_EQ(s.status, 200) << "base " << base;
+    EXPECT_EQ(s.body.rfind("<!DOCTYPE html>", 0), 0u) << "base " << base;
+    Served dash = serve(mux, "GET", "/dashboard");
+    EXPECT_NE(dash.body.find("id=\"dashboard-content\""), std::string::npos) << "base " << base;
   }
 }
 
@@ -49,6 +51,10 @@ TEST(Mount, BasePathStripsPrefixAndRedirectsItsRoot) {
   Served root = serve(mux, "GET", "/app?x=1");
   EXPECT_EQ(root.status, 301);
   EXPECT_EQ(root.location, "/app/?x=1");
+  Served inside = serve(mux, "GET", "/app/dashboard");
+  EXPECT_EQ(inside.status, 200);
+  EXPECT_NE(inside.body.find("id=\"dashboard-content\""), std::string::npos)
+      << "the route table must see /dashboard";
   Served outside = serve(mux, "GET", "/dashboard");
   EXPECT_EQ(outside.status, 404);
   EXPECT_EQ(outside.body, "404 page not found\n");
