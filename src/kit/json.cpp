@@ -86,26 +86,51 @@ void writeJSONString(std::string_view raw, std::string& out) {
 
 bool writeJSONNumber(double v, std::string& out) {
   if (!std::isfinite(v)) return false;
-  char buf[64];
-  double a = std::fabs(v);
-  std::to_chars_result res;
-  if (a != 0 && (a < 1e-6 || a >= 1e21)) {
-    res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific);
-    // Shortest exponent form, as script engines print it: 1e-7, 1e+21.
-    std::string_view t(buf, res.ptr - buf);
-    size_t e = t.find('e');
-    out.append(t.substr(0, e + 2));  // mantissa, 'e' and the sign
-    std::string_view digits = t.substr(e + 2);
-    while (digits.size() > 1 && digits.front() == '0') digits.remove_prefix(1);
-    out.append(digits);
-    return true;
-  }
   if (v == 0) {  // -0 prints as 0
     out.push_back('0');
     return true;
   }
-  res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed);
-  out.append(buf, res.ptr);
+  // The shortest digits that read back exactly, then laid out as script
+  // engines do: plain decimal from 1e-6 up to 1e21, exponent form outside.
+  char buf[64];
+  auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific);
+  std::string_view t(buf, res.ptr - buf);
+  size_t e = t.find('e');
+  std::string_view mantissa = t.substr(0, e);
+  int exp = 0;
+  std::from_chars(t.data() + e + (t[e + 1] == '+' ? 2 : 1), t.data() + t.size(), exp);
+  double a = std::fabs(v);
+  if (a < 1e-6 || a >= 1e21) {
+    out.append(mantissa);
+    out.push_back('e');
+    out.push_back(exp < 0 ? '-' : '+');
+    char eb[8];
+    auto er = std::to_chars(eb, eb + sizeof eb, exp < 0 ? -exp : exp);
+    out.append(eb, er.ptr);
+    return true;
+  }
+  if (mantissa.front() == '-') {
+    out.push_back('-');
+    mantissa.remove_prefix(1);
+  }
+  char digits[32];
+  size_t n = 0;
+  for (char c : mantissa) {
+    if (c != '.') digits[n++] = c;
+  }
+  // digits[0] sits at 10^exp.
+  if (exp < 0) {
+    out.append("0.");
+    out.append(static_cast<size_t>(-exp - 1), '0');
+    out.append(digits, n);
+  } else if (static_cast<size_t>(exp) + 1 >= n) {
+    out.append(digits, n);
+    out.append(static_cast<size_t>(exp) + 1 - n, '0');
+  } else {
+    out.append(digits, static_cast<size_t>(exp) + 1);
+    out.push_back('.');
+    out.append(digits + exp + 1, n - static_cast<size_t>(exp) - 1);
+  }
   return true;
 }
 

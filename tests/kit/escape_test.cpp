@@ -1,0 +1,138 @@
+#include "kit/escape.h"
+
+#include <gtest/gtest.h>
+
+#include "kit/kit.h"
+
+namespace {
+
+TEST(EscapeHTML, EachSpecialCharacterAndRunsBetween) {
+  struct Case {
+    std::string_view in, want;
+  };
+  const Case cases[] = {
+      {"", ""},
+      {"plain text", "plain text"},
+      {"&'<>\"", "&amp;&#39;&lt;&gt;&#34;"},
+      {"<script>alert(1)</script>", "&lt;script&gt;alert(1)&lt;/script&gt;"},
+      {"\" onmouseover=\"x", "&#34; onmouseover=&#34;x"},
+      {"a&&b", "a&amp;&amp;b"},
+      {"caf\xC3\xA9 \xE2\x80\xA8", "caf\xC3\xA9 \xE2\x80\xA8"},
+      {std::string_view("nul\0byte", 8), std::string_view("nul\0byte", 8)},
+  };
+  for (const Case& c : cases) EXPECT_EQ(kit::escapeHTML(c.in), c.want) << "in: " << c.in;
+}
+
+TEST(SanitizeStyle, EscapesTrimsAndTerminates) {
+  struct Case {
+    std::string_view in, want;
+  };
+  const Case cases[] = {
+      {"background: #627eea", "background: #627eea;"},
+      {"  --size: 24px;  ", "--size: 24px;"},
+      {"", ";"},
+      {"   ", ";"},
+      {"a<b", "a\\00003Cb;"},
+      {"a\"b", "a\\000022b;"},
+      {"a\\b", "a\\00005Cb;"},
+      {"x\ny", "x\\00000Ay;"},
+      {"x\x1fy", "x\\00001Fy;"},
+      {"x\x7Fy", "x\\00007Fy;"},
+      {"x\xC2\x85y", "x\\000085y;"},  // U+0085
+      {"x\xC2\xA0y", "x\xC2\xA0y;"},  // U+00A0 passes
+      {"x\xE2\x80\xA8y\xE2\x80\xA9", "x\\002028y\\002029;"},
+      {std::string_view("x\0y", 3), "x\xEF\xBF\xBDy;"},
+      {"x\xFFy", "x\xEF\xBF\xBDy;"},  // a stray byte never passes through
+      {"</style><script>", "\\00003C/style>\\00003Cscript>;"},
+      {"color: red;", "color: red;"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(kit::sanitizeStyle(c.in), c.want) << "in: " << c.in;
+}
+
+TEST(SanitizeStyle, RendererAlsoEscapesForTheAttribute) {
+  std::string out = kit::renderToString([](kit::Renderer& r) {
+    r << R"(<i style=")"_html << kit::Style{"background: url('x') & \"y\""} << R"(">)"_html;
+  });
+  EXPECT_EQ(out, "<i style=\"background: url(&#39;x&#39;) &amp; \\000022y\\000022;\">");
+}
+
+TEST(SanitizeURL, OnlyKnownSchemesPass) {
+  struct Case {
+    std::string_view in, want;
+  };
+  const Case cases[] = {
+      {"/dashboard?tab=overview", "/dashboard?tab=overview"},
+      {"https://example.com/a", "https://example.com/a"},
+      {"HTTP://example.com", "HTTP://example.com"},
+      {"mailto:a@example.com", "mailto:a@example.com"},
+      {"tel:+1", "tel:+1"},
+      {"ftp://x", "ftp://x"},
+      {"FtPs://x", "FtPs://x"},
+      {"javascript:alert(1)", kit::kInvalidURL},
+      {"JavaScript:alert(1)", kit::kInvalidURL},
+      {"data:text/html,x", kit::kInvalidURL},
+      {"vbscript:x", kit::kInvalidURL},
+      {":nothing", kit::kInvalidURL},
+      {"/path/with:colon", "/path/with:colon"},  // a '/' before the ':' is a path
+      {"relative", "relative"},
+      {"", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(kit::sanitizeURL(c.in), c.want) << "in: " << c.in;
+}
+
+TEST(SanitizeURL, RendererEscapesWhatPasses) {
+  std::string out = kit::renderToString(
+      [](kit::Renderer& r) { r << kit::URL{"/x?a=1&b=\"2\""} << " " << kit::URL{"javascript:x"}; });
+  EXPECT_EQ(out, "/x?a=1&amp;b=&#34;2&#34; about:invalid#blocked");
+}
+
+TEST(ToValidUTF8, ReplacesEachBadSequence) {
+  struct Case {
+    std::string_view in, want;
+  };
+  const Case cases[] = {
+      {"ok \xE2\x82\xAC", "ok \xE2\x82\xAC"},
+      {"\xFF", "\xEF\xBF\xBD"},
+      {"a\xC3", "a\xEF\xBF\xBD"},                                // truncated
+      {"\xC0\xAF", "\xEF\xBF\xBD\xEF\xBF\xBD"},                  // overlong
+      {"\xED\xA0\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},  // surrogate
+      {"\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(kit::toValidUTF8(c.in), c.want);
+}
+
+TEST(Classes, OrderDedupAndLastSettingWins) {
+  auto render = [](const kit::Classes& c) {
+    std::string out;
+    kit::Renderer r(out, ctx::Context::background());
+    r << c;
+    return out;
+  };
+  EXPECT_EQ(render({"a", "b", "c"}), "a b c");
+  EXPECT_EQ(render({"a", {"b", false}, "c"}), "a c");
+  EXPECT_EQ(render({"a", {"b", true}}), "a b");
+  EXPECT_EQ(render({"a", "b", "a"}), "a b") << "each name once, in order of first mention";
+  EXPECT_EQ(render({"a", {"a", false}}), "") << "a later setting wins";
+  EXPECT_EQ(render({{"a", false}, "b", {"a", true}}), "a b")
+      << "position is the first mention, value the last";
+  EXPECT_EQ(render({"", "x"}), "x");
+  EXPECT_EQ(render({"\"><script>"}), "&#34;&gt;&lt;script&gt;");
+  EXPECT_EQ(render({}), "");
+}
+
+TEST(Renderer, NumbersAndText) {
+  std::string out = kit::renderToString([](kit::Renderer& r) {
+    r << 0 << " " << -5 << " " << int64_t{-9223372036854775807 - 1} << " " << 18446744073709551615u
+      << " " << std::string("<s>") << " "
+      << "c&d";
+  });
+  EXPECT_EQ(out, "0 -5 -9223372036854775808 18446744073709551615 &lt;s&gt; c&amp;d");
+}
+
+TEST(Renderer, UnsafeRawIsTheOnlyUnescapedData) {
+  std::string out =
+      kit::renderToString([](kit::Renderer& r) { r << kit::UnsafeRaw{"<b>"} << "<b>"; });
+  EXPECT_EQ(out, "<b>&lt;b&gt;");
+}
+
+}  // namespace

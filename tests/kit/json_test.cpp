@@ -1,0 +1,112 @@
+#include "kit/json.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "kit/kit.h"
+
+namespace {
+
+std::string num(double v) {
+  std::string out;
+  EXPECT_TRUE(kit::writeJSONNumber(v, out)) << v;
+  return out;
+}
+
+TEST(JSONNumber, ShortestExactFormWithExponentOnlyAtTheEnds) {
+  struct Case {
+    double in;
+    std::string_view want;
+  };
+  const Case cases[] = {
+      {3200, "3200"},
+      {0, "0"},
+      {-0.0, "0"},
+      {1.5, "1.5"},
+      {0.1, "0.1"},
+      {-42.25, "-42.25"},
+      {0.000001, "0.000001"},
+      {0.0000001, "1e-7"},
+      {1.5e-10, "1.5e-10"},
+      {123456789012345680000.0, "123456789012345680000"},
+      {1e21, "1e+21"},
+      {1.25e22, "1.25e+22"},
+      {-1e21, "-1e+21"},
+      {45000, "45000"},
+      {0.30000000000000004, "0.30000000000000004"},
+      {std::numeric_limits<double>::max(), "1.7976931348623157e+308"},
+      {5e-324, "5e-324"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(num(c.in), c.want);
+}
+
+TEST(JSONNumber, NotFiniteFails) {
+  for (double v : {std::nan(""), std::numeric_limits<double>::infinity(),
+                   -std::numeric_limits<double>::infinity()}) {
+    std::string out = "x";
+    EXPECT_FALSE(kit::writeJSONNumber(v, out));
+    EXPECT_EQ(out, "x");
+  }
+}
+
+TEST(JSONString, HTMLSafeEscapes) {
+  struct Case {
+    std::string_view in, want;
+  };
+  const Case cases[] = {
+      {"plain", R"("plain")"},
+      {"</script><!--", R"("\u003c/script\u003e\u003c!--")"},
+      {"a&b", R"("a\u0026b")"},
+      {"q\"b\\s", R"("q\"b\\s")"},
+      {"l\nr\rt\t", R"("l\nr\rt\t")"},
+      {"\x01\x1f", R"("\u0001\u001f")"},
+      {"\xE2\x80\xA8\xE2\x80\xA9", R"("\u2028\u2029")"},
+      {"\xE2\x82\xAC", "\"\xE2\x82\xAC\""},  // other multi-byte text passes
+      {"bad\xFF", "\"bad\xEF\xBF\xBD\""},
+      {"js:alert(1)", R"x("js:alert(1)")x"},
+  };
+  for (const Case& c : cases) {
+    std::string out;
+    kit::writeJSONString(c.in, out);
+    EXPECT_EQ(out, c.want) << "in: " << c.in;
+  }
+}
+
+TEST(JSON, KeysInInsertionOrderAndNoSpaces) {
+  kit::Json j = kit::Json::object();
+  j["z"] = 1;
+  j["a"] = "x";
+  j["m"] = kit::Json::array({1.5, true, nullptr});
+  std::string out;
+  ASSERT_TRUE(kit::writeJSON(j, out));
+  EXPECT_EQ(out, R"({"z":1,"a":"x","m":[1.5,true,null]})");
+}
+
+TEST(JSON, EmptyAndNullLists) {
+  EXPECT_EQ(kit::toJSON(std::vector<int>{}), "[]");
+  EXPECT_EQ(kit::toJSON(nullptr), "null");
+}
+
+TEST(JSON, NonFiniteNumberMakesTheWholeTextEmpty) {
+  EXPECT_EQ(kit::toJSON(std::vector<double>{1, std::nan("")}), "");
+  std::string out = "keep";
+  EXPECT_FALSE(kit::writeJSON(kit::Json::array({1, std::numeric_limits<double>::infinity()}), out));
+  EXPECT_EQ(out, "keep");
+}
+
+TEST(JSON, InvalidUTF8NeverThrows) {
+  EXPECT_EQ(kit::toJSON(std::string("\xC3(")), "\"\xEF\xBF\xBD(\"");
+}
+
+TEST(JSONAttr, IsJSONThenAttributeEscaped) {
+  std::string type = "\"><b>'";
+  std::string out = kit::renderToString([&type](kit::Renderer& r) {
+    kit::Json j = {{"type", type}};
+    r << R"(<b hx-vals=")"_html << kit::JSONAttr{j} << R"(">)"_html;
+  });
+  EXPECT_EQ(out, R"(<b hx-vals="{&#34;type&#34;:&#34;\&#34;\u003e\u003cb\u003e&#39;&#34;}">)");
+}
+
+}  // namespace
