@@ -1,0 +1,246 @@
+#include "models/dashboard.h"
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+namespace {
+
+using models::AreaSeriesData;
+using models::BubbleData;
+
+TEST(DashboardData, TopLevelValues) {
+  models::DashboardData d = models::DefaultDashboardData();
+  // Plain decimal text for the number-format element: no sign, separator or currency.
+  EXPECT_EQ(d.TotalBalance, "12847.32");
+  EXPECT_EQ(d.Change24h, "+$302.18");
+  EXPECT_EQ(d.Tokens.size(), 4u);
+  EXPECT_EQ(d.Transactions.size(), 3u);
+  EXPECT_EQ(d.NFTs.size(), 2u);
+  EXPECT_EQ(d.PortfolioChart.size(), 32u);
+  EXPECT_EQ(d.MarketCapBubble.size(), 10u);
+}
+
+TEST(DashboardData, ListsComeFromTheirBuilders) {
+  models::DashboardData d = models::DefaultDashboardData();
+  auto tokens = models::DefaultTokens();
+  ASSERT_EQ(d.Tokens.size(), tokens.size());
+  for (std::size_t i = 0; i < tokens.size(); ++i) {
+    EXPECT_EQ(d.Tokens[i].Symbol, tokens[i].Symbol) << i;
+  }
+  auto chart = models::DefaultPortfolioChartData();
+  ASSERT_EQ(d.PortfolioChart.size(), chart.size());
+  for (std::size_t i = 0; i < chart.size(); ++i) {
+    EXPECT_EQ(d.PortfolioChart[i].Date, chart[i].Date) << i;
+    EXPECT_EQ(d.PortfolioChart[i].Industry, chart[i].Industry) << i;
+    EXPECT_EQ(d.PortfolioChart[i].Value, chart[i].Value) << i;
+  }
+  auto bubbles = models::DefaultMarketCapBubbleData();
+  ASSERT_EQ(d.MarketCapBubble.size(), bubbles.size());
+  for (std::size_t i = 0; i < bubbles.size(); ++i) {
+    EXPECT_EQ(d.MarketCapBubble[i].Name, bubbles[i].Name) << i;
+  }
+}
+
+TEST(DashboardData, Tokens) {
+  struct Want {
+    const char *symbol, *name, *balance, *value, *change;
+    bool positive;
+    const char *color, *initials, *network;
+  };
+  const Want want[] = {
+      {"TYO", "Teyo", "8,432.50", "$4,216.25", "+5.67%", true,
+       "linear-gradient(135deg, #17c2ff, #0090ff)", "T", "Teyo Mainnet"},
+      {"ETH", "Ethereum", "2.847", "$6,682.04", "+3.24%", true, "#627eea", "E", "Ethereum"},
+      {"USDC", "USD Coin", "1,250.00", "$1,250.00", "0.00%", true, "#2775ca", "U", "Ethereum"},
+      {"AVAX", "Avalanche", "24.83", "$699.03", "-2.18%", false, "#e84142", "A", "Avalanche"},
+  };
+  auto got = models::DefaultTokens();
+  ASSERT_EQ(got.size(), std::size(want));
+  for (std::size_t i = 0; i < got.size(); ++i) {
+    SCOPED_TRACE(want[i].symbol);
+    EXPECT_EQ(got[i].Symbol, want[i].symbol);
+    EXPECT_EQ(got[i].Name, want[i].name);
+    EXPECT_EQ(got[i].Balance, want[i].balance);
+    EXPECT_EQ(got[i].Value, want[i].value);
+    EXPECT_EQ(got[i].Change, want[i].change);
+    EXPECT_EQ(got[i].Positive, want[i].positive);
+    EXPECT_EQ(got[i].Color, want[i].color);
+    EXPECT_EQ(got[i].Initials, want[i].initials);
+    EXPECT_EQ(got[i].Network, want[i].network);
+  }
+}
+
+TEST(DashboardData, Transactions) {
+  struct Want {
+    const char *type, *asset, *amount, *usd, *date, *time, *hash;
+    bool positive;
+    const char* address;
+  };
+  const Want want[] = {
+      {"receive", "ETH", "+0.25 ETH", "$586.25", "Today", "2:34 PM", "0x8f4a2b1c...", true,
+       "0x742d...35Cb"},
+      {"send", "TYO", "-500 TYO", "$250.00", "Yesterday", "11:22 AM", "0x7d3e2a1b...", false,
+       "teyo1k4m...9p3q"},
+      {"swap", "ETH -> USDC", "0.5 ETH", "-> 1,172.50 USDC", "Jan 1", "9:15 AM", "0x1a2b3c4d...",
+       true, "Uniswap V3"},
+  };
+  auto got = models::DefaultTransactions();
+  ASSERT_EQ(got.size(), std::size(want));
+  for (std::size_t i = 0; i < got.size(); ++i) {
+    SCOPED_TRACE(want[i].type);
+    EXPECT_EQ(got[i].Type, want[i].type);
+    EXPECT_EQ(got[i].Asset, want[i].asset);
+    EXPECT_EQ(got[i].Amount, want[i].amount);
+    EXPECT_EQ(got[i].USD, want[i].usd);
+    EXPECT_EQ(got[i].Date, want[i].date);
+    EXPECT_EQ(got[i].Time, want[i].time);
+    EXPECT_EQ(got[i].Hash, want[i].hash);
+    EXPECT_EQ(got[i].Positive, want[i].positive);
+    EXPECT_EQ(got[i].Address, want[i].address);
+  }
+}
+
+TEST(DashboardData, NFTs) {
+  auto got = models::DefaultNFTs();
+  ASSERT_EQ(got.size(), 2u);
+  EXPECT_EQ(got[0].Name, "Bored Ape #4521");
+  EXPECT_EQ(got[0].Collection, "Bored Ape Yacht Club");
+  EXPECT_EQ(got[0].Floor, "28.5 ETH");
+  EXPECT_EQ(got[0].Value, "32.0 ETH");
+  EXPECT_EQ(got[0].Badge, "Listed");
+  EXPECT_TRUE(got[0].Verified);
+  EXPECT_EQ(got[1].Name, "Teyo Genesis #001");
+  EXPECT_EQ(got[1].Collection, "Teyo Genesis");
+  EXPECT_EQ(got[1].Floor, "0.8 ETH");
+  EXPECT_EQ(got[1].Value, "2.5 ETH");
+  EXPECT_EQ(got[1].Badge, "Rare");
+  EXPECT_TRUE(got[1].Verified);
+
+  const char* paths[] = {"/photo-1620641788421-7a1c342ea42e", "/photo-1618005182384-a83a8bd57fbe"};
+  const std::string query = "?w=400&h=400&fit=crop";
+  for (std::size_t i = 0; i < got.size(); ++i) {
+    const std::string& img = got[i].Image;
+    SCOPED_TRACE(img);
+    EXPECT_EQ(img.rfind("https://", 0), 0u);
+    const std::string tail = paths[i] + query;
+    ASSERT_GE(img.size(), tail.size());
+    EXPECT_EQ(img.substr(img.size() - tail.size()), tail);
+    // Host only between the scheme and the path.
+    EXPECT_EQ(img.find('/', 8), img.size() - tail.size());
+  }
+}
+
+TEST(DashboardData, PortfolioChartPoints) {
+  const char* dates[] = {"2024-12-25", "2024-12-26", "2024-12-27", "2024-12-28",
+                         "2024-12-29", "2024-12-30", "2024-12-31", "2025-01-01"};
+  const char* series[] = {"ETH", "TYO", "USDC", "AVAX"};
+  const double values[8][4] = {
+      {3200, 2100, 1200, 500}, {3350, 2200, 1200, 520}, {3500, 2350, 1200, 480},
+      {3280, 2400, 1200, 510}, {3450, 2550, 1250, 530}, {3600, 2680, 1250, 550},
+      {3750, 2800, 1250, 580}, {3680, 2900, 1250, 600},
+  };
+  auto got = models::DefaultPortfolioChartData();
+  ASSERT_EQ(got.size(), 32u);
+  for (std::size_t day = 0; day < 8; ++day) {
+    for (std::size_t s = 0; s < 4; ++s) {
+      const AreaSeriesData& p = got[day * 4 + s];
+      SCOPED_TRACE(std::string(dates[day]) + " " + series[s]);
+      EXPECT_EQ(p.Date, dates[day]);
+      EXPECT_EQ(p.Industry, series[s]);
+      EXPECT_EQ(p.Value, values[day][s]);
+    }
+  }
+  EXPECT_EQ(got.front().Date, "2024-12-25");
+  EXPECT_EQ(got.front().Industry, "ETH");
+  EXPECT_EQ(got.back().Date, "2025-01-01");
+  EXPECT_EQ(got.back().Industry, "AVAX");
+  EXPECT_EQ(got.back().Value, 600);
+}
+
+TEST(DashboardData, MarketCapBubbles) {
+  struct Want {
+    const char *name, *sector;
+    double value;
+  };
+  const Want want[] = {
+      {"BTC", "Layer 1", 45000},     {"ETH", "Layer 1", 28000}, {"TYO", "Layer 1", 8500},
+      {"SOL", "Layer 1", 12000},     {"AVAX", "Layer 1", 6000}, {"USDC", "Stablecoin", 15000},
+      {"USDT", "Stablecoin", 18000}, {"UNI", "DeFi", 4500},     {"AAVE", "DeFi", 3200},
+      {"LINK", "Oracle", 5800},
+  };
+  auto got = models::DefaultMarketCapBubbleData();
+  ASSERT_EQ(got.size(), std::size(want));
+  for (std::size_t i = 0; i < got.size(); ++i) {
+    SCOPED_TRACE(want[i].name);
+    EXPECT_EQ(got[i].Name, want[i].name);
+    EXPECT_EQ(got[i].Sector, want[i].sector);
+    EXPECT_EQ(got[i].Value, want[i].value);
+  }
+}
+
+TEST(DashboardData, CallsShareNoStorage) {
+  models::DashboardData first = models::DefaultDashboardData();
+  first.Tokens[0].Symbol = "CHANGED";
+  first.Tokens.pop_back();
+  first.Transactions[1].Amount = "CHANGED";
+  first.NFTs[0].Badge.clear();
+  first.PortfolioChart[0].Value = -1;
+  first.MarketCapBubble.clear();
+
+  models::DashboardData second = models::DefaultDashboardData();
+  EXPECT_EQ(second.Tokens.size(), 4u);
+  EXPECT_EQ(second.Tokens[0].Symbol, "TYO");
+  EXPECT_EQ(second.Transactions[1].Amount, "-500 TYO");
+  EXPECT_EQ(second.NFTs[0].Badge, "Listed");
+  EXPECT_EQ(second.PortfolioChart[0].Value, 3200);
+  EXPECT_EQ(second.MarketCapBubble.size(), 10u);
+
+  auto bubbles = models::DefaultMarketCapBubbleData();
+  bubbles[0].Name = "CHANGED";
+  EXPECT_EQ(models::DefaultMarketCapBubbleData()[0].Name, "BTC");
+}
+
+TEST(DashboardJSON, AreaSeriesKeysInFieldOrder) {
+  nlohmann::ordered_json j = AreaSeriesData{"2024-12-25", "ETH", 3200};
+  ASSERT_TRUE(j.is_object());
+  std::vector<std::string> keys;
+  for (const auto& item : j.items()) keys.push_back(item.key());
+  EXPECT_EQ(keys, (std::vector<std::string>{"date", "industry", "value"}));
+  EXPECT_EQ(j["date"], "2024-12-25");
+  EXPECT_EQ(j["industry"], "ETH");
+  // A JSON number (never text), whole-valued, so the kit writes it without a fraction.
+  ASSERT_TRUE(j["value"].is_number_float());
+  EXPECT_EQ(j["value"].get<double>(), 3200.0);
+}
+
+TEST(DashboardJSON, BubbleKeysInFieldOrder) {
+  nlohmann::ordered_json j = BubbleData{"BTC", "Layer 1", 45000};
+  std::vector<std::string> keys;
+  for (const auto& item : j.items()) keys.push_back(item.key());
+  EXPECT_EQ(keys, (std::vector<std::string>{"name", "sector", "value"}));
+  EXPECT_EQ(j["name"], "BTC");
+  EXPECT_EQ(j["sector"], "Layer 1");
+  ASSERT_TRUE(j["value"].is_number_float());
+  EXPECT_EQ(j["value"].get<double>(), 45000.0);
+}
+
+TEST(DashboardJSON, ListsEncodeAsArraysOfObjects) {
+  nlohmann::ordered_json chart = models::DefaultPortfolioChartData();
+  ASSERT_TRUE(chart.is_array());
+  ASSERT_EQ(chart.size(), 32u);
+  EXPECT_EQ(chart[4].dump(), R"({"date":"2024-12-26","industry":"ETH","value":3350.0})");
+  EXPECT_EQ(chart.back().dump(), R"({"date":"2025-01-01","industry":"AVAX","value":600.0})");
+
+  nlohmann::ordered_json bubbles = models::DefaultMarketCapBubbleData();
+  ASSERT_EQ(bubbles.size(), 10u);
+  EXPECT_EQ(bubbles[5].dump(), R"({"name":"USDC","sector":"Stablecoin","value":15000.0})");
+
+  // Text with markup stays a JSON string; escaping it for HTML is the kit's job.
+  nlohmann::ordered_json hostile = AreaSeriesData{"</script>", "\" onmouseover=\"", 0.5};
+  EXPECT_EQ(hostile.dump(), R"({"date":"</script>","industry":"\" onmouseover=\"","value":0.5})");
+}
+
+}  // namespace
