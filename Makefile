@@ -40,5 +40,30 @@ js-check:
 	@for f in $$(git ls-files --cached --others --exclude-standard 'src/*.js'); do \
 	  node --check $$f || exit 1; done; echo "js: ok"
 
+bench:
+	scripts/setup.sh bench
+	cmake -S . -B $(RELEASE) -DCMAKE_BUILD_TYPE=Release -DTARNEL_TESTS=OFF -DTARNEL_BENCH=ON $(CMAKE_FLAGS) >/dev/null
+	cmake --build $(RELEASE) -j $(JOBS) --target tarnel-test-server render_bench
+	$(RELEASE)/bench/render_bench --benchmark_min_time=0.2
+	python3 bench/bench.py $(RELEASE)/tests/tarnel-test-server
+
+FUZZ := build/fuzz
+FUZZ_SECONDS ?= 60
+FUZZ_TARGETS := fuzz_request fuzz_form fuzz_path fuzz_sniff fuzz_sanitize
+fuzz:
+	scripts/setup.sh fuzz
+	CXX=clang++-14 cmake -S . -B $(FUZZ) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARNEL_FUZZ=ON \
+	  -DTARNEL_SANITIZE=ON -DTARNEL_TESTS=OFF -DTARNEL_TEST_SERVER=OFF $(CMAKE_FLAGS) >/dev/null
+	cmake --build $(FUZZ) -j $(JOBS) --target $(FUZZ_TARGETS)
+	@mkdir -p fuzz/artifacts
+	@for t in $(FUZZ_TARGETS); do \
+	  echo "fuzz: $$t for $(FUZZ_SECONDS)s"; \
+	  work=$$(mktemp -d); cp fuzz/corpus/$$t/* $$work/; \
+	  $(FUZZ)/fuzz/$$t -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
+	    -artifact_prefix=fuzz/artifacts/$$t- $$work >/dev/null 2>fuzz/artifacts/$$t.log \
+	    || { tail -40 fuzz/artifacts/$$t.log; rm -rf $$work; exit 1; }; \
+	  grep -E 'stat::number_of_executed_units|cov:' fuzz/artifacts/$$t.log | tail -2; \
+	  rm -rf $$work; done
+
 clean:
 	rm -rf build

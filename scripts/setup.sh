@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 
 build_pkgs=(g++ make cmake libboost1.81-dev libboost-url1.81-dev nlohmann-json3-dev)
 test_pkgs=(googletest libgtest-dev libgmock-dev clang-format nodejs npm chromium)
-bench_pkgs=(libbenchmark-dev nginx wrk util-linux)
+bench_pkgs=(libbenchmark-dev nginx wrk util-linux python3)
 fuzz_pkgs=(clang-14 libclang-rt-14-dev)
 
 want=()

@@ -1,0 +1,306 @@
+#!/usr/bin/env python3
+"""Load benchmark: tarnel against nginx serving the same bytes.
+
+For each request of requests.tsv: capture the body from tarnel, write it to
+nginx's root, then run wrk against both (interleaved: tarnel, nginx, tarnel,
+nginx) at 64 and 256 keep-alive connections, and report the medians. Servers
+run on the first half of the cores, wrk on the rest. Then the memory run:
+10,000 idle keep-alive connections held beside the 64-connection dashboard
+load. Every run is bounded in time and targets only 127.0.0.1.
+
+Settings (environment): BENCH_SECONDS (10), BENCH_WARMUP (2), BENCH_ROUNDS (2),
+BENCH_CONNS ("64,256"), BENCH_ONLY (comma-separated request names),
+BENCH_IDLE (10000).
+"""
+import os
+import re
+import resource
+import shutil
+import signal
+import socket
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+SERVER = sys.argv[1] if len(sys.argv) > 1 else os.path.join(HERE, "..", "build", "release", "tests", "tarnel-test-server")
+SECONDS = int(os.environ.get("BENCH_SECONDS", "10"))
+WARMUP = int(os.environ.get("BENCH_WARMUP", "2"))
+ROUNDS = int(os.environ.get("BENCH_ROUNDS", "2"))
+CONNS = [int(c) for c in os.environ.get("BENCH_CONNS", "64,256").split(",")]
+ONLY = set(filter(None, os.environ.get("BENCH_ONLY", "").split(",")))
+IDLE = int(os.environ.get("BENCH_IDLE", "10000"))
+
+CORES = os.cpu_count() or 2
+SERVER_CORES = max(1, CORES // 2)
+WRK_CORES = max(1, CORES - SERVER_CORES)
+SERVER_SET = f"0-{SERVER_CORES - 1}"
+WRK_SET = f"{SERVER_CORES}-{CORES - 1}" if CORES > 1 else "0"
+
+
+def read_requests():
+    reqs = []
+    with open(os.path.join(HERE, "requests.tsv")) as f:
+        for line in f:
+            if line.startswith("#") or not line.strip():
+                continue
+            cols = line.rstrip("\n").split("\t")
+            cols += [""] * (5 - len(cols))
+            name, method, path, headers, body = cols[:5]
+            hdrs = [h.strip() for h in headers.split(";") if h.strip()]
+            if not ONLY or name in ONLY:
+                reqs.append(dict(name=name, method=method, path=path, headers=hdrs, body=body))
+    return reqs
+
+
+def wait_port(port, timeout=10):
+    end = time.time() + timeout
+    while time.time() < end:
+        try:
+            with socket.create_connection(("127.0.0.1", port), timeout=0.5):
+                return
+        except OSError:
+            time.sleep(0.05)
+    raise RuntimeError(f"nothing listens on {port}")
+
+
+def start_tarnel():
+    p = subprocess.Popen(["taskset", "-c", SERVER_SET, SERVER, "--threads", str(SERVER_CORES)],
+                         stdout=subprocess.PIPE, text=True)
+    line = p.stdout.readline()
+    m = re.match(r"PORT=(\d+)", line)
+    if not m:
+        p.kill()
+        raise RuntimeError(f"test server printed {line!r}")
+    return p, int(m.group(1))
+
+
+def free_port():
+    with socket.socket() as s:
+        s.bind(("127.0.0.1", 0))
+        return s.getsockname()[1]
+
+
+def start_nginx(root, workdir):
+    port = free_port()
+    conf = os.path.join(workdir, "nginx.conf")
+    with open(conf, "w") as f:
+        f.write(f"""
+worker_processes {SERVER_CORES};
+worker_cpu_affinity auto;
+worker_rlimit_nofile 65536;
+pid {workdir}/nginx.pid;
+error_log {workdir}/error.log error;
+daemon off;
+events {{ worker_connections 16384; multi_accept on; }}
+http {{
+  access_log off;
+  sendfile on;
+  tcp_nopush on;
+  tcp_nodelay on;
+  keepalive_timeout 120s;
+  keepalive_requests 100000;
+  open_file_cache max=1000 inactive=60s;
+  open_file_cache_valid 60s;
+  default_type text/html;
+  client_body_temp_path {workdir}/body;
+  proxy_temp_path {workdir}/proxy;
+  fastcgi_temp_path {workdir}/fastcgi;
+  uwsgi_temp_path {workdir}/uwsgi;
+  scgi_temp_path {workdir}/scgi;
+  server {{
+    listen 127.0.0.1:{port} reuseport;
+    root {root};
+    # POST routes: serve the same static bytes.
+    error_page 405 =200 $uri;
+  }}
+}}
+""")
+    p = subprocess.Popen(["taskset", "-c", SERVER_SET, "nginx", "-c", conf, "-p", workdir],
+                         stderr=subprocess.DEVNULL)
+    wait_port(port)
+    return p, port
+
+
+def raw_request(port, req, keep=False):
+    lines = [f"{req['method']} {req['path']} HTTP/1.1", f"Host: 127.0.0.1:{port}"]
+    lines += req["headers"]
+    body = req["body"].encode()
+    if req["method"] == "POST":
+        lines.append(f"Content-Length: {len(body)}")
+    if not keep:
+        lines.append("Connection: close")
+    return ("\r\n".join(lines) + "\r\n\r\n").encode() + body
+
+
+def fetch_body(port, req):
+    with socket.create_connection(("127.0.0.1", port)) as s:
+        s.sendall(raw_request(port, req))
+        data = b""
+        while chunk := s.recv(65536):
+            data += chunk
+    head, _, body = data.partition(b"\r\n\r\n")
+    if not head.startswith(b"HTTP/1.1 200"):
+        raise RuntimeError(f"{req['name']}: {head[:40]!r}")
+    return body
+
+
+def wrk_script(workdir, req, name):
+    path = os.path.join(workdir, name + ".lua")
+    with open(path, "w") as f:
+        f.write(f'wrk.method = "{req["method"]}"\n')
+        for h in req["headers"]:
+            k, _, v = h.partition(":")
+            f.write(f'wrk.headers["{k.strip()}"] = "{v.strip()}"\n')
+        if req["body"]:
+            f.write(f'wrk.body = "{req["body"]}"\n')
+    return path
+
+
+def wrk(url, conns, seconds, script):
+    threads = min(WRK_CORES, conns)
+    cmd = ["taskset", "-c", WRK_SET, "wrk", "-t", str(threads), "-c", str(conns),
+           "-d", f"{seconds}s", "--latency", "--timeout", "5s", "-s", script, url]
+    out = subprocess.run(cmd, capture_output=True, text=True, timeout=seconds + 30).stdout
+    rps = float(re.search(r"Requests/sec:\s+([\d.]+)", out).group(1))
+
+    def lat(pct):
+        m = re.search(rf"^\s+{pct}%\s+([\d.]+)(us|ms|s)\s*$", out, re.M)
+        v, unit = float(m.group(1)), m.group(2)
+        return v * {"us": 0.001, "ms": 1.0, "s": 1000.0}[unit]
+
+    errors = re.search(r"Non-2xx or 3xx responses: (\d+)", out)
+    sock = re.search(r"Socket errors: (.*)", out)
+    return dict(rps=rps, p50=lat(50), p99=lat(99),
+                errors=(int(errors.group(1)) if errors else 0), sock=(sock.group(1) if sock else ""))
+
+
+def vm(pid, key):
+    with open(f"/proc/{pid}/status") as f:
+        for line in f:
+            if line.startswith(key + ":"):
+                return int(line.split()[1]) / 1024.0
+    return 0.0
+
+
+def run_pair(tport, nport, req, script, conns):
+    res = {"tarnel": [], "nginx": []}
+    turl = f"http://127.0.0.1:{tport}{req['path']}"
+    nurl = f"http://127.0.0.1:{nport}/{req['name']}.html"
+    for url in (turl, nurl):
+        wrk(url, conns, WARMUP, script)
+    for _ in range(ROUNDS):
+        res["tarnel"].append(wrk(turl, conns, SECONDS, script))
+        res["nginx"].append(wrk(nurl, conns, SECONDS, script))
+    med = lambda runs, k: statistics.median(r[k] for r in runs)
+    return {s: {k: med(r, k) for k in ("rps", "p50", "p99")} | {"errors": sum(x["errors"] for x in r)}
+            for s, r in res.items()}
+
+
+def idle_connections(port, n, req):
+    soft, hard = resource.getrlimit(resource.RLIMIT_NOFILE)
+    resource.setrlimit(resource.RLIMIT_NOFILE, (hard, hard))
+    n = min(n, hard - 100)
+    socks = []
+    payload = raw_request(port, req, keep=True)
+    for _ in range(n):
+        s = socket.create_connection(("127.0.0.1", port))
+        s.sendall(payload)
+        socks.append(s)
+    for s in socks:  # read each answer so the connection sits idle in keep-alive
+        s.settimeout(10)
+        got = b""
+        while b"\r\n\r\n" not in got:
+            got += s.recv(65536)
+        head, _, rest = got.partition(b"\r\n\r\n")
+        length = int(re.search(rb"Content-Length: (\d+)", head, re.I).group(1))
+        while len(rest) < length:
+            rest += s.recv(65536)
+    return socks
+
+
+def main():
+    if not os.path.exists(SERVER):
+        sys.exit(f"bench: no server at {SERVER}")
+    reqs = read_requests()
+    workdir = tempfile.mkdtemp(prefix="tarnel-bench-")
+    root = os.path.join(workdir, "root")
+    os.makedirs(root)
+    tarnel, tport = start_tarnel()
+    nginx = None
+    rows = []
+    try:
+        scripts = {}
+        for req in reqs:
+            with open(os.path.join(root, req["name"] + ".html"), "wb") as f:
+                f.write(fetch_body(tport, req))
+            scripts[req["name"]] = wrk_script(workdir, req, req["name"])
+        nginx, nport = start_nginx(root, workdir)
+        for req in reqs:
+            size = os.path.getsize(os.path.join(root, req["name"] + ".html"))
+            for conns in CONNS:
+                r = run_pair(tport, nport, req, scripts[req["name"]], conns)
+                rows.append((req["name"], size, conns, r))
+                t, n = r["tarnel"], r["nginx"]
+                print(f"{req['name']:24} {size:7d} B c={conns:<4} tarnel {t['rps']:10.0f} rps "
+                      f"p50 {t['p50']:.2f} p99 {t['p99']:.2f} ms | nginx {n['rps']:10.0f} rps "
+                      f"p50 {n['p50']:.2f} p99 {n['p99']:.2f} ms | ratio {t['rps'] / n['rps']:.2f}",
+                      flush=True)
+        hwm = vm(tarnel.pid, "VmHWM")
+
+        # Memory at scale: idle keep-alive connections beside the dashboard load.
+        dash = next((q for q in read_requests() if q["name"] == "dashboard"), reqs[0])
+        rss_before = vm(tarnel.pid, "VmRSS")
+        socks = idle_connections(tport, IDLE, dash)
+        rss_idle = vm(tarnel.pid, "VmRSS")
+        held = wrk(f"http://127.0.0.1:{tport}{dash['path']}", 64, SECONDS, scripts[dash["name"]])
+        rss_load = vm(tarnel.pid, "VmRSS")
+        held_count = len(socks)
+        for s in socks:
+            s.close()
+        time.sleep(1.0)
+        rss_after = vm(tarnel.pid, "VmRSS")
+    finally:
+        tarnel.send_signal(signal.SIGTERM)
+        if nginx:
+            nginx.send_signal(signal.SIGQUIT)
+        for p in (tarnel, nginx):
+            if p:
+                try:
+                    p.wait(timeout=5)
+                except subprocess.TimeoutExpired:
+                    p.kill()
+        shutil.rmtree(workdir, ignore_errors=True)
+
+    lines = [
+        f"# Benchmark ({CORES} cores: servers on {SERVER_CORES}, wrk on {WRK_CORES}; "
+        f"{SECONDS}s runs, median of {ROUNDS})",
+        "",
+        "| request | bytes | conns | tarnel rps | nginx rps | ratio | tarnel p50 ms | tarnel p99 ms | nginx p99 ms | p99 ratio | errors |",
+        "|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|",
+    ]
+    for name, size, conns, r in rows:
+        t, n = r["tarnel"], r["nginx"]
+        lines.append(f"| {name} | {size} | {conns} | {t['rps']:.0f} | {n['rps']:.0f} | "
+                     f"{t['rps'] / n['rps']:.2f} | {t['p50']:.2f} | {t['p99']:.2f} | {n['p99']:.2f} | "
+                     f"{t['p99'] / n['p99']:.2f} | {t['errors']} |")
+    lines += [
+        "",
+        f"Peak resident memory of tarnel during the runs (VmHWM): {hwm:.1f} MiB",
+        "",
+        f"Idle keep-alive connections held: {held_count}",
+        f"Resident memory: before {rss_before:.1f} MiB, with them {rss_idle:.1f} MiB, "
+        f"with them and the 64-connection dashboard load {rss_load:.1f} MiB, after they closed {rss_after:.1f} MiB",
+        f"Dashboard throughput with them held: {held['rps']:.0f} rps (p99 {held['p99']:.2f} ms)",
+    ]
+    text = "\n".join(lines) + "\n"
+    print()
+    print(text)
+    with open(os.path.join(HERE, "results.md"), "w") as f:
+        f.write(text)
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,205 @@
+#include "load/client.h"
+
+#include <arpa/inet.h>
+#include <dirent.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <stdexcept>
+
+extern char** environ;
+
+namespace load {
+
+TestServer::TestServer(std::vector<std::string> args) {
+  int pipefd[2];
+  if (pipe(pipefd) != 0) throw std::runtime_error("pipe");
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, pipefd[1], STDOUT_FILENO);
+  posix_spawn_file_actions_addclose(&actions, pipefd[0]);
+  std::vector<std::string> argv = {TARNEL_TEST_SERVER_PATH};
+  argv.insert(argv.end(), args.begin(), args.end());
+  std::vector<char*> cargv;
+  for (auto& a : argv) cargv.push_back(a.data());
+  cargv.push_back(nullptr);
+  int rc = posix_spawn(&pid_, cargv[0], &actions, nullptr, cargv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  ::close(pipefd[1]);
+  if (rc != 0) {
+    ::close(pipefd[0]);
+    throw std::runtime_error("spawn test server");
+  }
+  std::string line;
+  char c;
+  while (line.find('\n') == std::string::npos && ::read(pipefd[0], &c, 1) == 1) line.push_back(c);
+  ::close(pipefd[0]);
+  unsigned p = 0;
+  if (std::sscanf(line.c_str(), "PORT=%u", &p) != 1) {
+    kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+    throw std::runtime_error("test server printed: " + line);
+  }
+  port_ = static_cast<uint16_t>(p);
+}
+
+TestServer::~TestServer() {
+  if (pid_ > 0) {
+    kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+  }
+}
+
+bool TestServer::alive() const {
+  int status;
+  return waitpid(pid_, &status, WNOHANG) == 0;
+}
+
+int TestServer::openFiles() const {
+  std::string dir = "/proc/" + std::to_string(pid_) + "/fd";
+  DIR* d = opendir(dir.c_str());
+  if (d == nullptr) return -1;
+  int n = 0;
+  while (dirent* e = readdir(d)) {
+    if (e->d_name[0] != '.') ++n;
+  }
+  closedir(d);
+  return n;
+}
+
+long TestServer::residentKiB() const {
+  std::ifstream f("/proc/" + std::to_string(pid_) + "/status");
+  std::string line;
+  while (std::getline(f, line)) {
+    if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
+  }
+  return -1;
+}
+
+std::string Response::header(std::string_view name) const {
+  size_t pos = head.find("\r\n");
+  while (pos != std::string::npos && pos + 2 < head.size()) {
+    size_t end = head.find("\r\n", pos + 2);
+    std::string_view line(head.data() + pos + 2,
+                          (end == std::string::npos ? head.size() : end) - pos - 2);
+    size_t colon = line.find(':');
+    if (colon == name.size() && strncasecmp(line.data(), name.data(), name.size()) == 0) {
+      std::string_view v = line.substr(colon + 1);
+      while (!v.empty() && v.front() == ' ') v.remove_prefix(1);
+      return std::string(v);
+    }
+    pos = end;
+  }
+  return {};
+}
+
+Connection::Connection(uint16_t port) {
+  fd_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd_ < 0) return;
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_port = htons(port);
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  int one = 1;
+  setsockopt(fd_, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+  if (connect(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) close();
+}
+
+Connection::~Connection() { close(); }
+
+Connection::Connection(Connection&& o) noexcept : fd_(o.fd_), buf_(std::move(o.buf_)) {
+  o.fd_ = -1;
+}
+
+void Connection::close() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+}
+
+bool Connection::send(std::string_view bytes) {
+  while (!bytes.empty()) {
+    ssize_t n = ::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    bytes.remove_prefix(static_cast<size_t>(n));
+  }
+  return true;
+}
+
+bool Connection::fill(std::chrono::milliseconds timeout) {
+  pollfd p{fd_, POLLIN, 0};
+  int r = poll(&p, 1, static_cast<int>(timeout.count()));
+  if (r <= 0) return false;
+  char tmp[65536];
+  ssize_t n = ::recv(fd_, tmp, sizeof tmp, 0);
+  if (n <= 0) return false;
+  buf_.append(tmp, static_cast<size_t>(n));
+  return true;
+}
+
+bool Connection::read(Response& out, std::chrono::milliseconds timeout, bool headOnly) {
+  out = Response{};
+  size_t end;
+  while ((end = buf_.find("\r\n\r\n")) == std::string::npos) {
+    if (!fill(timeout)) return false;
+  }
+  out.head = buf_.substr(0, end);
+  if (std::sscanf(out.head.c_str(), "HTTP/1.%*d %d", &out.status) != 1) return false;
+  std::string cl = out.header("Content-Length");
+  if (cl.empty()) return false;
+  out.contentLength = std::stol(cl);
+  size_t want = headOnly ? 0 : static_cast<size_t>(out.contentLength);
+  while (buf_.size() < end + 4 + want) {
+    if (!fill(timeout)) return false;
+  }
+  out.body = buf_.substr(end + 4, want);
+  buf_.erase(0, end + 4 + want);
+  return true;
+}
+
+size_t Connection::readSome(size_t n, std::chrono::milliseconds timeout) {
+  while (buf_.size() < n && fill(timeout)) {
+  }
+  size_t got = std::min(n, buf_.size());
+  buf_.erase(0, got);
+  return got;
+}
+
+bool Connection::closedByPeer(std::chrono::milliseconds timeout) {
+  auto deadline = std::chrono::steady_clock::now() + timeout;
+  for (;;) {
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) return false;
+    pollfd p{fd_, POLLIN, 0};
+    if (poll(&p, 1, static_cast<int>(left.count())) <= 0) return false;
+    char tmp[4096];
+    ssize_t n = ::recv(fd_, tmp, sizeof tmp, 0);
+    if (n == 0 || (n < 0 && errno == ECONNRESET)) return true;
+    if (n < 0) return false;
+  }
+}
+
+std::string request(std::string_view method, std::string_view target, std::string_view extraHeaders,
+                    std::string_view body) {
+  std::string r;
+  r.append(method).append(" ").append(target).append(" HTTP/1.1\r\nHost: localhost\r\n");
+  r.append(extraHeaders);
+  if (!body.empty() || method == "POST") {
+    r.append("Content-Length: ").append(std::to_string(body.size())).append("\r\n");
+  }
+  r.append("\r\n").append(body);
+  return r;
+}
+
+}  // namespace load

@@ -1,0 +1,254 @@
+// Load and fault tests through the real server in a child process. Each is
+// bounded to a few seconds.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "load/client.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+struct Route {
+  const char* method;
+  const char* target;
+  const char* headers;
+  const char* body;
+  int status;
+  const char* bodyStart;  // what a complete, correct answer starts with
+};
+
+const Route kRoutes[] = {
+    {"GET", "/dashboard", "", "", 200, "<!DOCTYPE html>"},
+    {"GET", "/dashboard?tab=tokens", "HX-Request: true\r\n", "", 200,
+     "<div id=\"dashboard-content\">"},
+    {"GET", "/dashboard?tab=activity", "", "", 200, "<!DOCTYPE html>"},
+    {"GET", "/welcome", "", "", 200, "<!DOCTYPE html>"},
+    {"GET", "/welcome/step/2", "HX-Request: true\r\n", "", 200, "<style"},
+    {"GET", "/register", "", "", 200, "<!DOCTYPE html>"},
+    {"GET", "/register/step/2?method=security-key", "HX-Request: true\r\n", "", 200, "<style"},
+    {"GET", "/register/capabilities", "", "", 200, "<div"},
+    {"POST", "/register/verify-code", "HX-Request: true\r\n", "", 200, "<style"},
+    {"GET", "/login", "", "", 200, "<!DOCTYPE html>"},
+    {"GET", "/login/step/recovery", "HX-Request: true\r\n", "", 200, "<style"},
+    {"GET", "/authorize?type=sign", "", "", 200, "<!DOCTYPE html>"},
+    {"POST", "/authorize/approve", "Content-Type: application/x-www-form-urlencoded\r\n",
+     "type=transaction", 200, "<style"},
+    {"POST", "/authorize/deny", "", "", 200, "<style"},
+    {"GET", "/settings?tab=developer", "", "", 200, "<!DOCTYPE html>"},
+    {"GET", "/no/such/page", "", "", 200, "<!DOCTYPE html>"},
+    {"POST", "/dashboard", "", "", 405, "Method Not Allowed\n"},
+};
+
+std::string wire(const Route& r) { return load::request(r.method, r.target, r.headers, r.body); }
+
+// What is wrong with `got` as an answer to `r`, or empty.
+std::string check(const Route& r, const load::Response& got) {
+  if (got.status != r.status) return "status " + std::to_string(got.status);
+  if (got.contentLength != static_cast<long>(got.body.size())) return "length mismatch";
+  if (got.body.rfind(r.bodyStart, 0) != 0) return "body starts " + got.body.substr(0, 40);
+  return {};
+}
+
+TEST(Load, ManyConnectionsPipelinedAnswersAreCompleteAndCorrect) {
+  load::TestServer server;
+  constexpr int kThreads = 16, kConnsPerThread = 16, kTotal = 20000, kBatch = 4;
+  std::atomic<int> answered{0}, failures{0};
+  std::mutex mu;
+  std::string firstFailure;
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([&, t] {
+      std::vector<load::Connection> conns;
+      for (int i = 0; i < kConnsPerThread; ++i) conns.emplace_back(server.port());
+      size_t next = static_cast<size_t>(t);
+      int mine = kTotal / kThreads;
+      while (mine > 0) {
+        for (auto& c : conns) {
+          if (mine <= 0) break;
+          int n = std::min(kBatch, mine);
+          std::string batch;
+          std::vector<const Route*> sent;
+          for (int k = 0; k < n; ++k) {
+            const Route& r = kRoutes[next++ % std::size(kRoutes)];
+            batch += wire(r);
+            sent.push_back(&r);
+          }
+          if (!c.ok() || !c.send(batch)) {
+            ++failures;
+            return;
+          }
+          for (const Route* r : sent) {
+            load::Response got;
+            std::string why = c.read(got) ? check(*r, got) : "no complete answer";
+            if (!why.empty()) {
+              std::lock_guard lock(mu);
+              if (firstFailure.empty()) firstFailure = std::string(r->target) + ": " + why;
+              ++failures;
+              return;
+            }
+            ++answered;
+          }
+          mine -= n;
+        }
+      }
+    });
+  }
+  for (auto& t : threads) t.join();
+  EXPECT_EQ(failures.load(), 0) << firstFailure;
+  EXPECT_EQ(answered.load(), kTotal);
+  EXPECT_TRUE(server.alive());
+}
+
+TEST(Load, QRPollCounterThroughTheServerIsExact) {
+  load::TestServer server;  // a fresh process: the count starts at 0
+  constexpr int kConns = 64, kPolls = 3000;
+  std::atomic<int> sent{0}, connected{0}, waiting{0}, other{0};
+  std::vector<std::thread> threads;
+  for (int i = 0; i < kConns; ++i) {
+    threads.emplace_back([&] {
+      load::Connection c(server.port());
+      while (sent.fetch_add(1) < kPolls) {
+        load::Response got;
+        if (!c.send(load::request("GET", "/login/qr-status")) || !c.read(got)) {
+          ++other;
+          return;
+        }
+        if (got.status == 200 && got.body.find("Phone connected!") != std::string::npos) {
+          ++connected;
+        } else if (got.status == 200 && got.body.rfind("<wa-spinner", 0) == 0) {
+          ++waiting;
+        } else {
+          ++other;
+        }
+      }
+    });
+  }
+  for (auto& t : threads) t.join();
+  EXPECT_EQ(other.load(), 0);
+  EXPECT_EQ(connected.load(), kPolls / 3);
+  EXPECT_EQ(waiting.load(), kPolls - kPolls / 3);
+}
+
+TEST(Load, ClientsThatLeaveMidAnswerLeaveNothingBehind) {
+  load::TestServer server;
+  auto leaveEarly = [&](int clients) {
+    std::vector<std::thread> threads;
+    std::atomic<int> bad{0};
+    for (int t = 0; t < 8; ++t) {
+      threads.emplace_back([&, t] {
+        load::Connection steady(server.port());
+        for (int i = t; i < clients; i += 8) {
+          {
+            load::Connection c(server.port());
+            c.send(load::request("GET", "/dashboard"));
+            c.readSome(1024, 2s);
+          }  // closed with most of the page unread
+          if (i % 10 == 0) {
+            load::Response got;
+            if (!steady.send(wire(kRoutes[0])) || !steady.read(got) ||
+                !check(kRoutes[0], got).empty()) {
+              ++bad;
+            }
+          }
+        }
+      });
+    }
+    for (auto& t : threads) t.join();
+    return bad.load();
+  };
+  auto settle = [&](int wantFiles) {
+    auto deadline = Clock::now() + 5s;
+    while (server.openFiles() > wantFiles && Clock::now() < deadline)
+      std::this_thread::sleep_for(50ms);
+    return server.openFiles();
+  };
+
+  ASSERT_EQ(leaveEarly(200), 0);  // warm up the allocator and the thread buffers
+  int files = settle(0);
+  long rss = server.residentKiB();
+  ASSERT_GT(files, 0);
+
+  EXPECT_EQ(leaveEarly(2000), 0) << "the server must keep answering";
+  EXPECT_EQ(settle(files), files) << "every connection's descriptor must be closed";
+  EXPECT_LT(server.residentKiB(), rss + 16 * 1024) << "memory must return to its level";
+  EXPECT_TRUE(server.alive());
+}
+
+TEST(Load, SlowHeadersAreCutAtTheDeadlineWhileOthersAreServed) {
+  constexpr auto kHeaderDeadline = 2000ms, kIdle = 1500ms;
+  load::TestServer server({"--header-timeout-ms", "2000", "--idle-timeout-ms", "1500"});
+  constexpr int kSlow = 500;
+  std::vector<load::Connection> slow;
+  for (int i = 0; i < kSlow; ++i) slow.emplace_back(server.port());
+  const auto start = Clock::now();
+  const std::string req = load::request("GET", "/welcome");
+
+  std::atomic<bool> stop{false};
+  std::atomic<int> fastOK{0}, fastSlowOrFailed{0};
+  std::thread fast([&] {
+    while (!stop) {
+      load::Connection c(server.port());
+      auto t0 = Clock::now();
+      load::Response got;
+      bool ok = c.send(req) && c.read(got, 2s) && got.status == 200;
+      if (ok && Clock::now() - t0 < 500ms) {
+        ++fastOK;
+      } else {
+        ++fastSlowOrFailed;
+      }
+      std::this_thread::sleep_for(50ms);
+    }
+  });
+
+  // One header byte a second, never finishing the request.
+  std::vector<bool> closed(kSlow, false);
+  std::vector<Clock::duration> closedAt(kSlow);
+  for (size_t sentBytes = 0; sentBytes < 5; ++sentBytes) {
+    for (int i = 0; i < kSlow; ++i) {
+      if (!closed[i] && !slow[i].send(std::string_view(req).substr(sentBytes, 1))) {
+        closed[i] = true;
+        closedAt[i] = Clock::now() - start;
+      }
+    }
+    auto until = start + std::chrono::seconds(sentBytes + 1);
+    while (Clock::now() < until) {
+      for (int i = 0; i < kSlow; ++i) {
+        if (!closed[i] && slow[i].closedByPeer(0ms)) {
+          closed[i] = true;
+          closedAt[i] = Clock::now() - start;
+        }
+      }
+      std::this_thread::sleep_for(20ms);
+    }
+  }
+  stop = true;
+  fast.join();
+
+  int cut = 0, early = 0;
+  for (int i = 0; i < kSlow; ++i) {
+    if (!closed[i]) continue;
+    ++cut;
+    if (closedAt[i] < kHeaderDeadline - 200ms) ++early;
+  }
+  EXPECT_EQ(cut, kSlow) << "every slow client must be closed by the header deadline";
+  EXPECT_EQ(early, 0) << "none before the deadline";
+  EXPECT_GT(fastOK.load(), 20);
+  EXPECT_EQ(fastSlowOrFailed.load(), 0) << "other clients must be answered promptly throughout";
+
+  // A keep-alive connection with nothing in flight is closed at the idle limit.
+  load::Connection idle(server.port());
+  load::Response got;
+  ASSERT_TRUE(idle.send(req) && idle.read(got));
+  auto t0 = Clock::now();
+  EXPECT_TRUE(idle.closedByPeer(kIdle + 1500ms));
+  EXPECT_GT(Clock::now() - t0, kIdle - 300ms);
+}
+
+}  // namespace
