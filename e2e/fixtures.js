@@ -1,0 +1,398 @@
+'use strict';
+// Browser-test fixtures: the real server in Debian's Chromium, with every
+// content-delivery host served from the pinned npm packages.
+//
+// Running
+//   make e2e                                   (builds nothing; sets TARNEL_TEST_SERVER)
+//   cd e2e && TARNEL_TEST_SERVER=/abs/path/to/tarnel-test-server npx playwright test [file]
+//   CHROMIUM_PATH=/path/to/chromium            (default: `chromium` found on PATH)
+// The npm packages are pinned in package.json/package-lock.json; `scripts/setup.sh test`
+// runs `npm ci` here. No browser is ever downloaded (PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1).
+//
+// Writing a spec (e2e/tests/<family>.spec.js)
+//   const {test, expect} = require('../fixtures');
+//   test('tokens tab swaps in', async ({page, harness}) => {
+//     await harness.open('/dashboard');            // goto + wait until Web Awesome settled
+//     await harness.mark();                        // tag this document
+//     await page.click('a.nav-item[href="/dashboard?tab=tokens"]');
+//     await expect(page.locator('#dashboard-content')).toBeVisible();
+//     expect(await harness.isMarked()).toBe(true);  // swapped, not reloaded
+//     await harness.screenshot('tokens');          // e2e/output/<spec>/<test>--tokens.png
+//   });
+//
+// Fixtures
+//   page, context, baseURL  Playwright's own; baseURL is the server's http://localhost:<port>,
+//                           so `page.goto('/dashboard')` works. Always use localhost (passkeys
+//                           need a host name as relying-party id), never 127.0.0.1.
+//   server                  {port, baseURL, origin, running, stdout.text, stderr.text}: the
+//                           test server for this test (one per worker, shared by its tests,
+//                           unless freshServer or serverArgs asks for one of its own).
+//   serverPool              the worker's pool; serverPool.shared is the shared server.
+//   harness                 always on (auto); see below.
+//   webauthn                passkey helpers; installing it adds the credentials spy, so ask
+//                           for it only in tests that use it.
+// Options (test.use)
+//   test.use({freshServer: true})          a server of its own for each test (counters that
+//                                          must start from zero, like the QR poll count).
+//   test.use({serverArgs: ['--idle-timeout-ms', '200']})
+//                                          extra server arguments; such a test gets a server
+//                                          of its own, started with them.
+//
+// harness: what a test fails on
+//   After the test body (and after a final screenshot) the test fails when any of these
+//   happened and was not expected:
+//   - a console error or an uncaught page error (pop-ups included);
+//   - a request the page made that failed: an HTTP status >= 400 from the server, an
+//     outside request the harness aborted, a CDN address without a local file, a network
+//     error (requests the page itself cancelled, net::ERR_ABORTED, are kept apart in
+//     harness.cancelledRequests and do not fail);
+//   - the server died or printed a sanitizer report;
+//   - an expectation below that never matched.
+//   "Failed to load resource" console lines are judged by their request's record instead.
+//   harness.expectConsoleError(pattern, {optional})    pattern: RegExp, substring or
+//       function(text). The matching console/page errors are allowed, and (unless optional)
+//       at least one must appear.
+//   harness.expectRequestFailure(pattern, {status, optional})   pattern matched against the
+//       URL; `status` narrows it to that HTTP status. Same rules.
+//   harness.consoleErrors   [{kind: 'console'|'pageerror', text, url}]
+//   harness.failedRequests  [{url, method, status?, reason}]
+//
+// harness: what the page met outside the server
+//   cdn.jsdelivr.net/npm/<pkg>@<any version>/<path>  from node_modules/<pkg>/<path> for the
+//       pinned packages (htmx.org, d3, ...); a bare /npm/<pkg>@v serves the package's entry;
+//       a missing .min.js falls back to the .js beside it, as the CDN minifies on request.
+//   kit.webawesome.com/<code>.js  a shim adding Web Awesome's dist-cdn/styles/webawesome.css
+//       and dist-cdn/webawesome.loader.js from https://wa.local.test/ (= dist-cdn/).
+//       harness.kitCodes lists the kit codes seen.
+//   ka-f/ka-p.fontawesome.com/releases/v*/svgs/<folder>/<name>.svg  from Font Awesome Free's
+//       svgs/<folder>/ (solid, regular, brands); anything the free set lacks (duotone, a paid
+//       regular icon, a kit's own icon) gets one stand-in SVG and lands in
+//       harness.standInIcons as '<folder>/<name>' (e.g. 'duotone/wallet'), in first-seen order.
+//   images.unsplash.com/...  one small local PNG; harness.photos lists the addresses.
+//   a document on any other site (a link, window.open, target=_blank, an iframe)  an empty
+//       page; harness.outsidePages lists {url, popup} (popup: not the test's own page).
+//       await harness.waitForOutsidePage(/pattern/) waits for one and returns its record.
+//   anything else outside  aborted, and the test fails (see above).
+//
+// harness: Web Awesome elements the npm package lacks
+//   Tags not in the package's custom-elements.json (the kit's wa-icon-button, wa-menu,
+//   wa-menu-item, wa-alert, ...) stay undefined in the browser: drive them by dispatching
+//   their events. Their autoload warning and 404 are ignored; the same for a tag the package
+//   has fails the test. harness.undefinedElements lists the tags the loader asked for;
+//   harness.definedTags is the package's set; await harness.undefinedTagsIn(page) lists the
+//   undefined wa- tags in the current DOM.
+//
+// harness: helpers (page defaults to the test's page)
+//   await harness.open(path, page)        goto, then settle(); returns the response.
+//   await harness.settle(page)            waits until Web Awesome removed wa-cloak and every
+//                                         wa- element the package has is defined.
+//   await harness.mark(page)              after load, sets a token on window ...
+//   await harness.isMarked(page)          ... true while the same document lives (a swap),
+//                                         false after a full load.
+//   await harness.screenshot(label, page) saves e2e/output/<spec>/<test>[--label].png (full
+//                                         page). Every test also saves <test>.png at its end.
+//
+// webauthn (Chromium's virtual authenticator over CDP, and a spy on navigator.credentials)
+//   const auth = await webauthn.addAuthenticator({transport: 'internal', hasResidentKey: true,
+//       hasUserVerification: true, isUserVerified: true}, page);   // these are the defaults,
+//       plus protocol 'ctap2' and automaticPresenceSimulation true; use 'usb' for a key.
+//   await auth.getCredentials()   [{credentialId, isResidentCredential, rpId, userHandle,
+//                                  signCount, ...}] (ids and handles base64)
+//   await auth.setUserVerified(false)   the next ceremony fails user verification
+//   auth.addCredential(c), auth.clearCredentials(), auth.remove(), auth.id
+//   webauthn.calls(kind?)   every navigator.credentials.create/get so far (kept across
+//       navigations): {kind, url, options, outcome}; bytes are {$bytes: '<base64url>'};
+//       outcome {ok: true, id, type, authenticatorAttachment} or {ok: false, name, message}.
+//       Poll it: await expect.poll(() => webauthn.calls('create').length).toBe(1)
+//   webauthn.bytes(value)   a {$bytes} value (or base64url text) as a Buffer.
+const fs = require('fs');
+const path = require('path');
+const base = require('@playwright/test');
+const {startServer} = require('./lib/server');
+const {routeOutside, webAwesomeTags, undefinedElementOf} = require('./lib/cdn');
+const {WebAuthn, bytes} = require('./lib/webauthn');
+
+const kOutputDir = path.join(__dirname, 'output');
+const kAutoloadWarning = /Unable to autoload <(wa-[a-z0-9-]+)>/;
+const kLoadResourceError = /^Failed to load resource\b/;
+
+function matches(pattern, text) {
+  if (pattern instanceof RegExp) return pattern.test(text);
+  if (typeof pattern === 'function') return Boolean(pattern(text));
+  return String(text).includes(String(pattern));
+}
+
+function fileName(text) {
+  return text.replace(/[^A-Za-z0-9._-]+/g, '-').replace(/^-+|-+$/g, '').slice(0, 150) || 'test';
+}
+
+class Harness {
+  constructor({page, context, server, testInfo}) {
+    this.page = page;
+    this.context = context;
+    this.server = server;
+    this.testInfo = testInfo;
+    this.consoleErrors = [];
+    this.failedRequests = [];
+    this.cancelledRequests = [];
+    this.outsidePages = [];
+    this.standInIcons = [];
+    this.undefinedElements = [];
+    this.photos = [];
+    this.kitCodes = [];
+    this.definedTags = webAwesomeTags();
+    this.consoleExpectations = [];
+    this.requestExpectations = [];
+    this.loadResourceErrors = [];
+    this.autoloadWarnings = [];
+    this.marks = new WeakMap();
+    this.shots = 0;
+  }
+
+  // What lib/cdn.js reports.
+  recorder() {
+    const once = (list, value) => list.includes(value) || list.push(value);
+    return {
+      outsidePage: (url, request) => {
+        let popup = true;
+        try {
+          popup = request.frame().page() !== this.page;
+        } catch {}
+        this.outsidePages.push({url, popup});
+      },
+      failure: (record) => this.failedRequests.push(record),
+      standInIcon: (name) => once(this.standInIcons, name),
+      undefinedElement: (tag) => once(this.undefinedElements, tag),
+      photo: (url) => once(this.photos, url),
+      kitCode: (code) => once(this.kitCodes, code),
+    };
+  }
+
+  async install() {
+    await routeOutside(this.context, this.server.origin, this.recorder());
+    this.context.on('console', (msg) => {
+      const type = msg.type();
+      const text = msg.text();
+      if (type === 'warning' && kAutoloadWarning.test(text)) {
+        this.autoloadWarnings.push(text);
+      } else if (type === 'error') {
+        const url = msg.location() ? msg.location().url : '';
+        if (kLoadResourceError.test(text)) this.loadResourceErrors.push({text, url});
+        else this.consoleErrors.push({kind: 'console', text, url});
+      }
+    });
+    this.context.on('weberror', (webError) => {
+      const err = webError.error();
+      this.consoleErrors.push({kind: 'pageerror', text: `${err.name}: ${err.message}`,
+                               url: err.stack || ''});
+    });
+    this.context.on('requestfailed', (request) => {
+      const errorText = (request.failure() || {}).errorText || 'failed';
+      const record = {url: request.url(), method: request.method()};
+      if (errorText === 'net::ERR_ABORTED') {
+        this.cancelledRequests.push(record);
+      } else if (errorText.startsWith('net::ERR_BLOCKED_BY_CLIENT')) {
+        this.failedRequests.push({...record, reason: 'outside request aborted by the harness'});
+      } else {
+        this.failedRequests.push({...record, reason: errorText});
+      }
+    });
+    this.context.on('response', (response) => {
+      const url = response.url();
+      if (response.status() >= 400 && url.startsWith(this.server.origin + '/')) {
+        this.failedRequests.push({url, method: response.request().method(),
+                                  status: response.status(), reason: `HTTP ${response.status()}`});
+      }
+    });
+  }
+
+  expectConsoleError(pattern, {optional = false} = {}) {
+    this.consoleExpectations.push({pattern, optional, seen: 0});
+  }
+
+  expectRequestFailure(pattern, {status, optional = false} = {}) {
+    this.requestExpectations.push({pattern, status, optional, seen: 0});
+  }
+
+  async waitForOutsidePage(pattern, {timeout = 5000} = {}) {
+    const deadline = Date.now() + timeout;
+    for (;;) {
+      const found = this.outsidePages.find((p) => matches(pattern, p.url));
+      if (found) return found;
+      if (Date.now() > deadline) {
+        throw new Error(`no outside page matching ${pattern} was opened; seen: ` +
+                        JSON.stringify(this.outsidePages));
+      }
+      await new Promise((resolve) => setTimeout(resolve, 50));
+    }
+  }
+
+  async settle(page = this.page) {
+    await page.waitForLoadState('load');
+    await page.waitForFunction((tags) => {
+      if (document.documentElement.classList.contains('wa-cloak')) return false;
+      return [...document.querySelectorAll(':not(:defined)')].every((el) => !tags.includes(el.localName));
+    }, [...this.definedTags]);
+  }
+
+  async open(target, page = this.page) {
+    const response = await page.goto(target);
+    await this.settle(page);
+    return response;
+  }
+
+  async undefinedTagsIn(page = this.page) {
+    const tags = await page.evaluate(() => [...new Set([...document.querySelectorAll('*')]
+                                                          .map((el) => el.localName)
+                                                          .filter((n) => n.startsWith('wa-')))]);
+    return tags.filter((t) => !this.definedTags.has(t)).sort();
+  }
+
+  async mark(page = this.page) {
+    await page.waitForLoadState('load');
+    const token = `mark-${Date.now()}-${Math.random().toString(36).slice(2)}`;
+    await page.evaluate((t) => {
+      window.__tarnelMark = t;
+    }, token);
+    this.marks.set(page, token);
+    return token;
+  }
+
+  async isMarked(page = this.page) {
+    const token = this.marks.get(page);
+    if (!token) throw new Error('harness.isMarked() before harness.mark()');
+    return (await page.evaluate(() => window.__tarnelMark)) === token;
+  }
+
+  screenshotPath(label) {
+    const info = this.testInfo;
+    const spec = path.basename(info.file).replace(/\.spec\.[cm]?js$/, '');
+    let name = info.titlePath.slice(1).map(fileName).join('--');
+    if (info.repeatEachIndex) name += `-repeat${info.repeatEachIndex}`;
+    if (info.retry) name += `-retry${info.retry}`;
+    if (label) name += `--${fileName(label)}`;
+    return path.join(kOutputDir, spec, `${name}.png`);
+  }
+
+  async screenshot(label, page = this.page, {final = false} = {}) {
+    const file = this.screenshotPath(final ? '' : label || `shot${++this.shots}`);
+    fs.mkdirSync(path.dirname(file), {recursive: true});
+    await page.screenshot({path: file, fullPage: true});
+    return file;
+  }
+
+  // Everything that should fail the test, as text lines.
+  problems() {
+    const out = [];
+    const allowedRequest = (r) => {
+      let allowed = false;
+      for (const e of this.requestExpectations) {
+        if (matches(e.pattern, r.url) && (e.status === undefined || e.status === r.status)) {
+          e.seen++;
+          allowed = true;
+        }
+      }
+      return allowed;
+    };
+    for (const r of this.failedRequests) {
+      if (!allowedRequest(r)) out.push(`failed request: ${r.method} ${r.url} (${r.reason})`);
+    }
+    const failedUrls = new Set(this.failedRequests.map((r) => r.url));
+    const errors = [...this.consoleErrors];
+    for (const e of this.loadResourceErrors) {
+      // Judged by the request record; an undefined element's autoload 404 is expected.
+      if (!failedUrls.has(e.url) && !undefinedElementOf(e.url)) errors.push({kind: 'console', ...e});
+    }
+    for (const e of errors) {
+      let allowed = false;
+      for (const x of this.consoleExpectations) {
+        if (matches(x.pattern, e.text)) {
+          x.seen++;
+          allowed = true;
+        }
+      }
+      if (!allowed) out.push(`${e.kind === 'pageerror' ? 'page error' : 'console error'}: ${e.text}` +
+                             (e.url ? `\n    at ${e.url.split('\n')[0]}` : ''));
+    }
+    for (const w of this.autoloadWarnings) {
+      const tag = kAutoloadWarning.exec(w)[1];
+      if (this.definedTags.has(tag)) out.push(`Web Awesome could not load <${tag}>: ${w}`);
+    }
+    for (const x of this.consoleExpectations) {
+      if (!x.optional && !x.seen) out.push(`expected console error never appeared: ${x.pattern}`);
+    }
+    for (const x of this.requestExpectations) {
+      if (!x.optional && !x.seen) {
+        out.push(`expected failed request never happened: ${x.pattern}` +
+                 (x.status === undefined ? '' : ` (status ${x.status})`));
+      }
+    }
+    const serverProblem = this.server.problem();
+    if (serverProblem) out.push(serverProblem);
+    return out;
+  }
+}
+
+// Starts the worker's server on first use and again if a test killed it.
+class ServerPool {
+  constructor() {
+    this.shared = null;
+  }
+  async get() {
+    if (this.shared && !this.shared.running) {
+      await this.shared.stop().catch(() => {});
+      this.shared = null;
+    }
+    if (!this.shared) this.shared = await startServer([]);
+    return this.shared;
+  }
+  async close() {
+    if (this.shared) await this.shared.stop();
+  }
+}
+
+const test = base.test.extend({
+  serverArgs: [[], {option: true}],
+  freshServer: [false, {option: true}],
+
+  serverPool: [async ({}, use) => {
+    const pool = new ServerPool();
+    await use(pool);
+    await pool.close();
+  }, {scope: 'worker', timeout: 60000}],
+
+  server: async ({serverPool, freshServer, serverArgs}, use) => {
+    if (!freshServer && !serverArgs.length) return use(await serverPool.get());
+    const own = await startServer(serverArgs);
+    try {
+      await use(own);
+    } finally {
+      await own.stop();
+    }
+  },
+
+  baseURL: async ({server}, use) => use(server.baseURL),
+
+  harness: [async ({page, context, server}, use, testInfo) => {
+    const harness = new Harness({page, context, server, testInfo});
+    await harness.install();
+    await use(harness);
+    if (!page.isClosed() && page.url() !== 'about:blank') {
+      await harness.screenshot('', page, {final: true}).catch(() => {});
+    }
+    // A request the test started may still be landing; let its events arrive.
+    await new Promise((resolve) => setTimeout(resolve, 50));
+    const problems = harness.problems();
+    if (problems.length) throw new Error(`browser harness:\n  ${problems.join('\n  ')}`);
+  }, {auto: true}],
+
+  webauthn: async ({context, page}, use) => {
+    const webauthn = new WebAuthn(context, page);
+    webauthn.bytes = bytes;
+    await webauthn.install();
+    await use(webauthn);
+    await webauthn.dispose();
+  },
+});
+
+module.exports = {test, expect: base.expect, bytes};
