@@ -1,0 +1,33 @@
+#include "layouts/app.h"
+
+#include "components/navbar.h"
+#include "components/sidebar.h"
+#include "layouts/base.h"
+#include "layouts_assets.h"
+
+namespace layouts {
+
+kit::Component pageStyles() {
+  return [](kit::Renderer& r) { r << "<style>"_html << assets::app_css << "</style>"_html; };
+}
+
+kit::Component DashboardLayout(std::string_view title, const WalletUser& user,
+                               std::string_view activeTab, const kit::Component& children) {
+  return [title, &user, activeTab, &children](kit::Renderer& r) {
+    const kit::Component frame = [&user, activeTab, &children](kit::Renderer& r) {
+      const components::NavUser navUser{user.Name, user.Address};
+      r << pageStyles()
+        << R"(<wa-page mobile-breakpoint="920"><div slot="header">)"
+           R"(<a href="/dashboard" class="header-logo"><wa-icon name="cube"></wa-icon>)"
+           R"(<span>Teyo</span></a>)"
+           R"(<wa-button data-toggle-nav variant="neutral" appearance="plain" class="wa-mobile-only">)"
+           R"(<wa-icon name="bars"></wa-icon></wa-button>)"_html
+        << components::UserDropdown(navUser) << R"(</div><nav slot="navigation">)"_html
+        << components::NavigationItems(activeTab) << "</nav><main>"_html << children
+        << "</main></wa-page>"_html;
+    };
+    r << Base(title, frame);
+  };
+}
+
+}  // namespace layouts

@@ -1,0 +1,50 @@
+#include "layouts/base.h"
+
+#include <string_view>
+
+#include "layouts_assets.h"
+
+#ifndef TARNEL_WA_KIT_CODE
+#define TARNEL_WA_KIT_CODE "a3e9d1b7c5f20864"
+#endif
+
+namespace layouts {
+namespace {
+
+// The kit code goes into the page as markup, so only the form the kit host
+// issues (16 lower-case hexadecimal digits) is accepted, at build time.
+constexpr bool isKitCode(std::string_view code) {
+  if (code.size() != 16) return false;
+  for (char c : code) {
+    if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
+  }
+  return true;
+}
+static_assert(isKitCode(TARNEL_WA_KIT_CODE),
+              "TARNEL_WA_KIT_CODE must be 16 lower-case hexadecimal digits");
+
+constexpr kit::Html kHeadOpen =
+    "<!DOCTYPE html>"
+    R"(<html lang="en" class="wa-cloak wa-theme-dark"><head><meta charset="utf-8">)"
+    R"(<meta name="viewport" content="width=device-width, initial-scale=1">)"
+    R"(<meta name="color-scheme" content="dark light"><title>)"_html;
+
+constexpr kit::Html kHeadScripts =
+    " - Teyo Ovel Wallet</title>"
+    R"(<script src="https://kit.webawesome.com/)" TARNEL_WA_KIT_CODE
+    R"(.js" crossorigin="anonymous"></script>)"
+    R"(<script src="https://cdn.jsdelivr.net/npm/htmx.org@4.0.0-alpha5/dist/htmx.min.js"></script>)"
+    R"(<script src="https://cdn.jsdelivr.net/npm/htmx.org@4.0.0-alpha5/dist/ext/hx-preload.js"></script>)"
+    R"(<script src="https://cdn.jsdelivr.net/npm/d3@7/dist/d3.min.js"></script>)"
+    "<style>"_html;
+
+}  // namespace
+
+kit::Component Base(std::string_view title, const kit::Component& children) {
+  return [title, &children](kit::Renderer& r) {
+    r << kHeadOpen << title << kHeadScripts << assets::base_css << "</style></head><body>"_html
+      << children << "</body></html>"_html;
+  };
+}
+
+}  // namespace layouts

@@ -1,0 +1,100 @@
+#include "layouts/app.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "components/navbar.h"
+#include "components/sidebar.h"
+#include "layouts/base.h"
+#include "layouts_assets.h"
+
+namespace {
+
+const layouts::WalletUser kUser{"Teyo Wallet", "teyo1x9f...7k2m"};
+
+std::size_t count(const std::string& s, const std::string& part) {
+  std::size_t n = 0;
+  for (std::size_t pos = 0; (pos = s.find(part, pos)) != std::string::npos; pos += part.size()) {
+    ++n;
+  }
+  return n;
+}
+
+TEST(DashboardLayout, FrameAroundChild) {
+  const kit::Component child = [](kit::Renderer& r) {
+    r << "<div id=\"dashboard-content\"></div>"_html;
+  };
+  const std::string got =
+      kit::renderToString(layouts::DashboardLayout("Dashboard - Teyo", kUser, "tokens", child));
+
+  const components::NavUser navUser{"Teyo Wallet", "teyo1x9f...7k2m"};
+  const std::string frame =
+      "<style>" + std::string(layouts::assets::app_css.view()) +
+      "</style>"
+      "<wa-page mobile-breakpoint=\"920\"><div slot=\"header\">"
+      "<a href=\"/dashboard\" class=\"header-logo\"><wa-icon name=\"cube\"></wa-icon>"
+      "<span>Teyo</span></a>"
+      "<wa-button data-toggle-nav variant=\"neutral\" appearance=\"plain\" "
+      "class=\"wa-mobile-only\">"
+      "<wa-icon name=\"bars\"></wa-icon></wa-button>" +
+      kit::renderToString(components::UserDropdown(navUser)) + "</div><nav slot=\"navigation\">" +
+      kit::renderToString(components::NavigationItems("tokens")) +
+      "</nav><main><div id=\"dashboard-content\"></div></main></wa-page>";
+  const kit::Component frameRaw = [&frame](kit::Renderer& r) { r << kit::UnsafeRaw{frame}; };
+  EXPECT_EQ(got, kit::renderToString(layouts::Base("Dashboard - Teyo", frameRaw)));
+
+  EXPECT_NE(got.find("<title>Dashboard - Teyo - Teyo Ovel Wallet</title>"), std::string::npos);
+  EXPECT_EQ(count(got, "class=\"nav-item active\""), 1u);
+  EXPECT_NE(got.find("<a href=\"/dashboard?tab=tokens\" class=\"nav-item active\""),
+            std::string::npos);
+  EXPECT_NE(got.find("initials=\"T\""), std::string::npos);
+  // The layout adds no script of its own: the four of the head only.
+  EXPECT_EQ(count(got, "<script"), 4u);
+}
+
+TEST(DashboardLayout, EmptyChildGivesEmptyMain) {
+  const std::string got = kit::renderToString(
+      layouts::DashboardLayout("Settings - Teyo", kUser, "settings", kit::Component()));
+  EXPECT_NE(got.find("<main></main></wa-page></body></html>"), std::string::npos);
+  EXPECT_NE(got.find("<a href=\"/settings\" class=\"nav-item active\">"), std::string::npos);
+  EXPECT_EQ(count(got, "class=\"nav-item active\""), 1u);
+}
+
+TEST(DashboardLayout, HostileValuesEscaped) {
+  const layouts::WalletUser user{"<script>alert(1)</script>", "\" onmouseover=\"alert(1)"};
+  const std::string got = kit::renderToString(
+      layouts::DashboardLayout("<b>&", user, "\" onclick=\"x", kit::Component()));
+  EXPECT_NE(got.find("<title>&lt;b&gt;&amp; - Teyo Ovel Wallet</title>"), std::string::npos);
+  EXPECT_NE(got.find("<strong>&lt;script&gt;alert(1)&lt;/script&gt;</strong>"), std::string::npos);
+  EXPECT_NE(got.find("<span>&#34; onmouseover=&#34;alert(1)</span>"), std::string::npos);
+  EXPECT_NE(got.find("initials=\"&lt;\""), std::string::npos);
+  EXPECT_EQ(got.find("<script>alert"), std::string::npos);
+  EXPECT_EQ(got.find("onclick=\"x"), std::string::npos);
+  EXPECT_EQ(count(got, "nav-item active"), 0u);
+}
+
+TEST(DashboardLayout, EmptyUserNameShowsQuestionMark) {
+  const std::string got = kit::renderToString(
+      layouts::DashboardLayout("Dashboard - Teyo", layouts::WalletUser{}, "", kit::Component()));
+  EXPECT_NE(got.find("<wa-avatar slot=\"trigger\" initials=\"?\""), std::string::npos);
+  EXPECT_NE(got.find("<strong></strong><span></span>"), std::string::npos);
+  // An empty tab is the overview.
+  EXPECT_NE(got.find("<a href=\"/dashboard?tab=overview\" class=\"nav-item active\""),
+            std::string::npos);
+}
+
+TEST(PageStyles, Block) {
+  EXPECT_EQ(kit::renderToString(layouts::pageStyles()),
+            "<style>" + std::string(layouts::assets::app_css.view()) + "</style>");
+  const std::string css(layouts::assets::app_css.view());
+  for (const char* rule :
+       {".nav-item.active {", "background: var(--wa-color-primary-subtle);",
+        "transition: all 0.15s ease;", "text-transform: uppercase;", "letter-spacing: 0.05em;",
+        "font-family: var(--wa-font-mono);", "--menu-width: 240px;", "wa-page[view='mobile']",
+        "--menu-width: auto;", "background: var(--wa-color-surface-alt);"}) {
+    EXPECT_NE(css.find(rule), std::string::npos) << rule;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,107 @@
+#include "layouts/base.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "layouts_assets.h"
+
+namespace {
+
+const std::string kKitLoader = "https://kit.webawesome.com/" TARNEL_WA_KIT_CODE ".js";
+
+std::string head(const std::string& escapedTitle) {
+  return "<!DOCTYPE html><html lang=\"en\" class=\"wa-cloak wa-theme-dark\"><head>"
+         "<meta charset=\"utf-8\">"
+         "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">"
+         "<meta name=\"color-scheme\" content=\"dark light\">"
+         "<title>" +
+         escapedTitle +
+         " - Teyo Ovel Wallet</title>"
+         "<script src=\"" +
+         kKitLoader +
+         "\" crossorigin=\"anonymous\"></script>"
+         "<script src=\"https://cdn.jsdelivr.net/npm/htmx.org@4.0.0-alpha5/dist/htmx.min.js\">"
+         "</script>"
+         "<script "
+         "src=\"https://cdn.jsdelivr.net/npm/htmx.org@4.0.0-alpha5/dist/ext/hx-preload.js\">"
+         "</script>"
+         "<script src=\"https://cdn.jsdelivr.net/npm/d3@7/dist/d3.min.js\"></script>"
+         "<style>" +
+         std::string(layouts::assets::base_css.view()) + "</style></head>";
+}
+
+// Every "<script ...>" opening tag, in order.
+std::vector<std::string> scriptTags(const std::string& html) {
+  std::vector<std::string> tags;
+  for (std::size_t pos = 0; (pos = html.find("<script", pos)) != std::string::npos;) {
+    const std::size_t end = html.find('>', pos);
+    tags.push_back(html.substr(pos, end - pos + 1));
+    pos = end;
+  }
+  return tags;
+}
+
+TEST(Base, WholeDocument) {
+  const kit::Component child = [](kit::Renderer& r) { r << "<p>page</p>"_html; };
+  EXPECT_EQ(kit::renderToString(layouts::Base("Dashboard - Teyo", child)),
+            head("Dashboard - Teyo") + "<body><p>page</p></body></html>");
+}
+
+TEST(Base, EmptyChildGivesEmptyBody) {
+  EXPECT_EQ(kit::renderToString(layouts::Base("Welcome", kit::Component())),
+            head("Welcome") + "<body></body></html>");
+}
+
+TEST(Base, TitleIsEscapedAndSuffixed) {
+  struct Case {
+    const char *title, *want;
+  };
+  const Case cases[] = {
+      {"", "<title> - Teyo Ovel Wallet</title>"},
+      {"Welcome", "<title>Welcome - Teyo Ovel Wallet</title>"},
+      {"Fish & Chips <3", "<title>Fish &amp; Chips &lt;3 - Teyo Ovel Wallet</title>"},
+      {"</title><script>alert(1)</script>",
+       "<title>&lt;/title&gt;&lt;script&gt;alert(1)&lt;/script&gt; - Teyo Ovel Wallet</title>"},
+      {"\" onmouseover=\"x'", "<title>&#34; onmouseover=&#34;x&#39; - Teyo Ovel Wallet</title>"},
+  };
+  for (const Case& c : cases) {
+    const std::string out = kit::renderToString(layouts::Base(c.title, kit::Component()));
+    EXPECT_NE(out.find(c.want), std::string::npos) << "title \"" << c.title << "\"\n" << out;
+    EXPECT_EQ(scriptTags(out).size(), 4u) << c.title;  // nothing from the title became a tag
+  }
+}
+
+TEST(Base, FourScriptsInOrderWithoutLoadingAttributes) {
+  const std::string out = kit::renderToString(layouts::Base("x", kit::Component()));
+  const std::vector<std::string> want = {
+      "<script src=\"" + kKitLoader + "\" crossorigin=\"anonymous\">",
+      "<script src=\"https://cdn.jsdelivr.net/npm/htmx.org@4.0.0-alpha5/dist/htmx.min.js\">",
+      "<script src=\"https://cdn.jsdelivr.net/npm/htmx.org@4.0.0-alpha5/dist/ext/hx-preload.js\">",
+      "<script src=\"https://cdn.jsdelivr.net/npm/d3@7/dist/d3.min.js\">",
+  };
+  EXPECT_EQ(scriptTags(out), want);
+  for (const char* attr : {"async", "defer", "integrity"}) {
+    EXPECT_EQ(out.find(attr), std::string::npos) << attr;
+  }
+  // All four sit in the head.
+  EXPECT_LT(out.rfind("<script"), out.find("</head>"));
+}
+
+TEST(Base, KitCodeIsSixteenHexDigits) {
+  const std::string code = TARNEL_WA_KIT_CODE;
+  ASSERT_EQ(code.size(), 16u);
+  for (char c : code) EXPECT_TRUE((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f')) << c;
+}
+
+TEST(Base, StyleRules) {
+  const std::string css(layouts::assets::base_css.view());
+  for (const char* rule :
+       {"--wa-color-primary: #17c2ff;", "--sidebar-width: 64px;", "min-height: 100%;",
+        "cursor: default;", "cursor: pointer;", "[hx-post]", "[onclick]"}) {
+    EXPECT_NE(css.find(rule), std::string::npos) << rule;
+  }
+}
+
+}  // namespace
