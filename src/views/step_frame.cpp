@@ -1,0 +1,56 @@
+#include "views/step_frame.h"
+
+#include <limits>
+
+#include "layouts/centered.h"
+#include "views_assets.h"
+
+namespace views {
+
+namespace {
+
+kit::Component frameBody(const kit::Component& stepper, const kit::Component& content,
+                         const kit::Component& footer) {
+  return [&stepper, &content, &footer](kit::Renderer& r) {
+    if (!stepper.empty()) {
+      r << R"(<div slot="header" id="stepper-container" hx-swap-oob:inherited="true">)"_html
+        << stepper << "</div>"_html;
+    }
+    r << R"(<div id="step-content" class="step-content">)"_html << content
+      << R"(</div><div id="htmx-indicator" class="htmx-indicator"><wa-spinner></wa-spinner></div><footer slot="footer">)"_html
+      << footer << "</footer>"_html;
+  };
+}
+
+}  // namespace
+
+kit::Component StepFramePage(std::string_view title, const kit::Component& stepper,
+                             const kit::Component& content, const kit::Component& footer) {
+  return [title, &stepper, &content, &footer](kit::Renderer& r) {
+    r << layouts::CenteredCard(title, frameBody(stepper, content, footer));
+  };
+}
+
+kit::Component StepFrameFragment(const kit::Component& content, const kit::Component& stepper) {
+  return [&content, &stepper](kit::Renderer& r) {
+    r << content;
+    if (!stepper.empty()) {
+      r << R"(<div id="stepper-container" hx-swap-oob="innerHTML">)"_html << stepper
+        << "</div>"_html;
+    }
+  };
+}
+
+kit::Component stepFlowStyles(kit::Html rules) {
+  return [rules](kit::Renderer& r) {
+    r << "<style>"_html << assets::step_frame_css << rules << "</style>"_html;
+  };
+}
+
+int stepperStep(int64_t step) {
+  constexpr int64_t kMin = std::numeric_limits<int>::min();
+  constexpr int64_t kMax = std::numeric_limits<int>::max();
+  return static_cast<int>(step < kMin ? kMin : (step > kMax ? kMax : step));
+}
+
+}  // namespace views

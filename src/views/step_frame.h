@@ -1,0 +1,38 @@
+// The frame shared by the welcome, registration and sign-in flows: a centred
+// card whose step area htmx refills one step at a time.
+//
+// Element ids the steps rely on: `stepper-container` (header; target of the
+// out-of-band stepper refresh), `step-content` (target of every step move)
+// and `htmx-indicator` (the spinner of step buttons). Every flow's style
+// block starts with views::assets::step_frame_css (see stepFlowStyles).
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+#include "kit/kit.h"
+
+namespace views {
+
+inline constexpr std::array<std::string_view, 3> welcomeSteps{"Welcome", "Learn", "Get Started"};
+inline constexpr std::array<std::string_view, 3> registerSteps{"Detect", "Register", "Complete"};
+
+// The whole page: `CenteredCard(title)` holding, when `stepper` is not empty,
+// the header `stepper-container`; then `step-content` with `content`, the
+// spinner `htmx-indicator` and the footer slot with `footer`.
+kit::Component StepFramePage(std::string_view title, const kit::Component& stepper,
+                             const kit::Component& content, const kit::Component& footer);
+
+// A step fragment: `content`, then, when `stepper` is not empty, the
+// `stepper-container` that htmx moves into the header out of band.
+kit::Component StepFrameFragment(const kit::Component& content, const kit::Component& stepper);
+
+// One style element: the frame's shared opening rules, then `rules`.
+kit::Component stepFlowStyles(kit::Html rules);
+
+// A stored step number (64-bit) as the stepper's int: values past the int
+// range saturate instead of wrapping back into 1..3.
+int stepperStep(int64_t step);
+
+}  // namespace views
