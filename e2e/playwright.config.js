@@ -12,7 +12,7 @@ module.exports = defineConfig({
   workers: Math.max(1, Math.floor(os.cpus().length / 2)),
   retries: 0,
   forbidOnly: Boolean(process.env.CI),
-  reporter: 'list',
+  reporter: [['list'], ['./lib/summary-reporter.js']],
   timeout: 30000,
   expect: {timeout: 5000},
   use: {
