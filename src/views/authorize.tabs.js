@@ -1,0 +1,23 @@
+// Approval tabs: the approve button follows the tab last shown, in its label,
+// its icon and the kind it posts.
+(function () {
+  const tabs = document.getElementById('auth-tabs');
+  const approveButton = document.getElementById('approve-btn');
+  if (!tabs || !approveButton) return;
+  const kinds = new Map([
+    ['connect', {icon: 'link', label: 'Allow'}],
+    ['sign', {icon: 'pen-nib', label: 'Sign'}],
+    ['transaction', {icon: 'paper-plane', label: 'Confirm'}],
+  ]);
+  tabs.addEventListener('wa-tab-show', (event) => {
+    const name = event.detail && event.detail.name;
+    const kind = kinds.get(name);
+    if (!kind) return;
+    const icon = document.createElement('wa-icon');
+    icon.setAttribute('slot', 'start');
+    icon.setAttribute('name', kind.icon);
+    approveButton.replaceChildren(icon, document.createTextNode(kind.label));
+    approveButton.setAttribute('hx-vals', JSON.stringify({type: name}));
+    htmx.process(approveButton);
+  });
+})();

@@ -1,0 +1,241 @@
+#include "views/login.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+
+#include "views/step_flow_test_util.h"
+#include "views_assets.h"
+
+namespace {
+
+using stepflowtest::contains;
+using stepflowtest::count;
+using stepflowtest::render;
+
+std::string styles() {
+  return "<style>" + std::string(views::assets::step_frame_css.view()) +
+         std::string(views::assets::login_css.view()) + "</style>";
+}
+
+std::string script(kit::Html source) {
+  return "<script>" + std::string(source.view()) + "</script>";
+}
+
+std::string step(std::string_view key) {
+  models::LoginState state{std::string(key), "", ""};
+  return render(views::LoginStepContent(state));
+}
+
+bool startsWith(std::string_view s, std::string_view prefix) { return s.rfind(prefix, 0) == 0; }
+bool endsWith(std::string_view s, std::string_view suffix) {
+  return s.size() >= suffix.size() && s.substr(s.size() - suffix.size()) == suffix;
+}
+
+constexpr std::string_view kMove =
+    R"(hx-target="#step-content" hx-swap="innerHTML transition:true" hx-indicator="#htmx-indicator")";
+const std::string kHost = TARNEL_IDENTITY_HOST;
+
+TEST(LoginStyles, SharedFrameRulesThenTheSignInRules) {
+  EXPECT_EQ(render(views::loginStyles()), styles());
+  // The spinner shows under both placements of the request class.
+  EXPECT_TRUE(contains(styles(), ".htmx-request .htmx-indicator,\n.htmx-request.htmx-indicator {"));
+  EXPECT_TRUE(
+      contains(styles(), ".auth-method-card.selected {\n  border-color: var(--wa-color-primary);"));
+  EXPECT_TRUE(contains(styles(), "var(--wa-color-surface-alt-hover, var(--wa-color-neutral-100))"));
+  EXPECT_TRUE(contains(styles(), "@media (max-width: 400px)"));
+  EXPECT_TRUE(contains(styles(), "@media (max-height: 600px)"));
+}
+
+TEST(LoginStepContent, OnlyTheExactKeysSelectOtherSteps) {
+  const std::string step1 = render(views::LoginStep1());
+  struct Case {
+    std::string_view key;
+    std::string want;
+  };
+  const Case cases[] = {
+      {"qr", render(views::LoginQRStep())},
+      {"recovery", render(views::LoginRecoveryStep())},
+      {"success", render(views::LoginSuccessStep())},
+      {"1", step1},
+      {"", step1},
+      {"2", step1},
+      {"QR", step1},
+      {"Recovery", step1},
+      {"SUCCESS", step1},
+      {" qr", step1},
+      {"qr ", step1},
+      {std::string_view("qr\0", 3), step1},
+      {"<script>alert(1)</script>", step1},
+  };
+  for (const Case& c : cases) EXPECT_EQ(step(c.key), c.want) << "step key " << c.key;
+}
+
+TEST(LoginSteps, EachBeginsWithTheSignInStylesOnce) {
+  for (std::string_view key : {"1", "qr", "recovery", "success"}) {
+    std::string got = step(key);
+    EXPECT_TRUE(startsWith(got, styles())) << key;
+    EXPECT_EQ(count(got, "<style>"), 1u) << key;
+    // Sign-in steps carry no out-of-band stepper.
+    EXPECT_FALSE(contains(got, "stepper-container")) << key;
+    EXPECT_FALSE(contains(got, "Don't have an account?")) << key;
+  }
+}
+
+TEST(AuthMethodCard, ExactCardWithSpinner) {
+  EXPECT_EQ(
+      render(views::AuthMethodCard("passkey", "fingerprint", "Face or Fingerprint",
+                                   "Use your face, fingerprint, or device PIN", false)),
+      R"(<div class="auth-method-card" data-method="passkey" id="method-passkey"><wa-icon family="duotone" name="fingerprint"></wa-icon><div class="auth-method-info"><h4 class="wa-label-m">Face or Fingerprint</h4><p class="wa-caption-s">Use your face, fingerprint, or device PIN</p></div><wa-spinner style="--size: 1.25rem; display: none;" id="passkey-spinner"></wa-spinner></div>)");
+}
+
+TEST(AuthMethodCard, DisabledCardAndTheQRCardWithoutSpinner) {
+  EXPECT_EQ(
+      render(views::AuthMethodCard("qr-code", "qrcode", "Use Another Device",
+                                   "Scan a QR code with your phone", true)),
+      R"(<div class="auth-method-card disabled" data-method="qr-code" id="method-qr-code"><wa-icon family="duotone" name="qrcode"></wa-icon><div class="auth-method-info"><h4 class="wa-label-m">Use Another Device</h4><p class="wa-caption-s">Scan a QR code with your phone</p></div></div>)");
+  // Only exactly "qr-code" goes without a spinner.
+  EXPECT_TRUE(contains(render(views::AuthMethodCard("QR-code", "i", "t", "d", false)),
+                       R"(id="QR-code-spinner")"));
+}
+
+TEST(AuthMethodCard, EveryArgumentIsEscaped) {
+  EXPECT_EQ(
+      render(
+          views::AuthMethodCard(R"(x" onmouseover="y)", "<script>", "A & 'B'", "</p><b>", false)),
+      R"(<div class="auth-method-card" data-method="x&#34; onmouseover=&#34;y" id="method-x&#34; onmouseover=&#34;y"><wa-icon family="duotone" name="&lt;script&gt;"></wa-icon><div class="auth-method-info"><h4 class="wa-label-m">A &amp; &#39;B&#39;</h4><p class="wa-caption-s">&lt;/p&gt;&lt;b&gt;</p></div><wa-spinner style="--size: 1.25rem; display: none;" id="x&#34; onmouseover=&#34;y-spinner"></wa-spinner></div>)");
+}
+
+TEST(LoginStep1, HeadingFieldCardsAndButtons) {
+  std::string got = render(views::LoginStep1());
+  std::string cards =
+      render(views::AuthMethodCard("passkey", "fingerprint", "Face or Fingerprint",
+                                   "Use your face, fingerprint, or device PIN", false)) +
+      render(views::AuthMethodCard("security-key", "key", "Hardware Key",
+                                   "Use a physical security key", false)) +
+      render(views::AuthMethodCard("qr-code", "qrcode", "Use Another Device",
+                                   "Scan a QR code with your phone", false));
+  EXPECT_EQ(
+      got,
+      styles() +
+          R"(<div class="wa-stack wa-gap-l"><div class="wa-stack wa-gap-2xs"><h2 class="wa-heading-l">Welcome Back</h2><p class="wa-caption-m" style="color: var(--wa-color-neutral-600);">How would you like to sign in?</p></div><wa-input name="username" type="text" label="Username" placeholder="Enter your username" id="login-username" autocomplete="username webauthn"><wa-icon slot="end" variant="regular" name="user"></wa-icon></wa-input><div class="wa-stack wa-gap-s" id="auth-methods">)" +
+          cards +
+          R"(</div><wa-divider></wa-divider><div class="wa-cluster wa-justify-content-between wa-gap-s"><wa-button appearance="plain" size="small" hx-get="/login/step/recovery" )" +
+          std::string(kMove) +
+          R"(>Can't sign in?</wa-button><wa-button variant="brand" id="btn-signin" disabled>Sign In<wa-icon slot="end" variant="regular" name="arrow-right"></wa-icon></wa-button></div></div>)" +
+          script(views::assets::login_step1_js));
+  // As rendered, no card is disabled: only the browser's checks disable one.
+  EXPECT_FALSE(contains(got, "auth-method-card disabled"));
+  EXPECT_EQ(count(got, "<script>"), 1u);
+}
+
+TEST(LoginSuccessStep, ExactStep) {
+  EXPECT_EQ(
+      render(views::LoginSuccessStep()),
+      styles() +
+          R"(<div class="wa-stack wa-gap-l wa-align-items-center"><wa-icon name="circle-check" family="duotone" class="success-icon"></wa-icon><div class="wa-stack wa-gap-xs" style="text-align: center;"><h2 class="wa-heading-l">You're In</h2><p class="wa-caption-m" style="color: var(--wa-color-neutral-600);">Signed in successfully.</p></div><wa-button variant="brand" style="width: 100%;" onclick="window.location.href = '/dashboard'">Go to Dashboard<wa-icon slot="end" variant="regular" name="arrow-right"></wa-icon></wa-button></div>)");
+}
+
+TEST(LoginFooter, ExactFooter) {
+  EXPECT_EQ(
+      render(views::LoginFooter()),
+      R"(<div class="wa-cluster wa-justify-content-center wa-gap-m"><span class="wa-caption-s" style="color: var(--wa-color-neutral-500);">Don't have an account?</span> <wa-button appearance="plain" size="small" onclick="window.location.href = '/register'">Create Account</wa-button></div>)");
+}
+
+TEST(QRStatus, WaitingAndConnectedFragmentsBeginWithACustomElement) {
+  const std::string waiting =
+      R"(<wa-spinner></wa-spinner><p class="wa-caption-s" style="color: var(--wa-color-neutral-500);">Waiting for your phone...</p>)";
+  EXPECT_EQ(render(views::QRStatusWaiting()), waiting);
+  EXPECT_EQ(
+      render(views::QRStatusSuccess()),
+      R"(<wa-icon name="circle-check" style="font-size: 2rem; color: var(--wa-color-success);"></wa-icon><p class="wa-caption-s" style="color: var(--wa-color-success);">Phone connected!</p>)" +
+          script(views::assets::login_qr_success_js));
+  std::string_view timer = views::assets::login_qr_success_js.view();
+  EXPECT_TRUE(contains(timer, "}, 500);"));
+  EXPECT_TRUE(
+      contains(timer,
+               "htmx.ajax('GET', '/login/step/success', {target: '#step-content', swap: 'innerHTML "
+               "transition:true'});"));
+}
+
+TEST(LoginQRStep, CodeLinkPollingElementAndBack) {
+  std::string got = render(views::LoginQRStep());
+  EXPECT_EQ(
+      got,
+      styles() +
+          R"(<div class="wa-stack wa-gap-l wa-align-items-center"><div class="wa-stack wa-gap-xs" style="text-align: center;"><h2 class="wa-heading-l">Use Your Phone</h2><p class="wa-caption-m" style="color: var(--wa-color-neutral-600);">Scan this code with your phone camera</p></div><wa-qr-code value="https://)" +
+          kHost +
+          R"(/auth?session=hfu362lqv904" label="Scan with your phone camera"></wa-qr-code><p class="wa-caption-s" style="color: var(--wa-color-neutral-500);">Or copy this link to your phone</p><wa-input value=")" +
+          kHost +
+          R"(/a/hfu362lqv904" disabled style="width: 100%;"><wa-copy-button slot="end" value=")" +
+          kHost +
+          R"(/a/hfu362lqv904"></wa-copy-button></wa-input> <wa-divider></wa-divider><div class="wa-stack wa-gap-s wa-align-items-center" style="width: 100%;" id="qr-status" hx-get="/login/qr-status" hx-trigger="every 2s" hx-target="this" hx-swap="innerHTML">)" +
+          render(views::QRStatusWaiting()) +
+          R"(</div><wa-button appearance="outlined" variant="neutral" style="width: 100%;" hx-get="/login/step/1" )" +
+          std::string(kMove) + R"(>Back</wa-button></div>)");
+  EXPECT_FALSE(contains(got, "<script"));
+}
+
+TEST(LoginRecoveryStep, MethodChoiceFormsAndButtons) {
+  std::string got = render(views::LoginRecoveryStep());
+  EXPECT_EQ(
+      got,
+      styles() +
+          R"(<div class="wa-stack wa-gap-l"><div class="wa-stack wa-gap-xs"><h2 class="wa-heading-l">Recover Your Account</h2></div><wa-radio-group label="How would you like to recover?" orientation="horizontal" name="recovery-method" value="recovery-key" id="recovery-method-group"><wa-radio appearance="button" value="recovery-key">Backup Code</wa-radio> <wa-radio appearance="button" value="qr-code">Phone</wa-radio></wa-radio-group><div id="recovery-key-form"><div class="wa-stack wa-gap-m"><p class="wa-caption-s" style="color: var(--wa-color-neutral-600);">Enter the backup code you saved when you created your account.</p><wa-input name="recovery-key" type="text" label="Backup Code" placeholder="rk_sec_..." id="recovery-key-input"><wa-icon slot="end" variant="regular" name="key"></wa-icon></wa-input></div></div><div id="recovery-qr-form" style="display: none;"><div class="wa-stack wa-gap-m wa-align-items-center"><p class="wa-caption-s" style="color: var(--wa-color-neutral-600);">Scan this code with your phone, then enter the code shown.</p><wa-qr-code value="https://)" +
+          kHost +
+          R"(/recover?token=wob580kej" label="Scan with your phone"></wa-qr-code> <wa-input type="text" placeholder="000000" maxlength="6" id="recovery-code" name="recovery-code" class="verification-code-input"></wa-input></div></div><div class="wa-cluster wa-justify-content-end wa-gap-s"><wa-button appearance="outlined" variant="neutral" hx-get="/login/step/1" )" +
+          std::string(kMove) +
+          R"(>Back</wa-button> <wa-button variant="brand" id="btn-recover">Recover</wa-button></div></div>)" +
+          script(views::assets::login_recovery_js));
+  EXPECT_EQ(render(views::recoveryScripts()), script(views::assets::login_recovery_js));
+}
+
+TEST(SignInScripts, InlineClosuresThatCannotEndTheirElementEarly) {
+  EXPECT_EQ(render(views::loginStep1Scripts()), script(views::assets::login_step1_js));
+  for (kit::Html source : {views::assets::login_step1_js, views::assets::login_recovery_js,
+                           views::assets::login_qr_success_js}) {
+    std::string_view js = source.view();
+    EXPECT_FALSE(contains(js, "</script")) << js.substr(0, 80);
+    EXPECT_FALSE(contains(js, "<!--")) << js.substr(0, 80);
+    // A self-invoking function: nothing lands in the page's global scope.
+    EXPECT_TRUE(contains(js, "\n(function () {\n")) << js.substr(0, 80);
+    EXPECT_TRUE(endsWith(js, "\n})();\n")) << js.substr(0, 80);
+  }
+}
+
+TEST(SignInScripts, RecoveryRulesAndTheirMessages) {
+  std::string_view js = views::assets::login_recovery_js.view();
+  EXPECT_TRUE(contains(js, ".startsWith('rk_')"));
+  EXPECT_TRUE(contains(js, ".length === 6"));
+  EXPECT_TRUE(contains(js, "alert('Please enter a valid recovery key (starts with rk_)');"));
+  EXPECT_TRUE(contains(js, "alert('Please enter a valid 6-digit code');"));
+  // Both names of the radio group's choice event.
+  EXPECT_TRUE(contains(js, "addEventListener('change', showForm)"));
+  EXPECT_TRUE(contains(js, "addEventListener('wa-change', showForm)"));
+}
+
+TEST(SignInScripts, Step1RequestOptionsAndMessages) {
+  std::string_view js = views::assets::login_step1_js.view();
+  for (std::string_view want : {
+           "crypto.getRandomValues(new Uint8Array(32))",
+           "rpId: window.location.hostname,",
+           "timeout: 300000,",
+           "mediation: 'conditional',",
+           "options.signal = conditionalAbort.signal;",
+           "userVerification: method === 'passkey' ? 'required' : 'preferred',",
+           "timeout: 60000,",
+           "if (method !== 'passkey') publicKey.allowCredentials = [];",
+           "console.log('Conditional UI auth successful:', credential);",
+           "console.log('Conditional UI not used:', err && err.message);",
+           "console.log('Auth successful:', result);",
+           "console.error('Auth failed:', err);",
+           "alert('Authentication failed: ' + (err && err.message));",
+           "moveTo('/login/step/qr');",
+           "moveTo('/login/step/success');",
+       }) {
+    EXPECT_TRUE(contains(js, want)) << want;
+  }
+}
+
+}  // namespace
