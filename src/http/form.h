@@ -6,11 +6,10 @@
 #include <string_view>
 #include <system_error>
 
+#include "http/limits.h"
 #include "http/request.h"
 
 namespace http {
-
-inline constexpr size_t kMaxMultipartParts = 1000;
 
 enum class FormErrc {
   malformed_query = 1,
@@ -20,9 +19,13 @@ enum class FormErrc {
 };
 std::error_code make_error_code(FormErrc e);
 
-// "application/x-www-form-urlencoded" body into `out`.
+// "application/x-www-form-urlencoded" body into `out`, appending; a malformed
+// pair is skipped and reported as malformed_query.
 std::error_code parseUrlEncoded(std::string_view body, Values& out);
-// "multipart/form-data" body with the boundary from `contentType`.
+// "multipart/form-data" body with the boundary from `contentType`. Parts
+// without a name, and file parts (a filename in Content-Disposition), are
+// skipped; more than kMaxMultipartParts parts is too_many_parts. On an error
+// the values of the parts read before it stay in `out`.
 std::error_code parseMultipart(std::string_view contentType, std::string_view body, Values& out);
 
 }  // namespace http

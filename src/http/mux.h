@@ -39,5 +39,7 @@ class ServeMux {
 // Cleans a URL path: one leading "/", no "." or ".." segments, no doubled
 // slashes; a trailing slash is kept. "" becomes "/".
 std::string cleanPath(std::string_view path);
+// cleanPath(path) == path, without building anything.
+bool isCleanPath(std::string_view path);
 
 }  // namespace http

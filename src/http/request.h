@@ -2,6 +2,7 @@
 // connection, so its strings keep their capacity from request to request.
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -19,22 +20,32 @@ struct URL {
   std::string rawQuery;  // without the "?"
 };
 
-// Decoded query or form values: first value of a key wins on lookup.
+// Decoded query or form values: first value of a key wins on lookup. Clearing
+// keeps the strings for reuse, so only the first size() entries are live.
 class Values {
  public:
+  using Item = std::pair<std::string, std::string>;
   std::string_view get(std::string_view key) const;  // first value, or empty
   bool has(std::string_view key) const;
   void add(std::string key, std::string value);
-  void clear() { items_.clear(); }
-  size_t size() const { return items_.size(); }
-  const std::vector<std::pair<std::string, std::string>>& items() const { return items_; }
+  // Appends an entry whose key and value the caller fills in place (reusing
+  // the strings of a cleared entry); both come empty.
+  Item& addEmpty();
+  // Drops the last entry (one that turned out malformed while being filled).
+  void dropLast() { --size_; }
+  void clear() { size_ = 0; }
+  size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+  std::span<const Item> items() const { return {items_.data(), size_}; }
 
  private:
-  std::vector<std::pair<std::string, std::string>> items_;
+  std::vector<Item> items_;
+  size_t size_ = 0;
 };
 
-// Parses a query string: "&"-separated pairs, "+" as space, percent-decoding.
-// Malformed pairs are skipped; the return value tells whether any was.
+// Parses a query string: "&"-separated pairs, "+" as space, percent-decoding,
+// appending to `out`. A pair with a malformed escape or a ";" is skipped;
+// returns false when any was.
 bool parseQuery(std::string_view raw, Values& out);
 
 class Request {
@@ -70,6 +81,9 @@ class Request {
   // parseForm(), then the first value of `key` (errors ignored).
   std::string_view formValue(std::string_view key);
   const Values& form() const { return form_; }
+  // The error parseForm() returned, or none. The server answers 413 when it
+  // is FormErrc::too_many_parts, whatever the handler wrote (see serveRequest).
+  std::error_code formError() const { return formErr_; }
 
   // Clears everything for the next request on the connection.
   void reset();

@@ -15,7 +15,8 @@ class ResponseWriter {
   const Header& header() const { return header_; }
 
   // Sets the status; only the first call counts. Headers set after it still
-  // go out, since nothing is sent until the handler returns.
+  // go out, since nothing is sent until the handler returns. A code outside
+  // 200..999 cannot be a final answer and becomes 500.
   void writeHeader(int status);
   void write(std::string_view bytes) {
     if (status_ == 0) status_ = 200;
@@ -36,7 +37,10 @@ class ResponseWriter {
   // when the handler set none and wrote a body.
   void finish();
 
+  // Clears for the next request, keeping the buffers.
   void reset();
+  // Frees the body buffer (after an answer too big to keep for reuse).
+  void releaseBody();
 
  private:
   Header header_;

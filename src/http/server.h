@@ -1,5 +1,8 @@
 // The HTTP/1.1 server: one io_context per thread, each with its own
 // SO_REUSEPORT acceptor, so a connection lives its whole life on one thread.
+// Keep-alive and pipelining; every answer carries Content-Length; a request
+// the server cannot take is answered 400, 413, 431, 501 or 505 and its
+// connection closed.
 #pragma once
 
 #include <chrono>
@@ -10,6 +13,7 @@
 #include <system_error>
 
 #include "http/handler.h"
+#include "http/limits.h"
 
 namespace http {
 
@@ -17,12 +21,16 @@ struct ServerOptions {
   std::string host = "0.0.0.0";
   uint16_t port = 8080;  // 0 picks a free port
   unsigned threads = 0;  // 0: one per core
-  // A client must finish its request line and headers within this time.
-  std::chrono::milliseconds headerTimeout = std::chrono::seconds(60);
+  // A client must finish its request line and headers within this time
+  // (counted from the accept, or from the first byte of a later request).
+  std::chrono::milliseconds headerTimeout = kHeaderTimeout;
   // A keep-alive connection with no request in flight is closed after this.
-  std::chrono::milliseconds idleTimeout = std::chrono::seconds(120);
-  size_t maxHeaderBytes = size_t{1} << 20;  // request line + headers
-  size_t maxBodyBytes = size_t{10} << 20;
+  std::chrono::milliseconds idleTimeout = kIdleTimeout;
+  // Receiving the body once the headers are in; sending one answer.
+  std::chrono::milliseconds bodyTimeout = kBodyTimeout;
+  std::chrono::milliseconds writeTimeout = kWriteTimeout;
+  size_t maxHeaderBytes = kMaxHeaderBytes;  // request line + headers: 431 beyond
+  size_t maxBodyBytes = kMaxBodyBytes;      // 413 beyond, before the body is read
 };
 
 class Server {
@@ -40,6 +48,9 @@ class Server {
   // Serves on the calling thread plus the others until stop(); returns the
   // error that ended serving (none after stop()).
   std::error_code run();
+  // Stops accepting, closes every connection and joins the threads; a
+  // handler already running finishes first. Final: a stopped server does not
+  // start again.
   void stop();
 
  private:

@@ -1,0 +1,694 @@
+// The socket shell around serveRequest. Boost.Asio and Boost.Beast stay in this
+// file. Shape: a Worker per thread owns an io_context and an acceptor; a
+// Session reads one request, answers it, and loops while the connection is
+// kept alive. Nothing here knows about the application.
+#include "http/server.h"
+
+#include <sys/resource.h>
+#include <sys/socket.h>
+
+#include <array>
+#include <atomic>
+#include <boost/asio.hpp>
+#include <boost/beast/core.hpp>
+#include <boost/beast/http.hpp>
+#include <charconv>
+#include <cstdio>
+#include <ctime>
+#include <memory>
+#include <optional>
+#include <thread>
+#include <vector>
+
+#include "http/limits.h"
+#include "http/url.h"
+
+namespace http {
+namespace {
+
+namespace asio = boost::asio;
+namespace beast = boost::beast;
+namespace bhttp = boost::beast::http;
+using tcp = asio::ip::tcp;
+using Clock = std::chrono::steady_clock;
+using reusePort = asio::detail::socket_option::boolean<SOL_SOCKET, SO_REUSEPORT>;
+
+constexpr size_t kReadBytes = size_t{16} << 10;
+constexpr size_t kFirstBodyReserveBytes = size_t{64} << 10;
+constexpr std::chrono::milliseconds kAcceptRetry{50};
+constexpr std::string_view kContinue = "HTTP/1.1 100 Continue\r\n\r\n";
+
+// Requests the server refuses itself; each value is the status of the answer.
+enum class Refusal {
+  badRequest = 400,
+  headerTooLarge = 431,
+  notImplemented = 501,
+};
+
+class RefusalCategory : public boost::system::error_category {
+ public:
+  const char* name() const noexcept override { return "http.refusal"; }
+  std::string message(int ev) const override { return std::string(statusText(ev)); }
+};
+
+const RefusalCategory& refusalCategory() {
+  static const RefusalCategory c;
+  return c;
+}
+
+beast::error_code refusal(Refusal r) { return {static_cast<int>(r), refusalCategory()}; }
+
+bool isEndOfStream(const beast::error_code& ec) {
+  return ec == bhttp::error::end_of_stream || ec == asio::error::eof;
+}
+
+// Errors that end a connection in the ordinary course of things.
+bool isQuiet(const beast::error_code& ec) {
+  return ec == asio::error::operation_aborted || ec == beast::error::timeout ||
+         ec == asio::error::connection_reset || ec == asio::error::broken_pipe ||
+         ec == asio::error::not_connected || ec == asio::error::bad_descriptor ||
+         ec == bhttp::error::partial_message || isEndOfStream(ec);
+}
+
+void logFailure(const beast::error_code& ec, const char* what) {
+  std::fprintf(stderr, "http: %s: %s\n", what, ec.message().c_str());
+}
+
+bool isTokenChar(unsigned char c) {
+  if ((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) return true;
+  return std::string_view("!#$%&'*+-.^_`|~").find(static_cast<char>(c)) != std::string_view::npos;
+}
+
+bool isToken(std::string_view s) {
+  if (s.empty()) return false;
+  for (char c : s) {
+    if (!isTokenChar(static_cast<unsigned char>(c))) return false;
+  }
+  return true;
+}
+
+// A header value as sent: a control byte (CR and LF above all) becomes a
+// space, so no value can end its line early or add a field.
+void appendFieldValue(std::string_view value, std::string& out) {
+  for (char ch : value) {
+    auto c = static_cast<unsigned char>(ch);
+    out.push_back((c < 0x20 && c != '\t') || c == 0x7f ? ' ' : ch);
+  }
+}
+
+void appendNumber(uint64_t n, std::string& out) {
+  char buf[24];
+  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, n);
+  out.append(buf, end);
+}
+
+// The Date field value for this second, rebuilt once a second per thread.
+std::string_view httpDate() {
+  static constexpr const char* kDays[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+  static constexpr const char* kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                            "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+  thread_local std::time_t last = -1;
+  thread_local char buf[40];
+  thread_local size_t len = 0;
+  std::time_t now = std::time(nullptr);
+  if (now != last) {
+    last = now;
+    std::tm t{};
+    gmtime_r(&now, &t);
+    int n = std::snprintf(buf, sizeof buf, "%s, %02d %s %04d %02d:%02d:%02d GMT", kDays[t.tm_wday],
+                          t.tm_mday, kMonths[t.tm_mon], t.tm_year + 1900, t.tm_hour, t.tm_min,
+                          t.tm_sec);
+    len = n > 0 ? static_cast<size_t>(n) : 0;
+  }
+  return {buf, len};
+}
+
+// Fills the connection's Request straight from Beast's parser callbacks, so
+// the strings keep their capacity from request to request. Also applies the
+// checks Beast leaves to its caller: Host, Transfer-Encoding, field count.
+class RequestParser : public bhttp::basic_parser<true> {
+ public:
+  RequestParser(Request& r, const ServerOptions& o) : r_(r) {
+    header_limit(static_cast<std::uint32_t>(std::min<size_t>(o.maxHeaderBytes, UINT32_MAX)));
+    body_limit(o.maxBodyBytes);
+  }
+
+  bool sawContentLength() const { return contentLength_; }
+  bool expectsContinue() const { return expectContinue_; }
+  bool asterisk() const { return asterisk_; }
+
+ private:
+  void on_request_impl(bhttp::verb, beast::string_view method, beast::string_view target,
+                       int version, beast::error_code& ec) override {
+    r_.method.assign(method.data(), method.size());
+    r_.target.assign(target.data(), target.size());
+    r_.versionMajor = version / 10;
+    r_.versionMinor = version % 10;
+    std::string_view t(target.data(), target.size());
+    if (t == "*") {
+      asterisk_ = true;
+      if (method != "OPTIONS") ec = refusal(Refusal::badRequest);
+      return;
+    }
+    if (!parseTarget(t, r_.url)) ec = refusal(Refusal::badRequest);
+  }
+
+  void on_response_impl(int, beast::string_view, int, beast::error_code&) override {}
+
+  void on_field_impl(bhttp::field f, beast::string_view name, beast::string_view value,
+                     beast::error_code& ec) override {
+    if (headerDone_) return;  // trailer fields are not kept
+    if (++fields_ > kMaxHeaderFields) {
+      ec = refusal(Refusal::headerTooLarge);
+      return;
+    }
+    std::string_view v(value.data(), value.size());
+    switch (f) {
+      case bhttp::field::host:
+        if (++hosts_ == 1) r_.host.assign(v);
+        break;
+      case bhttp::field::content_length:
+        contentLength_ = true;
+        break;
+      case bhttp::field::transfer_encoding:
+        ++transferEncodings_;
+        chunked_ = equalFold(v, "chunked");
+        break;
+      case bhttp::field::expect:
+        expectContinue_ = equalFold(v, "100-continue");
+        break;
+      default:
+        break;
+    }
+    r_.header.add(std::string_view(name.data(), name.size()), v);
+  }
+
+  void on_header_impl(beast::error_code& ec) override {
+    headerDone_ = true;
+    bool http11 = r_.versionMajor == 1 && r_.versionMinor == 1;
+    if (hosts_ > 1 || (http11 && hosts_ == 0)) {
+      ec = refusal(Refusal::badRequest);
+    } else if (transferEncodings_ > 0 && contentLength_) {
+      // Two framings of one body: a way to smuggle a second request.
+      ec = refusal(Refusal::badRequest);
+    } else if (transferEncodings_ > 1 || (transferEncodings_ == 1 && !chunked_)) {
+      ec = refusal(Refusal::notImplemented);
+    }
+  }
+
+  void on_body_init_impl(const boost::optional<std::uint64_t>& length,
+                         beast::error_code&) override {
+    // Grow with what arrives: a large Content-Length alone reserves little.
+    if (length) r_.body.reserve(std::min<uint64_t>(*length, kFirstBodyReserveBytes));
+  }
+
+  size_t on_body_impl(beast::string_view body, beast::error_code&) override {
+    r_.body.append(body.data(), body.size());
+    return body.size();
+  }
+
+  void on_chunk_header_impl(std::uint64_t, beast::string_view, beast::error_code&) override {}
+
+  size_t on_chunk_body_impl(std::uint64_t, beast::string_view body, beast::error_code&) override {
+    r_.body.append(body.data(), body.size());
+    return body.size();
+  }
+
+  void on_finish_impl(beast::error_code&) override {}
+
+  Request& r_;
+  size_t fields_ = 0;
+  int hosts_ = 0;
+  int transferEncodings_ = 0;
+  bool chunked_ = false;
+  bool contentLength_ = false;
+  bool expectContinue_ = false;
+  bool headerDone_ = false;
+  bool asterisk_ = false;
+};
+
+// Whether the first line of `data` is a well-formed request line naming an
+// HTTP version this server does not speak ("HTTP/2.0", "HTTP/1.2").
+bool namesOtherVersion(std::string_view data) {
+  std::string_view line = data.substr(0, data.find("\r\n"));
+  size_t sp = line.rfind(' ');
+  if (sp == std::string_view::npos) return false;
+  std::string_view v = line.substr(sp + 1);
+  return v.size() == 8 && v.starts_with("HTTP/") && v[5] >= '0' && v[5] <= '9' && v[6] == '.' &&
+         v[7] >= '0' && v[7] <= '9';
+}
+
+class Session;
+
+// One thread's share of the server: its io_context, its own acceptor on the
+// shared port, and the connections it accepted.
+struct Worker {
+  Worker(const Handler& h, const ServerOptions& o) : handler(h), options(o) {}
+
+  void accept();
+  void onAccept(beast::error_code ec, tcp::socket socket);
+  void shutdown();
+  void run();
+
+  asio::io_context ioc{1};
+  tcp::acceptor acceptor{ioc};
+  asio::steady_timer retry{ioc};
+  const Handler& handler;
+  const ServerOptions& options;
+  Session* sessions = nullptr;  // intrusive list, touched on this thread only
+  bool stopping = false;
+  std::thread thread;
+};
+
+class Session : public std::enable_shared_from_this<Session> {
+ public:
+  Session(tcp::socket socket, Worker& worker)
+      : worker_(worker),
+        options_(worker.options),
+        stream_(std::move(socket)),
+        ctx_(ctx::Context::background().withCancel(cancel_)) {
+    next_ = worker_.sessions;
+    if (next_ != nullptr) next_->prev_ = this;
+    worker_.sessions = this;
+    beast::error_code ec;
+    tcp::endpoint remote = stream_.socket().remote_endpoint(ec);
+    if (!ec) {
+      std::string addr = remote.address().to_string();
+      remote_ = remote.address().is_v6() ? "[" + addr + "]" : addr;
+      remote_.push_back(':');
+      appendNumber(remote.port(), remote_);
+    }
+  }
+
+  ~Session() {
+    if (prev_ != nullptr) {
+      prev_->next_ = next_;
+    } else {
+      worker_.sessions = next_;
+    }
+    if (next_ != nullptr) next_->prev_ = prev_;
+    cancel_.cancel();
+  }
+
+  Session(const Session&) = delete;
+  Session& operator=(const Session&) = delete;
+
+  Session* next() const { return next_; }
+
+  void start() {
+    beast::error_code ec;
+    stream_.socket().set_option(tcp::no_delay(true), ec);
+    // A new connection has the header time limit from its accept on.
+    headerDeadline_ = Clock::now() + options_.headerTimeout;
+    readHeader();
+  }
+
+  // Ends the connection now; pending operations finish as aborted.
+  void close() {
+    if (closed_) return;
+    closed_ = true;
+    cancel_.cancel();
+    beast::error_code ec;
+    stream_.socket().shutdown(tcp::socket::shutdown_both, ec);
+    stream_.close();
+  }
+
+ private:
+  template <class F>
+  auto bind(F f) {
+    return beast::bind_front_handler(f, shared_from_this());
+  }
+
+  void readHeader() {
+    req_.reset();
+    res_.reset();
+    parser_.emplace(req_, options_);
+    stream_.expires_at(headerDeadline_);
+    // Read the request line and header fields before the header deadline.
+    bhttp::async_read_header(stream_, buffer_, *parser_, bind(&Session::onHeader));
+  }
+
+  void onHeader(beast::error_code ec, size_t) {
+    if (isEndOfStream(ec)) return close();
+    if (ec) return fail(ec, "read header");
+    if (parser_->is_done()) return respond();
+    if (parser_->expectsContinue() && req_.versionMinor == 1) {
+      stream_.expires_after(options_.writeTimeout);
+      // Invite the body the client holds back until told to send it.
+      asio::async_write(stream_, asio::buffer(kContinue.data(), kContinue.size()),
+                        bind(&Session::onContinue));
+      return;
+    }
+    readBody();
+  }
+
+  void onContinue(beast::error_code ec, size_t) {
+    if (isEndOfStream(ec)) return close();
+    if (ec) return fail(ec, "write continue");
+    readBody();
+  }
+
+  void readBody() {
+    stream_.expires_after(options_.bodyTimeout);
+    // Read the body, whose declared size already passed the limit.
+    bhttp::async_read(stream_, buffer_, *parser_, bind(&Session::onBody));
+  }
+
+  void onBody(beast::error_code ec, size_t) {
+    if (isEndOfStream(ec)) return close();
+    if (ec) return fail(ec, "read body");
+    respond();
+  }
+
+  void respond() {
+    keepAlive_ = parser_->keep_alive();
+    headOnly_ = req_.method == "HEAD";
+    req_.remoteAddr.assign(remote_);
+    req_.setContext(&ctx_);
+    if (parser_->asterisk()) {
+      res_.writeHeader(200);  // "OPTIONS *": the server is here
+    } else {
+      serveRequest(worker_.handler, res_, req_);
+    }
+    if (equalFold(res_.header().get("Connection"), "close")) keepAlive_ = false;
+    writeAnswer();
+  }
+
+  // Answers a request this server refuses, then closes the connection.
+  void refuse(int status) {
+    res_.reset();
+    std::string text;
+    appendNumber(static_cast<uint64_t>(status), text);
+    text.push_back(' ');
+    text.append(statusText(status));
+    Error(res_, text, status);
+    keepAlive_ = false;
+    headOnly_ = req_.method == "HEAD";
+    writeAnswer();
+  }
+
+  void writeAnswer() {
+    int status = res_.status();
+    bool hasBody = status != 204 && status != 304;
+    head_.clear();
+    head_.append("HTTP/1.1 ");
+    appendNumber(static_cast<uint64_t>(status), head_);
+    head_.push_back(' ');
+    head_.append(statusText(status));
+    head_.append("\r\n");
+    for (const Header::Field& f : res_.header()) {
+      // Framing and the connection's fate are the server's to state.
+      if (!isToken(f.name) || equalFold(f.name, "Content-Length") ||
+          equalFold(f.name, "Transfer-Encoding") ||
+          (!keepAlive_ && equalFold(f.name, "Connection"))) {
+        continue;
+      }
+      head_.append(f.name);
+      head_.append(": ");
+      appendFieldValue(f.value, head_);
+      head_.append("\r\n");
+    }
+    if (!res_.header().has("Date")) {
+      head_.append("Date: ");
+      head_.append(httpDate());
+      head_.append("\r\n");
+    }
+    if (!keepAlive_) {
+      head_.append("Connection: close\r\n");
+    } else if (req_.versionMinor == 0 && !res_.header().has("Connection")) {
+      head_.append("Connection: keep-alive\r\n");
+    }
+    if (hasBody) {
+      head_.append("Content-Length: ");
+      appendNumber(res_.bodyView().size(), head_);
+      head_.append("\r\n");
+    }
+    head_.append("\r\n");
+
+    std::array<asio::const_buffer, 2> out{asio::buffer(head_), asio::const_buffer()};
+    if (hasBody && !headOnly_) out[1] = asio::buffer(res_.bodyView());
+    stream_.expires_after(options_.writeTimeout);
+    // Send the status line, header fields and body in one write.
+    asio::async_write(stream_, out, bind(&Session::onWrite));
+  }
+
+  void onWrite(beast::error_code ec, size_t) {
+    if (isEndOfStream(ec)) return close();
+    if (ec) return fail(ec, "write");
+    if (!keepAlive_) return lingerClose();
+    awaitRequest();
+  }
+
+  void awaitRequest() {
+    releaseLargeBuffers();
+    if (buffer_.size() > 0) {
+      // A pipelined request is already here.
+      headerDeadline_ = Clock::now() + options_.headerTimeout;
+      return readHeader();
+    }
+    stream_.expires_after(options_.idleTimeout);
+    // Wait for the first bytes of the next request, at most the idle time.
+    stream_.async_read_some(buffer_.prepare(kReadBytes), bind(&Session::onIdle));
+  }
+
+  void onIdle(beast::error_code ec, size_t n) {
+    if (isEndOfStream(ec)) return close();
+    if (ec) return fail(ec, "wait for request");
+    buffer_.commit(n);
+    headerDeadline_ = Clock::now() + options_.headerTimeout;
+    readHeader();
+  }
+
+  // Closes our side, then reads and drops what the client still sends for a
+  // moment, so that it receives the answer rather than a reset.
+  void lingerClose() {
+    beast::error_code ec;
+    stream_.socket().shutdown(tcp::socket::shutdown_send, ec);
+    if (ec) return close();
+    stream_.expires_after(kLingerTimeout);
+    drain();
+  }
+
+  void drain() {
+    buffer_.consume(buffer_.size());
+    // Discard input until the client closes or the linger time ends.
+    stream_.async_read_some(buffer_.prepare(kReadBytes), bind(&Session::onDrain));
+  }
+
+  void onDrain(beast::error_code ec, size_t) {
+    if (isEndOfStream(ec)) return close();
+    if (ec) return close();
+    drain();
+  }
+
+  // The one place errors land: a refused request is answered, the rest end
+  // the connection.
+  void fail(beast::error_code ec, const char* what) {
+    if (int status = refusalStatus(ec); status != 0 && !closed_) return refuse(status);
+    if (!isQuiet(ec)) logFailure(ec, what);
+    close();
+  }
+
+  // The status that answers a request the parser refused, or 0 when `ec` is
+  // no fault of the request (a timeout, a reset).
+  int refusalStatus(const beast::error_code& ec) const {
+    if (ec.category() == refusalCategory()) return ec.value();
+    if (ec.category() != bhttp::make_error_code(bhttp::error::bad_target).category()) return 0;
+    switch (static_cast<bhttp::error>(ec.value())) {
+      case bhttp::error::end_of_stream:
+      case bhttp::error::partial_message:
+      case bhttp::error::need_more:
+      case bhttp::error::need_buffer:
+      case bhttp::error::unexpected_body:
+      case bhttp::error::stale_parser:
+        return 0;
+      case bhttp::error::header_limit:
+        return 431;
+      case bhttp::error::body_limit:
+        return 413;
+      case bhttp::error::bad_version: {
+        auto data = buffer_.cdata();
+        std::string_view start(static_cast<const char*>(data.data()), data.size());
+        return namesOtherVersion(start) ? 505 : 400;
+      }
+      case bhttp::error::bad_transfer_encoding:
+        return parser_ && parser_->sawContentLength() ? 400 : 501;
+      default:
+        return 400;
+    }
+  }
+
+  // Keeps the connection's buffers for reuse unless one request made them big.
+  void releaseLargeBuffers() {
+    if (req_.body.capacity() > kMaxRetainedBufferBytes) std::string().swap(req_.body);
+    if (res_.bodyView().capacity() > kMaxRetainedBufferBytes) res_.releaseBody();
+    if (head_.capacity() > kMaxRetainedBufferBytes) std::string().swap(head_);
+    if (buffer_.capacity() > kMaxRetainedBufferBytes && buffer_.size() < kReadBytes) {
+      buffer_.shrink_to_fit();
+    }
+  }
+
+  Worker& worker_;
+  const ServerOptions& options_;
+  beast::tcp_stream stream_;
+  beast::flat_buffer buffer_;
+  std::optional<RequestParser> parser_;
+  Request req_;
+  ResponseWriter res_;
+  std::string head_;
+  std::string remote_;
+  ctx::CancelState cancel_;
+  ctx::Context ctx_;
+  Clock::time_point headerDeadline_;
+  bool keepAlive_ = false;
+  bool headOnly_ = false;
+  bool closed_ = false;
+  Session* prev_ = nullptr;
+  Session* next_ = nullptr;
+};
+
+void Worker::accept() {
+  // Take the next connection on this thread's own acceptor.
+  acceptor.async_accept(
+      ioc, [this](beast::error_code ec, tcp::socket socket) { onAccept(ec, std::move(socket)); });
+}
+
+void Worker::onAccept(beast::error_code ec, tcp::socket socket) {
+  if (stopping || ec == asio::error::operation_aborted) return;
+  if (ec) {
+    // Out of descriptors and the like: try again shortly instead of spinning.
+    logFailure(ec, "accept");
+    retry.expires_after(kAcceptRetry);
+    retry.async_wait([this](beast::error_code wec) {
+      if (!wec && !stopping) accept();
+    });
+    return;
+  }
+  std::make_shared<Session>(std::move(socket), *this)->start();
+  accept();
+}
+
+void Worker::shutdown() {
+  stopping = true;
+  beast::error_code ec;
+  acceptor.close(ec);
+  retry.cancel();
+  for (Session* s = sessions; s != nullptr; s = s->next()) s->close();
+}
+
+void Worker::run() {
+  for (;;) {
+    try {
+      ioc.run();
+      return;
+    } catch (const std::exception& e) {
+      // Keep serving the other connections of this thread.
+      std::fprintf(stderr, "http: %s\n", e.what());
+    }
+  }
+}
+
+}  // namespace
+
+struct Server::Impl {
+  Handler handler;
+  ServerOptions options;
+  std::vector<std::unique_ptr<Worker>> workers;
+  uint16_t port = 0;
+  bool listening = false;
+  bool started = false;
+  std::atomic<bool> stopped{false};
+
+  std::error_code openAcceptor(Worker& w, const tcp::endpoint& at) {
+    beast::error_code ec;
+    w.acceptor.open(at.protocol(), ec);
+    if (!ec) w.acceptor.set_option(asio::socket_base::reuse_address(true), ec);
+    if (!ec) w.acceptor.set_option(reusePort(true), ec);
+    if (!ec) w.acceptor.bind(at, ec);
+    if (!ec) w.acceptor.listen(asio::socket_base::max_listen_connections, ec);
+    return ec;
+  }
+
+  void startWorker(Worker& w, bool ownThread) {
+    w.accept();
+    if (ownThread) w.thread = std::thread([&w] { w.run(); });
+  }
+};
+
+Server::Server(Handler handler, ServerOptions options) : impl_(std::make_unique<Impl>()) {
+  impl_->handler = std::move(handler);
+  impl_->options = std::move(options);
+}
+
+Server::~Server() { stop(); }
+
+std::error_code Server::listen() {
+  Impl& s = *impl_;
+  if (s.listening) return {};
+  unsigned n = s.options.threads != 0 ? s.options.threads : std::thread::hardware_concurrency();
+  if (n == 0) n = 1;
+  beast::error_code ec;
+  asio::ip::address addr = asio::ip::make_address(s.options.host, ec);
+  if (ec) return ec;
+  uint16_t port = s.options.port;
+  for (unsigned i = 0; i < n; ++i) {
+    auto w = std::make_unique<Worker>(s.handler, s.options);
+    // The first acceptor picks the port (maybe a free one); the rest share it.
+    if (std::error_code err = s.openAcceptor(*w, tcp::endpoint(addr, port))) {
+      s.workers.clear();
+      return err;
+    }
+    if (i == 0) port = w->acceptor.local_endpoint().port();
+    s.workers.push_back(std::move(w));
+  }
+  s.port = port;
+  s.listening = true;
+  return {};
+}
+
+uint16_t Server::port() const { return impl_->port; }
+
+void Server::start() {
+  Impl& s = *impl_;
+  if (s.started || s.stopped) return;
+  if (listen()) return;
+  s.started = true;
+  for (auto& w : s.workers) s.startWorker(*w, true);
+}
+
+std::error_code Server::run() {
+  Impl& s = *impl_;
+  if (s.started || s.stopped) return std::make_error_code(std::errc::operation_in_progress);
+  if (std::error_code ec = listen()) return ec;
+  s.started = true;
+  for (size_t i = 1; i < s.workers.size(); ++i) s.startWorker(*s.workers[i], true);
+  // The calling thread serves the first worker's share.
+  s.startWorker(*s.workers[0], false);
+  s.workers[0]->run();
+  return {};
+}
+
+void Server::stop() {
+  Impl& s = *impl_;
+  if (s.stopped.exchange(true)) return;
+  for (auto& w : s.workers) {
+    Worker* wp = w.get();
+    asio::post(wp->ioc, [wp] { wp->shutdown(); });
+  }
+  for (auto& w : s.workers) {
+    if (w->thread.joinable() && w->thread.get_id() != std::this_thread::get_id()) w->thread.join();
+  }
+}
+
+void raiseOpenFileLimit() {
+  rlimit rl{};
+  if (getrlimit(RLIMIT_NOFILE, &rl) != 0 || rl.rlim_cur >= rl.rlim_max) return;
+  rlim_t hard = rl.rlim_max;
+  rl.rlim_cur = hard;
+  if (setrlimit(RLIMIT_NOFILE, &rl) == 0 || hard != RLIM_INFINITY) return;
+  // Descriptors cannot be unlimited; take a large finite number instead.
+  rl.rlim_cur = rlim_t{1} << 20;
+  setrlimit(RLIMIT_NOFILE, &rl);
+}
+
+}  // namespace http
