@@ -19,6 +19,13 @@ bool countQRPoll() {
 void RegisterRoutes(http::ServeMux& mux) {
   // Each page family adds its routes here, one line each.
   (void)mux;
+  mux.handle("GET /", handleWelcome);
+  mux.handle("GET /welcome", handleWelcome);
+  mux.handle("GET /welcome/step/{step}", handleWelcomeStep);
+  mux.handle("GET /register", handleRegister);
+  mux.handle("GET /register/step/{step}", handleRegisterStep);
+  mux.handle("GET /register/capabilities", handleRegisterCapabilities);
+  mux.handle("POST /register/verify-code", handleRegisterVerifyCode);
   // routes: end
 }
 
