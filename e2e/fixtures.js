@@ -147,6 +147,7 @@ class Harness {
     this.autoloadWarnings = [];
     this.marks = new WeakMap();
     this.shots = 0;
+    this.serverCheckpoint = server.checkpoint();
   }
 
   // What lib/cdn.js reports.
@@ -327,7 +328,7 @@ class Harness {
                  (x.status === undefined ? '' : ` (status ${x.status})`));
       }
     }
-    const serverProblem = this.server.problem();
+    const serverProblem = this.server.problem(this.serverCheckpoint);
     if (serverProblem) out.push(serverProblem);
     return out;
   }

@@ -30,10 +30,17 @@ function serverBinary(env = process.env) {
 class Log {
   constructor() {
     this.text = '';
+    this.written = 0;  // characters ever added, for checkpoints
   }
   add(chunk) {
-    this.text += chunk.toString('utf8');
+    const text = chunk.toString('utf8');
+    this.text += text;
+    this.written += text.length;
     if (this.text.length > kLogKeepBytes) this.text = this.text.slice(-kLogKeepBytes);
+  }
+  // What was added after `written` characters (as far as it is still kept).
+  since(written) {
+    return this.text.slice(Math.max(0, this.text.length - (this.written - written)));
   }
 }
 
@@ -58,14 +65,18 @@ class TestServer {
     return this.exit === null;
   }
 
-  // A problem the server showed so far: it died, or a sanitizer reported.
-  problem() {
-    if (kSanitizerReport.test(this.stderr.text)) {
-      return `the test server reported a sanitizer error:\n${this.stderr.text}`;
-    }
-    if (!this.running) {
-      return `the test server exited (code ${this.exit.code}, signal ${this.exit.signal}):\n` +
-             this.stderr.text;
+  // Marks where a test starts, for problem().
+  checkpoint() {
+    return {written: this.stderr.written, running: this.running};
+  }
+
+  // A problem the server showed since `cp` (default: ever): it died, or a
+  // sanitizer reported.
+  problem(cp = {written: 0, running: true}) {
+    const text = this.stderr.since(cp.written);
+    if (kSanitizerReport.test(text)) return `the test server reported a sanitizer error:\n${text}`;
+    if (cp.running && !this.running) {
+      return `the test server exited (code ${this.exit.code}, signal ${this.exit.signal}):\n${text}`;
     }
     return null;
   }

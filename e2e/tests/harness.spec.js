@@ -1,5 +1,5 @@
 'use strict';
-// Checks the browser harness itself, on the dashboard page of the real server.
+// Checks the browser harness itself, on the first page of the real server.
 const fs = require('fs');
 const net = require('net');
 const path = require('path');
@@ -7,7 +7,7 @@ const {test, expect, bytes} = require('../fixtures');
 const {resolveOutside, kWaBase} = require('../lib/cdn');
 
 const kModules = path.join(__dirname, '..', 'node_modules');
-const kPage = '/dashboard';
+const kPage = '/';
 
 function localFile(rel) {
   return fs.readFileSync(path.join(kModules, rel));
@@ -138,11 +138,15 @@ test.describe('a page of the real server', () => {
   test('mark tells a swap from a full load', async ({page, harness}) => {
     await harness.open(kPage);
     await harness.mark();
-    const link = page.locator('a.nav-item[hx-get]').last();
-    const target = await link.getAttribute('hx-get');
-    await Promise.all([page.waitForResponse((r) => r.url().endsWith(target) && r.request().headers()['hx-request']),
-                       link.click()]);
-    await expect(page).toHaveURL(new RegExp(`${target.replace(/[?]/g, '\\?')}$`));
+    const trigger = page.locator('[hx-get][hx-target]').first();
+    const target = page.locator(await trigger.getAttribute('hx-target'));
+    const before = await target.innerHTML();
+    const address = await trigger.getAttribute('hx-get');
+    await Promise.all([
+      page.waitForResponse((r) => new URL(r.url()).pathname === address && r.request().headers()['hx-request'] === 'true'),
+      trigger.click(),
+    ]);
+    await expect.poll(() => target.innerHTML()).not.toBe(before);
     expect(await harness.isMarked()).toBe(true);
     await page.reload();
     await harness.settle();
@@ -191,16 +195,18 @@ test.describe('outside sites', () => {
 test.describe('what fails a test', () => {
   test('a server error answer is recorded with its status', async ({page, harness}) => {
     await harness.open(kPage);
-    const status = await page.evaluate(() => fetch('/no-such-page-<script>').then((r) => r.status));
-    expect(status).toBe(404);
-    harness.expectRequestFailure(/\/no-such-page-/, {status: 404});
-    expect(harness.failedRequests.map((r) => r.status)).toEqual([404]);
+    // No route deletes anything here: 404 or 405, whatever the route table holds.
+    const status = await page.evaluate(() => fetch('/no-such-page-<script>', {method: 'DELETE'}).then((r) => r.status));
+    expect([404, 405]).toContain(status);
+    harness.expectRequestFailure(/\/no-such-page-/, {status});
+    expect(harness.failedRequests).toEqual([{url: `${harness.server.baseURL}/no-such-page-%3Cscript%3E`,
+                                             method: 'DELETE', status, reason: `HTTP ${status}`}]);
   });
 
   test('an unexpected server error answer fails the test', async ({page, harness}) => {
     test.fail();
     await harness.open(kPage);
-    await page.evaluate(() => fetch('/no-such-page'));
+    await page.evaluate(() => fetch('/no-such-page', {method: 'DELETE'}));
   });
 
   test('an expected console error is allowed', async ({page, harness}) => {
