@@ -26,6 +26,12 @@ void RegisterRoutes(http::ServeMux& mux) {
   mux.handle("GET /register/step/{step}", handleRegisterStep);
   mux.handle("GET /register/capabilities", handleRegisterCapabilities);
   mux.handle("POST /register/verify-code", handleRegisterVerifyCode);
+  mux.handle("GET /login", handleLogin);
+  mux.handle("GET /login/step/{step}", handleLoginStep);
+  mux.handle("GET /login/qr-status", handleLoginQRStatus);
+  mux.handle("GET /authorize", handleAuthorize);
+  mux.handle("POST /authorize/approve", handleAuthorizeApprove);
+  mux.handle("POST /authorize/deny", handleAuthorizeDeny);
   // routes: end
 }
 
