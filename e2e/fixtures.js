@@ -7,7 +7,8 @@
 //   cd e2e && TARNEL_TEST_SERVER=/abs/path/to/tarnel-test-server npx playwright test [file]
 //   CHROMIUM_PATH=/path/to/chromium            (default: `chromium` found on PATH)
 // The npm packages are pinned in package.json/package-lock.json; `scripts/setup.sh test`
-// runs `npm ci` here. No browser is ever downloaded (PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1).
+// runs `npm ci` here. No browser is ever downloaded: the pinned @playwright/test has no
+// install step (set PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 anyway when installing by hand).
 //
 // Writing a spec (e2e/tests/<family>.spec.js)
 //   const {test, expect} = require('../fixtures');
@@ -56,6 +57,9 @@
 //       URL; `status` narrows it to that HTTP status. Same rules.
 //   harness.consoleErrors   [{kind: 'console'|'pageerror', text, url}]
 //   harness.failedRequests  [{url, method, status?, reason}]
+//   harness.problems()      the lines that would fail the test if it ended now.
+//   Dialogs (hx-confirm's window.confirm) are dismissed unless the test answers them:
+//   page.once('dialog', (d) => d.accept()).
 //
 // harness: what the page met outside the server
 //   cdn.jsdelivr.net/npm/<pkg>@<any version>/<path>  from node_modules/<pkg>/<path> for the
@@ -68,6 +72,7 @@
 //       svgs/<folder>/ (solid, regular, brands); anything the free set lacks (duotone, a paid
 //       regular icon, a kit's own icon) gets one stand-in SVG and lands in
 //       harness.standInIcons as '<folder>/<name>' (e.g. 'duotone/wallet'), in first-seen order.
+//       (A brand icon without family="brands" is asked for as 'solid/<name>' and gets one.)
 //   images.unsplash.com/...  one small local PNG; harness.photos lists the addresses.
 //   a document on any other site (a link, window.open, target=_blank, an iframe)  an empty
 //       page; harness.outsidePages lists {url, popup} (popup: not the test's own page).
