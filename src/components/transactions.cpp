@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "components_assets.h"
+#include "kit/escape.h"
 
 namespace components {
 namespace {
@@ -188,7 +189,16 @@ TxFilter DefaultTxFilter() {
 
 std::string assetInitial(std::string_view asset) {
   if (asset.empty()) return "?";
-  return std::string(asset.substr(0, 1));
+  unsigned char lead = static_cast<unsigned char>(asset[0]);
+  if (lead < 0x80) return std::string(asset.substr(0, 1));
+  // A ticker outside ASCII: its whole first character, never half of one.
+  size_t n = lead >= 0xC2 && lead <= 0xDF   ? 2
+             : lead >= 0xE0 && lead <= 0xEF ? 3
+             : lead >= 0xF0 && lead <= 0xF4 ? 4
+                                            : 0;
+  if (n == 0 || n > asset.size()) return "?";
+  std::string first(asset.substr(0, n));
+  return kit::toValidUTF8(first) == first ? first : "?";
 }
 
 std::string formatTxCount(int count) { return std::string(txCountText(count).view()); }

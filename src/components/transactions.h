@@ -77,7 +77,8 @@ std::vector<TxDateGroup> DefaultTxGroups();
 TxStats DefaultTxStats();
 TxFilter DefaultTxFilter();
 
-// "?" for an empty ticker, else its first byte (tickers are ASCII).
+// "?" for an empty ticker, else its first character (tickers are ASCII; for
+// any other text the whole first UTF-8 character, or "?" when it is broken).
 std::string assetInitial(std::string_view asset);
 // "1 transaction", otherwise "<count> transactions".
 std::string formatTxCount(int count);

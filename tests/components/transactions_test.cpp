@@ -100,7 +100,23 @@ TEST(FormatNumbers, PlainDecimalNumerals) {
 TEST(AssetInitial, FirstByteOrQuestionMark) {
   struct Case {
     std::string asset, want;
-  } cases[] = {{"", "?"}, {"TYO", "T"}, {"ETH", "E"}, {"u", "u"}, {"<x", "<"}};
+  } cases[] = {{"", "?"},
+               {"TYO", "T"},
+               {"ETH", "E"},
+               {"u", "u"},
+               {"<x", "<"},
+               // Outside ASCII: the whole first character, or "?" for a broken one.
+               {"\xC3\x89TH", "\xC3\x89"},
+               {"\xE2\x82\xAC", "\xE2\x82\xAC"},
+               {"\xF0\x9F\x92\xB0x", "\xF0\x9F\x92\xB0"},
+               {"\xC3", "?"},
+               {"\xE2\x82X", "?"},
+               {"\x89TH", "?"},
+               {"\xC0\x80", "?"},
+               {"\xFF", "?"},
+               {"\xF5\x80\x80\x80", "?"},
+               {"\xED\xA0\x80", "?"},   // a surrogate
+               {"\xE0\x80\x80", "?"}};  // overlong
   for (const Case& c : cases) EXPECT_EQ(assetInitial(c.asset), c.want) << c.asset;
 }
 
