@@ -1,0 +1,56 @@
+// The settings page script, run once when the page is parsed (it comes last,
+// so everything it binds is present).
+(function () {
+  'use strict';
+
+  // Each opener opens its dialog; a missing button is skipped.
+  var openers = [
+    ['add-email-btn', 'add-email-dialog'],
+    ['add-phone-btn', 'add-phone-dialog'],
+    ['add-device-btn', 'add-device-dialog'],
+    ['generate-key-btn', 'generate-key-dialog'],
+    ['add-webhook-btn', 'add-webhook-dialog'],
+  ];
+  openers.forEach(function (pair) {
+    var button = document.getElementById(pair[0]);
+    var dialog = document.getElementById(pair[1]);
+    if (!button || !dialog) return;
+    button.addEventListener('click', function () {
+      dialog.open = true;
+    });
+  });
+
+  // Each Cancel closes the dialog around it.
+  document.querySelectorAll('[data-dialog="close"]').forEach(function (button) {
+    button.addEventListener('click', function () {
+      var dialog = button.closest('wa-dialog');
+      if (dialog) dialog.open = false;
+    });
+  });
+
+  document.addEventListener('htmx:config:request', function (evt) {
+    var ctx = evt.detail && evt.detail.ctx;
+    var source = evt.target;
+    // A disabled item sends nothing, even when a click reaches it.
+    if (source instanceof Element && source.closest('[disabled]')) {
+      evt.preventDefault();
+      return;
+    }
+    // A request whose target is not on this page (the dashboard links name
+    // the dashboard's content area) becomes a whole-page visit of its link.
+    if (ctx && !ctx.target) {
+      evt.preventDefault();
+      var link = source instanceof Element ? source.closest('a[href]') : null;
+      if (link) window.location.assign(link.href);
+    }
+  });
+
+  // Only a successful answer changes the page: htmx would otherwise swap an
+  // error answer (the server serves none of this page's requests) as if it
+  // were the result, dropping rows and filling lists with the error text.
+  document.addEventListener('htmx:before:swap', function (evt) {
+    var ctx = evt.detail && evt.detail.ctx;
+    var status = ctx && ctx.response ? ctx.response.status : 0;
+    if (status < 200 || status > 299) evt.preventDefault();
+  });
+})();

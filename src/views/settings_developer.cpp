@@ -1,0 +1,97 @@
+// The Developer tab: API keys, webhooks, the OAuth application and the
+// developer switches.
+#include "views/settings.h"
+#include "views/settings_parts.h"
+
+namespace views {
+
+namespace sp = settings_parts;
+
+kit::Component APIKeyCard(const models::APIKey& key) {
+  return [&key](kit::Renderer& r) {
+    // The full key is only the copy button's value, never shown as text.
+    r << R"h(<div class="wa-stack wa-gap-s"><div class="wa-flank"><div class="wa-stack wa-gap-0"><span class="wa-heading-xs">)h"_html
+      << key.Name
+      << R"h(</span> <span class="wa-caption-xs" style="color: var(--wa-color-neutral-500)">Created )h"_html
+      << formatDate(key.CreatedAt) << "</span></div>"_html
+      << (key.Environment == "live"
+              ? R"h(<wa-badge variant="success" pill>Active</wa-badge>)h"_html
+              : R"h(<wa-badge variant="neutral" pill>Test Mode</wa-badge>)h"_html)
+      << R"h(</div><div class="api-key-display"><span>)h"_html << key.KeyPreview
+      << R"h(</span> <wa-copy-button value=")h"_html << key.KeyFull
+      << R"h("></wa-copy-button> <wa-tooltip content="Reveal key"><wa-icon-button name="eye" label="Reveal"></wa-icon-button></wa-tooltip></div></div>)h"_html;
+  };
+}
+
+kit::Component WebhookCard(const models::Webhook& wh) {
+  return [&wh](kit::Renderer& r) {
+    // Badge and caption test different words: a third status shows
+    // "Failing" with the last-triggered caption.
+    r << R"h(<div class="webhook-item"><div class="wa-flank"><div class="wa-stack wa-gap-0"><div class="wa-cluster wa-gap-xs"><span class="wa-heading-xs">)h"_html
+      << wh.URL << "</span> "_html
+      << (wh.Status == "active" ? R"h(<wa-badge variant="success" pill>Active</wa-badge>)h"_html
+                                : R"h(<wa-badge variant="warning" pill>Failing</wa-badge>)h"_html)
+      << "</div>"_html;
+    if (wh.Status == "failing") {
+      r << R"h(<span class="wa-caption-xs" style="color: var(--wa-color-danger)">)h"_html
+        << formatEvents(wh.Events) << " events - "_html << itoa(wh.FailureCount)
+        << " failures in last hour</span>"_html;
+    } else {
+      r << R"h(<span class="wa-caption-xs" style="color: var(--wa-color-neutral-500)">)h"_html
+        << formatEvents(wh.Events) << " events - Last triggered "_html
+        << formatRelativeTime(wh.LastTriggered) << "</span>"_html;
+    }
+    r << "</div>"_html << sp::kMenuOpen
+      << R"h(<wa-dropdown-item><wa-icon slot="icon" name="pen"></wa-icon> Edit</wa-dropdown-item> <wa-dropdown-item hx-post="/api/webhooks/)h"_html
+      << wh.ID
+      << R"h(/test" hx-swap="none"><wa-icon slot="icon" name="paper-plane"></wa-icon> Send Test</wa-dropdown-item> <wa-dropdown-item><wa-icon slot="icon" name="clock-rotate-left"></wa-icon> View Logs</wa-dropdown-item>)h"_html
+      << sp::kMenuDivider << sp::kDangerItemOpen << R"h( hx-delete="/api/webhooks/)h"_html << wh.ID
+      << R"h(" hx-target="closest .webhook-item" hx-swap="delete"><wa-icon slot="icon" name="trash"></wa-icon> Delete</wa-dropdown-item>)h"_html
+      << sp::kMenuClose << "</div></div>"_html;
+  };
+}
+
+kit::Component OAuthAppConfigCard(const models::OAuthAppConfig& config) {
+  return [&config](kit::Renderer& r) {
+    // The secret is shown as a fixed run of bullets whatever its length; the
+    // copy button carries the whole value.
+    sp::openCard(r, "OAuth Application"_html);
+    r << R"h(<div class="wa-stack wa-gap-l"><div class="form-row" style="grid-template-columns: 140px 1fr"><span class="wa-caption-s" style="color: var(--wa-color-neutral-500)">Client ID</span><div class="wa-cluster wa-gap-s"><code style="font-family: var(--wa-font-mono); font-size: var(--wa-font-size-s)">)h"_html
+      << config.ClientID << R"h(</code> <wa-copy-button value=")h"_html << config.ClientID
+      << R"h("></wa-copy-button></div></div><div class="form-row" style="grid-template-columns: 140px 1fr"><span class="wa-caption-s" style="color: var(--wa-color-neutral-500)">Client Secret</span><div class="wa-cluster wa-gap-s"><code style="font-family: var(--wa-font-mono); font-size: var(--wa-font-size-s)">)h"_html
+         "\u2022\u2022\u2022\u2022\u2022\u2022\u2022\u2022\u2022\u2022\u2022\u2022\u2022\u2022\u2022\u2022"_html
+      << R"h(</code> <wa-copy-button value=")h"_html << config.ClientSecret
+      << R"h("></wa-copy-button> <wa-button size="small" appearance="plain">Regenerate</wa-button></div></div><wa-divider></wa-divider><div class="wa-stack wa-gap-s"><span class="wa-heading-xs">Redirect URIs</span> )h"_html;
+    for (const auto& uri : config.RedirectURIs) {
+      r << R"h(<wa-input value=")h"_html << uri
+        << R"h(" placeholder="https://example.com/callback"><wa-icon-button slot="suffix" name="trash" label="Remove"></wa-icon-button></wa-input> )h"_html;
+    }
+    r << R"h(<wa-button size="small" appearance="plain"><wa-icon slot="start" name="plus"></wa-icon> Add URI</wa-button></div></div>)h"_html;
+    sp::closeCard(r);
+  };
+}
+
+kit::Component DeveloperTab(const models::DeveloperSettings& dev) {
+  return [&dev](kit::Renderer& r) {
+    r << R"h(<div class="wa-stack wa-gap-xl">)h"_html;
+    sp::writeHeading(r, "Developer Settings"_html, "API access and integration options"_html);
+    r << R"h(<wa-card><div slot="header" class="wa-flank"><span class="wa-heading-s">API Keys</span> <wa-button size="small" variant="neutral" appearance="outlined" id="generate-key-btn"><wa-icon slot="start" name="plus"></wa-icon> Generate Key</wa-button></div><div class="wa-stack wa-gap-m" id="api-keys-list">)h"_html;
+    for (const auto& key : dev.APIKeys) r << APIKeyCard(key);
+    r << R"h(</div></wa-card> <wa-card><div slot="header" class="wa-flank"><span class="wa-heading-s">Webhooks</span> <wa-button size="small" variant="neutral" appearance="outlined" id="add-webhook-btn"><wa-icon slot="start" name="plus"></wa-icon> Add Endpoint</wa-button></div><div class="wa-stack wa-gap-m" id="webhooks-list">)h"_html;
+    for (const auto& wh : dev.Webhooks) r << WebhookCard(wh);
+    r << "</div></wa-card>"_html << OAuthAppConfigCard(dev.OAuthApp);
+    sp::openCard(r, "Developer Mode"_html);
+    r << R"h(<div class="wa-stack">)h"_html;
+    sp::writeSwitchRow(r, "Enable debug logging"_html,
+                       "Log detailed API requests and responses"_html, dev.DebugMode);
+    sp::writeSwitchRow(r, "Test mode"_html, "Use testnet for all transactions"_html, dev.TestMode);
+    sp::writeSwitchRow(r, "Show raw responses"_html, "Display JSON in UI for debugging"_html,
+                       dev.ShowRaw);
+    r << "</div>"_html;
+    sp::closeCard(r);
+    r << R"h( <wa-callout variant="neutral"><wa-icon slot="icon" name="book"></wa-icon><div class="wa-stack wa-gap-2xs"><span class="wa-heading-xs">API Documentation</span> <span class="wa-caption-s">View our <a href="#" style="color: var(--wa-color-primary)">API reference</a> and  <a href="#" style="color: var(--wa-color-primary)">integration guides</a> to get started.</span></div></wa-callout>)h"_html
+      << sp::kCancelSaveRow << "</div>"_html;
+  };
+}
+
+}  // namespace views

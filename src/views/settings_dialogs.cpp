@@ -1,0 +1,57 @@
+// The settings dialogs: fixed markup, closed until the page script opens one.
+// No form element surrounds their fields and no submit names them, so a
+// submit sends no field values.
+#include "views/settings.h"
+
+namespace views {
+
+namespace {
+
+// The footer of a dialog with a request: Cancel, then its submit button,
+// whose answer is appended to `list`.
+constexpr kit::Html kFooterOpen =
+    R"h(<div slot="footer"><div class="wa-cluster wa-gap-s" style="justify-content: flex-end; width: 100%"><wa-button variant="neutral" appearance="outlined" data-dialog="close">Cancel</wa-button> <wa-button variant="brand" hx-post=")h"_html;
+
+void writeFooter(kit::Renderer& r, kit::Html url, kit::Html list, kit::Html label) {
+  r << kFooterOpen << url << R"h(" hx-target=")h"_html << list << R"h(" hx-swap="beforeend">)h"_html
+    << label << "</wa-button></div></div></wa-dialog>"_html;
+}
+
+}  // namespace
+
+kit::Component AddEmailDialog() {
+  return [](kit::Renderer& r) {
+    r << R"h(<wa-dialog label="Add Email Address" id="add-email-dialog" style="--width: 420px"><div class="wa-stack wa-gap-l"><wa-input type="email" name="email" label="Email Address" placeholder="you@example.com" autofocus><wa-icon slot="prefix" name="envelope"></wa-icon></wa-input> <wa-callout variant="neutral"><wa-icon slot="icon" name="circle-info"></wa-icon> <span class="wa-caption-s">We'll send a verification link to this address.</span></wa-callout></div>)h"_html;
+    writeFooter(r, "/api/settings/emails"_html, "#emails-list"_html, "Send Verification"_html);
+  };
+}
+
+kit::Component AddPhoneDialog() {
+  return [](kit::Renderer& r) {
+    r << R"h(<wa-dialog label="Add Phone Number" id="add-phone-dialog" style="--width: 420px"><div class="wa-stack wa-gap-l"><div class="wa-cluster wa-gap-s"><wa-select name="country-code" value="+1" style="width: 100px"><wa-option value="+1">+1</wa-option> <wa-option value="+44">+44</wa-option> <wa-option value="+49">+49</wa-option> <wa-option value="+33">+33</wa-option> <wa-option value="+81">+81</wa-option></wa-select> <wa-input type="tel" name="phone" label="Phone Number" placeholder="(555) 123-4567" style="flex: 1"><wa-icon slot="prefix" name="phone"></wa-icon></wa-input></div> <wa-callout variant="neutral"><wa-icon slot="icon" name="circle-info"></wa-icon> <span class="wa-caption-s">We'll send a verification code via SMS.</span></wa-callout></div>)h"_html;
+    writeFooter(r, "/api/settings/phones"_html, "#phones-list"_html, "Send Code"_html);
+  };
+}
+
+kit::Component AddDeviceDialog() {
+  return [](kit::Renderer& r) {
+    // Neither button is bound: the page starts no passkey ceremony.
+    r << R"h(<wa-dialog label="Add Device" id="add-device-dialog" style="--width: 480px"><div class="wa-stack wa-gap-l" style="text-align: center"><wa-icon name="fingerprint" style="font-size: 64px; color: var(--wa-color-primary)"></wa-icon> <div class="wa-stack wa-gap-xs"><span class="wa-heading-m">Register a Passkey</span> <span class="wa-caption-m" style="color: var(--wa-color-neutral-500)">Use your device's built-in authenticator (Face ID, Touch ID, Windows Hello) or a security key.</span></div> <wa-button variant="brand" size="large" style="width: 100%" id="register-passkey-btn"><wa-icon slot="start" name="plus"></wa-icon> Register Device</wa-button> <wa-divider>or</wa-divider> <wa-button variant="neutral" appearance="outlined" style="width: 100%" id="register-security-key-btn"><wa-icon slot="start" name="key"></wa-icon> Use Security Key</wa-button></div><div slot="footer" class="wa-cluster" style="justify-content: center; width: 100%"><wa-button variant="neutral" appearance="plain" data-dialog="close">Cancel</wa-button></div></wa-dialog>)h"_html;
+  };
+}
+
+kit::Component GenerateKeyDialog() {
+  return [](kit::Renderer& r) {
+    r << R"h(<wa-dialog label="Generate API Key" id="generate-key-dialog" style="--width: 420px"><div class="wa-stack wa-gap-l"><wa-input name="key-name" label="Key Name" placeholder="e.g., Production Server" autofocus><wa-icon slot="prefix" name="tag"></wa-icon></wa-input> <wa-select name="key-env" label="Environment" value="test"><wa-option value="test">Test Mode</wa-option> <wa-option value="live">Production</wa-option></wa-select> <wa-select name="key-perms" label="Permissions" value="full"><wa-option value="full">Full Access</wa-option> <wa-option value="read">Read Only</wa-option> <wa-option value="write">Write Only</wa-option></wa-select> <wa-callout variant="warning"><wa-icon slot="icon" name="triangle-alert"></wa-icon> <span class="wa-caption-s">Your secret key will only be shown once. Store it securely.</span></wa-callout></div>)h"_html;
+    writeFooter(r, "/api/settings/api-keys"_html, "#api-keys-list"_html, "Generate Key"_html);
+  };
+}
+
+kit::Component AddWebhookDialog() {
+  return [](kit::Renderer& r) {
+    r << R"h(<wa-dialog label="Add Webhook Endpoint" id="add-webhook-dialog" style="--width: 480px"><div class="wa-stack wa-gap-l"><wa-input type="url" name="webhook-url" label="Endpoint URL" placeholder="https://api.example.com/webhooks"><wa-icon slot="prefix" name="globe"></wa-icon></wa-input> <wa-input name="webhook-desc" label="Description" placeholder="Optional description"><wa-icon slot="prefix" name="align-left"></wa-icon></wa-input> <div class="wa-stack wa-gap-s"><span class="wa-heading-xs">Events to Subscribe</span> <wa-checkbox name="webhook-event-tx" checked><div class="wa-stack wa-gap-0"><span>transaction.*</span> <span class="wa-caption-xs" style="color: var(--wa-color-neutral-500)">All transaction events</span></div></wa-checkbox> <wa-checkbox name="webhook-event-conn" checked><div class="wa-stack wa-gap-0"><span>connection.*</span> <span class="wa-caption-xs" style="color: var(--wa-color-neutral-500)">App connection events</span></div></wa-checkbox> <wa-checkbox name="webhook-event-sig"><div class="wa-stack wa-gap-0"><span>signature.*</span> <span class="wa-caption-xs" style="color: var(--wa-color-neutral-500)">Signature request events</span></div></wa-checkbox> <wa-checkbox name="webhook-event-acct"><div class="wa-stack wa-gap-0"><span>account.*</span> <span class="wa-caption-xs" style="color: var(--wa-color-neutral-500)">Account update events</span></div></wa-checkbox></div></div>)h"_html;
+    writeFooter(r, "/api/settings/webhooks"_html, "#webhooks-list"_html, "Create Webhook"_html);
+  };
+}
+
+}  // namespace views

@@ -1,0 +1,174 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "views/settings.h"
+#include "views/settings_test_util.h"
+
+namespace {
+
+using namespace settingstest;
+
+class DeveloperTest : public FixedClockTest {
+ protected:
+  ScopedTZ tz{"UTC0"};
+  models::DeveloperSettings dev = models::DefaultSettingsData(kNow).Developer;
+};
+
+TEST_F(DeveloperTest, KeyCardExactly) {
+  models::APIKey key = dev.APIKeys[0];
+  key.CreatedAt = localTime(2024, 5, 11);
+  EXPECT_EQ(
+      render(views::APIKeyCard(key)),
+      R"h(<div class="wa-stack wa-gap-s"><div class="wa-flank"><div class="wa-stack wa-gap-0"><span class="wa-heading-xs">Production Key</span> <span class="wa-caption-xs" style="color: var(--wa-color-neutral-500)">Created May 11, 2024</span></div><wa-badge variant="success" pill>Active</wa-badge></div>)h"
+      R"h(<div class="api-key-display"><span>)h" +
+          key.KeyPreview + R"h(</span> <wa-copy-button value=")h" + key.KeyFull +
+          R"h("></wa-copy-button> <wa-tooltip content="Reveal key"><wa-icon-button name="eye" label="Reveal"></wa-icon-button></wa-tooltip></div></div>)h");
+}
+
+TEST_F(DeveloperTest, TheFullKeyIsOnlyTheCopyValue) {
+  for (const auto& key : dev.APIKeys) {
+    std::string h = render(views::APIKeyCard(key));
+    EXPECT_EQ(count(h, key.KeyFull), 1u);
+    EXPECT_EQ(attrOfTag(h, "<wa-copy-button", "value"), key.KeyFull);
+    EXPECT_TRUE(contains(h, "<span>" + key.KeyPreview + "</span>"));
+  }
+}
+
+TEST_F(DeveloperTest, EnvironmentBadge) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"live", R"h(<wa-badge variant="success" pill>Active</wa-badge>)h"},
+      {"test", R"h(<wa-badge variant="neutral" pill>Test Mode</wa-badge>)h"},
+      {"Live", R"h(<wa-badge variant="neutral" pill>Test Mode</wa-badge>)h"},
+      {"staging", R"h(<wa-badge variant="neutral" pill>Test Mode</wa-badge>)h"},
+  };
+  for (const auto& [env, want] : cases) {
+    models::APIKey key = dev.APIKeys[0];
+    key.Environment = env;
+    EXPECT_TRUE(contains(render(views::APIKeyCard(key)), want)) << env;
+  }
+}
+
+TEST_F(DeveloperTest, SampleWebhooks) {
+  EXPECT_EQ(
+      render(views::WebhookCard(dev.Webhooks[0])),
+      R"h(<div class="webhook-item"><div class="wa-flank"><div class="wa-stack wa-gap-0"><div class="wa-cluster wa-gap-xs"><span class="wa-heading-xs">)h" +
+          dev.Webhooks[0].URL +
+          R"h(</span> <wa-badge variant="success" pill>Active</wa-badge></div><span class="wa-caption-xs" style="color: var(--wa-color-neutral-500)">All events - Last triggered 2 hours ago</span></div>)h"
+          R"h(<wa-dropdown><wa-icon-button slot="trigger" name="ellipsis-vertical" label="Options"></wa-icon-button> <wa-dropdown-item><wa-icon slot="icon" name="pen"></wa-icon> Edit</wa-dropdown-item> )h"
+          R"h(<wa-dropdown-item hx-post="/api/webhooks/wh-1/test" hx-swap="none"><wa-icon slot="icon" name="paper-plane"></wa-icon> Send Test</wa-dropdown-item> <wa-dropdown-item><wa-icon slot="icon" name="clock-rotate-left"></wa-icon> View Logs</wa-dropdown-item> <wa-divider></wa-divider> )h"
+          R"h(<wa-dropdown-item style="color: var(--wa-color-danger)" hx-delete="/api/webhooks/wh-1" hx-target="closest .webhook-item" hx-swap="delete"><wa-icon slot="icon" name="trash"></wa-icon> Delete</wa-dropdown-item></wa-dropdown></div></div>)h");
+  std::string failing = render(views::WebhookCard(dev.Webhooks[1]));
+  EXPECT_TRUE(contains(failing, R"h(<wa-badge variant="warning" pill>Failing</wa-badge>)h"));
+  EXPECT_TRUE(contains(
+      failing,
+      R"h(<span class="wa-caption-xs" style="color: var(--wa-color-danger)">transaction.* events - 3 failures in last hour</span>)h"));
+}
+
+TEST_F(DeveloperTest, WebhookStatusAndEvents) {
+  struct Case {
+    const char* status;
+    std::vector<std::string> events;
+    int64_t failures;
+    const char* badge;
+    const char* caption;
+  };
+  const Case cases[] = {
+      {"paused", {"*"}, 0, "Failing", ">All events - Last triggered 1 hour ago</span>"},
+      {"failing", {"*"}, 1, "Failing", ">All events - 1 failures in last hour</span>"},
+      {"Active", {"*"}, 0, "Failing", ">All events - Last triggered 1 hour ago</span>"},
+      {"active",
+       {"*", "transaction.*"},
+       0,
+       "Active",
+       ">*, transaction.* events - Last triggered 1 hour ago</span>"},
+  };
+  for (const auto& c : cases) {
+    models::Webhook wh = dev.Webhooks[0];
+    wh.Status = c.status;
+    wh.Events = c.events;
+    wh.FailureCount = c.failures;
+    wh.LastTriggered = kNow - hours(1);
+    std::string h = render(views::WebhookCard(wh));
+    EXPECT_TRUE(contains(h, std::string(" pill>") + c.badge + "</wa-badge>")) << c.status;
+    EXPECT_TRUE(contains(h, c.caption)) << c.status;
+  }
+}
+
+TEST_F(DeveloperTest, OAuthApplicationCard) {
+  std::string h = render(views::OAuthAppConfigCard(dev.OAuthApp));
+  EXPECT_TRUE(contains(
+      h,
+      R"h(<code style="font-family: var(--wa-font-mono); font-size: var(--wa-font-size-s)">teyo_client_a1b2c3d4e5f6</code> <wa-copy-button value="teyo_client_a1b2c3d4e5f6"></wa-copy-button>)h"));
+  EXPECT_EQ(count(h, R"h(<wa-input value=")h"), 2u);
+  EXPECT_TRUE(contains(h, R"h(<wa-input value="http://localhost:3000/auth/callback" placeholder="https://example.com/callback"><wa-icon-button slot="suffix" name="trash" label="Remove"></wa-icon-button></wa-input> )h"));
+  // The secret is a fixed run of bullets whatever its length.
+  const std::string bullets =
+      "<code style=\"font-family: var(--wa-font-mono); font-size: var(--wa-font-size-s)\">"
+      "\u2022\u2022\u2022\u2022\u2022\u2022\u2022\u2022\u2022\u2022\u2022\u2022\u2022\u2022\u2022\u2022"
+      "</code>";
+  for (const std::string& secret :
+       {std::string("zq9"), std::string("teyo_secret_h4n8c2j7e5b1f6d3g0"), std::string(100, 'z')}) {
+    models::OAuthAppConfig c = dev.OAuthApp;
+    c.ClientSecret = secret;
+    std::string card = render(views::OAuthAppConfigCard(c));
+    EXPECT_TRUE(contains(card, bullets));
+    EXPECT_EQ(count(card, secret), 1u);
+    EXPECT_TRUE(contains(
+        card,
+        R"h(<wa-copy-button value=")h" + secret +
+            R"h("></wa-copy-button> <wa-button size="small" appearance="plain">Regenerate</wa-button>)h"));
+  }
+  models::OAuthAppConfig none = dev.OAuthApp;
+  none.RedirectURIs.clear();
+  EXPECT_TRUE(contains(
+      render(views::OAuthAppConfigCard(none)),
+      R"h(<span class="wa-heading-xs">Redirect URIs</span> <wa-button size="small" appearance="plain"><wa-icon slot="start" name="plus"></wa-icon> Add URI</wa-button></div></div></wa-card>)h"));
+}
+
+TEST_F(DeveloperTest, TabInOrder) {
+  std::string h = render(views::DeveloperTab(dev));
+  EXPECT_EQ(
+      h.rfind(
+          R"h(<div class="wa-stack wa-gap-xl"><div class="wa-stack wa-gap-2xs"><span class="wa-heading-m">Developer Settings</span> <span class="wa-caption-s" style="color: var(--wa-color-neutral-500)">API access and integration options</span></div>)h"
+          R"h(<wa-card><div slot="header" class="wa-flank"><span class="wa-heading-s">API Keys</span> <wa-button size="small" variant="neutral" appearance="outlined" id="generate-key-btn"><wa-icon slot="start" name="plus"></wa-icon> Generate Key</wa-button></div><div class="wa-stack wa-gap-m" id="api-keys-list"><div class="wa-stack wa-gap-s">)h",
+          0),
+      0u);
+  EXPECT_TRUE(contains(
+      h,
+      R"h(</div></wa-card> <wa-card><div slot="header" class="wa-flank"><span class="wa-heading-s">Webhooks</span> <wa-button size="small" variant="neutral" appearance="outlined" id="add-webhook-btn"><wa-icon slot="start" name="plus"></wa-icon> Add Endpoint</wa-button></div><div class="wa-stack wa-gap-m" id="webhooks-list"><div class="webhook-item">)h"));
+  EXPECT_TRUE(contains(h,
+                       "</div></wa-card><wa-card><span slot=\"header\" "
+                       "class=\"wa-heading-s\">OAuth Application</span>"));
+  // Of the three developer switches only Test mode is on in the sample.
+  EXPECT_TRUE(contains(
+      h, R"h(Log detailed API requests and responses</span></div><wa-switch></wa-switch>)h"));
+  EXPECT_TRUE(contains(
+      h, R"h(Use testnet for all transactions</span></div><wa-switch checked></wa-switch>)h"));
+  EXPECT_TRUE(
+      contains(h, R"h(Display JSON in UI for debugging</span></div><wa-switch></wa-switch>)h"));
+  EXPECT_TRUE(contains(
+      h,
+      R"h(</wa-card> <wa-callout variant="neutral"><wa-icon slot="icon" name="book"></wa-icon><div class="wa-stack wa-gap-2xs"><span class="wa-heading-xs">API Documentation</span> <span class="wa-caption-s">View our <a href="#" style="color: var(--wa-color-primary)">API reference</a> and  <a href="#" style="color: var(--wa-color-primary)">integration guides</a> to get started.</span></div></wa-callout>)h"));
+  EXPECT_TRUE(h.ends_with(
+      R"h(<wa-button variant="neutral" appearance="outlined">Cancel</wa-button> <wa-button variant="brand">Save Changes</wa-button></div></div>)h"));
+  // Requests: each webhook's Send Test and Delete, nothing else.
+  EXPECT_EQ(count(h, "hx-post="), 2u);
+  EXPECT_EQ(count(h, "hx-delete="), 2u);
+}
+
+TEST_F(DeveloperTest, HostileWebhookAndKeyStayText) {
+  models::Webhook wh = dev.Webhooks[1];
+  wh.ID = wh.URL = kHostile;
+  wh.Events = {kHostile};
+  std::string h = render(views::WebhookCard(wh));
+  EXPECT_EQ(markupShape(h), markupShape(render(views::WebhookCard(dev.Webhooks[1]))));
+  EXPECT_EQ(unescapeHTML(*attrOfTag(h, "hx-delete", "hx-delete")), "/api/webhooks/" + kHostile);
+  models::APIKey key = dev.APIKeys[0];
+  key.KeyFull = key.KeyPreview = key.Name = kHostile;
+  h = render(views::APIKeyCard(key));
+  EXPECT_EQ(markupShape(h), markupShape(render(views::APIKeyCard(dev.APIKeys[0]))));
+  EXPECT_EQ(unescapeHTML(*attrOfTag(h, "<wa-copy-button", "value")), kHostile);
+}
+
+}  // namespace

@@ -1,0 +1,142 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "views/settings.h"
+#include "views/settings_test_util.h"
+
+namespace {
+
+using namespace settingstest;
+
+class OAuthTabTest : public ::testing::Test {
+ protected:
+  models::SettingsData data = models::DefaultSettingsData(kNow);
+};
+
+TEST_F(OAuthTabTest, SampleScopesChoicesAndClients) {
+  std::string h = render(views::OAuthTab(data.OAuth));
+  EXPECT_TRUE(contains(h, R"h(<wa-checkbox checked disabled><div class="wa-stack wa-gap-0"><span>openid</span> <span class="wa-caption-xs" style="color: var(--wa-color-neutral-500)">Basic identity information (required)</span></div></wa-checkbox><wa-checkbox checked><div class="wa-stack wa-gap-0"><span>profile</span>)h"));
+  EXPECT_TRUE(contains(h, "<wa-checkbox><div class=\"wa-stack wa-gap-0\"><span>email</span>"));
+  EXPECT_TRUE(contains(h, "<wa-checkbox><div class=\"wa-stack wa-gap-0\"><span>wallet:read</span>"));
+  EXPECT_TRUE(contains(
+      h,
+      R"h(<wa-select value="7d"><wa-option value="1h">1 hour</wa-option> <wa-option value="24h">24 hours</wa-option> <wa-option value="7d">7 days</wa-option> <wa-option value="30d">30 days</wa-option> <wa-option value="never">Never expire</wa-option></wa-select>)h"));
+  EXPECT_TRUE(contains(
+      h,
+      R"h(<wa-radio-group value="first"><wa-radio value="always">Always prompt for consent</wa-radio> <wa-radio value="first">Only on first connection</wa-radio> <wa-radio value="scope">When new scopes requested</wa-radio></wa-radio-group>)h"));
+  EXPECT_EQ(count(h, R"h(<div class="oauth-client-card">)h"), 2u);
+  EXPECT_EQ(count(h, R"h(<wa-badge variant="success" pill>Active</wa-badge>)h"), 1u);
+  EXPECT_EQ(count(h, R"h(<wa-badge variant="neutral" pill>Idle</wa-badge>)h"), 1u);
+  EXPECT_TRUE(contains(h, R"h(hx-post="/api/oauth/clients/client-2/revoke" hx-swap="none">Revoke</wa-button>)h"));
+  // Only the two Revoke buttons send anything.
+  EXPECT_EQ(count(h, "hx-"), 4u);
+  EXPECT_TRUE(contains(
+      h,
+      R"h(<wa-divider></wa-divider><div class="wa-stack wa-gap-m"><div class="wa-flank"><span class="wa-heading-m">Authorized Clients</span> <wa-button size="small" variant="neutral" appearance="outlined">View All</wa-button></div><div class="wa-stack wa-gap-s"><div class="oauth-client-card">)h"));
+  EXPECT_TRUE(h.ends_with(
+      R"h(</div></div><div class="wa-cluster wa-gap-s" style="justify-content: flex-end"><wa-button variant="neutral" appearance="outlined">Cancel</wa-button> <wa-button variant="brand">Save Changes</wa-button></div></div>)h"));
+}
+
+TEST_F(OAuthTabTest, RequiredButNotEnabledIsDisabledAndUnchecked) {
+  models::OAuthSettings o = data.OAuth;
+  o.DefaultScopes = {{"openid", "Basic", false, true}};
+  EXPECT_TRUE(contains(render(views::OAuthTab(o)), "<wa-checkbox disabled><div"));
+}
+
+TEST_F(OAuthTabTest, ClientCardExactly) {
+  EXPECT_EQ(
+      render(views::AuthorizedClientCard(data.OAuth.Clients[0])),
+      R"h(<div class="oauth-client-card"><div class="wa-flank"><div class="wa-cluster wa-gap-m"><wa-avatar initials="U" style="--size: 40px; background: linear-gradient(135deg, #ff007a, #ff5ca0);"></wa-avatar>)h"
+      R"h(<div class="wa-stack wa-gap-0"><span class="wa-heading-s">Uniswap</span> <span class="wa-caption-xs" style="color: var(--wa-color-neutral-500)">)h" +
+          data.OAuth.Clients[0].Domain +
+          R"h(</span></div></div><div class="wa-cluster wa-gap-s"><wa-badge variant="success" pill>Active</wa-badge> <wa-button size="small" variant="danger" appearance="plain" hx-post="/api/oauth/clients/client-1/revoke" hx-swap="none">Revoke</wa-button></div></div></div>)h");
+}
+
+TEST_F(OAuthTabTest, AnyStatusButActiveIsIdle) {
+  for (const char* status : {"Active", "idle", "", "active ", "revoked"}) {
+    models::AuthorizedClient c = data.OAuth.Clients[0];
+    c.Status = status;
+    std::string h = render(views::AuthorizedClientCard(c));
+    EXPECT_TRUE(contains(h, R"h(<wa-badge variant="neutral" pill>Idle</wa-badge> )h")) << status;
+    EXPECT_FALSE(contains(h, ">Active<")) << status;
+  }
+}
+
+class NotificationsTest : public ::testing::Test {
+ protected:
+  models::NotificationItem item{"tx.incoming", "Incoming transfers",
+                                "When you receive tokens or NFTs", true, 0};
+};
+
+TEST_F(NotificationsTest, RowWithoutThresholdExactly) {
+  EXPECT_EQ(
+      render(views::NotificationRow(item)),
+      R"h(<div class="notification-row"><div class="wa-stack wa-gap-0"><span class="wa-heading-xs">Incoming transfers</span> <span class="wa-caption-s" style="color: var(--wa-color-neutral-500)">When you receive tokens or NFTs</span></div>)h"
+      R"h(<wa-switch checked hx-post="/api/settings/notifications" hx-vals="{&#34;key&#34;:&#34;tx.incoming&#34;}" hx-swap="none" hx-trigger="change"></wa-switch></div>)h");
+}
+
+TEST_F(NotificationsTest, ThresholdInputOnlyAboveZero) {
+  struct Case {
+    int64_t threshold;
+    bool input;
+  };
+  for (const Case c : {Case{1000, true}, Case{1, true}, Case{0, false}, Case{-5, false}}) {
+    models::NotificationItem n = item;
+    n.Threshold = c.threshold;
+    n.Enabled = false;
+    std::string h = render(views::NotificationRow(n));
+    if (c.input) {
+      EXPECT_TRUE(contains(
+          h,
+          R"h(</div><div class="wa-cluster wa-gap-s"><wa-input type="number" value=")h" +
+              views::itoa(c.threshold) +
+              R"h(" size="small" style="width: 100px"><span slot="suffix">USD</span></wa-input> <wa-switch hx-post)h"))
+          << c.threshold;
+      EXPECT_TRUE(contains(h, "</wa-switch></div></div>"));
+    } else {
+      EXPECT_FALSE(contains(h, "wa-input")) << c.threshold;
+      EXPECT_TRUE(contains(h, "</div><wa-switch hx-post"));
+    }
+  }
+}
+
+TEST_F(NotificationsTest, KeyWithQuotesAndBackslashesIsValidJSON) {
+  for (const char* key : {R"h(a"b)h", R"h(a\b)h", "tab\there", "line\u2028sep", "</script>"}) {
+    models::NotificationItem n = item;
+    n.Key = key;
+    auto vals = attrOfTag(render(views::NotificationRow(n)), "<wa-switch", "hx-vals");
+    ASSERT_TRUE(vals.has_value()) << key;
+    EXPECT_EQ(nlohmann::json::parse(unescapeHTML(*vals)), nlohmann::json({{"key", key}})) << key;
+    EXPECT_FALSE(contains(*vals, "<")) << key;
+  }
+}
+
+TEST(NotificationsTab, FourCardsAndSaveEvenWhenEmpty) {
+  models::NotificationPrefs empty;
+  EXPECT_EQ(
+      render(views::NotificationsTab(empty)),
+      R"h(<div class="wa-stack wa-gap-xl"><div class="wa-stack wa-gap-2xs"><span class="wa-heading-m">Notification Preferences</span> <span class="wa-caption-s" style="color: var(--wa-color-neutral-500)">Choose how and when you receive notifications</span></div>)h"
+      R"h(<wa-card><span slot="header" class="wa-heading-s">Security Alerts</span><div class="wa-stack"></div></wa-card> )h"
+      R"h(<wa-card><span slot="header" class="wa-heading-s">Transaction Notifications</span><div class="wa-stack"></div></wa-card> )h"
+      R"h(<wa-card><span slot="header" class="wa-heading-s">App Notifications</span><div class="wa-stack"></div></wa-card> )h"
+      R"h(<wa-card><span slot="header" class="wa-heading-s">Marketing & Updates</span><div class="wa-stack"></div></wa-card>)h"
+      R"h(<div class="wa-cluster wa-gap-s" style="justify-content: flex-end"><wa-button variant="brand" hx-post="/api/settings/notifications" hx-swap="none">Save Preferences</wa-button></div></div>)h");
+}
+
+TEST(NotificationsTab, SampleRowsInTheirCards) {
+  models::NotificationPrefs p = models::DefaultSettingsData(kNow).Notifications;
+  std::string h = render(views::NotificationsTab(p));
+  EXPECT_EQ(count(h, R"h(<div class="notification-row">)h"), 12u);
+  EXPECT_EQ(count(h, R"h(hx-trigger="change")h"), 12u);
+  EXPECT_EQ(count(h, "<wa-input"), 1u);
+  EXPECT_TRUE(contains(h, R"h(value="1000")h"));
+  EXPECT_EQ(count(h, "<wa-switch checked"), 9u);
+  // Rows stay in their group: the last security row precedes the transactions card.
+  EXPECT_LT(h.find("security.password"), h.find("Transaction Notifications"));
+  EXPECT_LT(h.find("Transaction Notifications"), h.find("tx.incoming"));
+  EXPECT_LT(h.find("marketing.newsletter"), h.find("Save Preferences"));
+}
+
+}  // namespace

@@ -1,0 +1,197 @@
+// Helpers for the settings view tests: a fixed clock, the shape of markup,
+// attribute lookup, and sample data with every text made hostile.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstddef>
+#include <cstdlib>
+#include <ctime>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "models/settings.h"
+#include "views/settings.h"
+#include "views/step_flow_test_util.h"
+
+namespace settingstest {
+
+using models::TimePoint;
+using std::chrono::hours;
+using std::chrono::minutes;
+using std::chrono::seconds;
+using stepflowtest::contains;
+using stepflowtest::count;
+using stepflowtest::render;
+
+// 2024-06-15 12:00:00 UTC: the clock every settings test reads.
+inline constexpr TimePoint kNow{std::chrono::sys_days{std::chrono::year{2024} / 6 / 15} +
+                                hours(12)};
+inline TimePoint fixedNow() { return kNow; }
+
+// Replaces the settings clock with kNow for one test.
+class FixedClockTest : public ::testing::Test {
+ protected:
+  void SetUp() override { views::setSettingsClock(&fixedNow); }
+  void TearDown() override { views::setSettingsClock(nullptr); }
+};
+
+// Sets TZ for one scope and restores it (with tzset) afterwards.
+class ScopedTZ {
+ public:
+  explicit ScopedTZ(const char* tz) {
+    if (const char* old = std::getenv("TZ")) saved_ = old;
+    setenv("TZ", tz, 1);
+    tzset();
+  }
+  ~ScopedTZ() {
+    if (saved_) {
+      setenv("TZ", saved_->c_str(), 1);
+    } else {
+      unsetenv("TZ");
+    }
+    tzset();
+  }
+  ScopedTZ(const ScopedTZ&) = delete;
+  ScopedTZ& operator=(const ScopedTZ&) = delete;
+
+ private:
+  std::optional<std::string> saved_;
+};
+
+// A wall-clock time in the current TZ.
+inline TimePoint localTime(int year, int month, int day, int hour = 12, int minute = 0) {
+  std::tm tm{};
+  tm.tm_year = year - 1900;
+  tm.tm_mon = month - 1;
+  tm.tm_mday = day;
+  tm.tm_hour = hour;
+  tm.tm_min = minute;
+  tm.tm_isdst = -1;
+  return std::chrono::system_clock::from_time_t(std::mktime(&tm));
+}
+
+// How many elements and attributes a piece of markup has: a text can change
+// neither unless it escapes its place. Script and style bodies are skipped.
+struct Shape {
+  std::size_t elements = 0;
+  std::size_t attributes = 0;
+  bool operator==(const Shape&) const = default;
+};
+inline std::ostream& operator<<(std::ostream& os, const Shape& s) {
+  return os << "{elements " << s.elements << ", attributes " << s.attributes << "}";
+}
+
+inline Shape markupShape(std::string_view html) {
+  Shape shape;
+  std::size_t i = 0;
+  auto isSpace = [](char c) { return c == ' ' || c == '\n' || c == '\t' || c == '\r'; };
+  while ((i = html.find('<', i)) != std::string_view::npos) {
+    ++i;
+    if (i >= html.size() || html[i] == '/' || html[i] == '!') continue;
+    std::size_t nameEnd = i;
+    while (nameEnd < html.size() && !isSpace(html[nameEnd]) && html[nameEnd] != '>') ++nameEnd;
+    std::string_view name = html.substr(i, nameEnd - i);
+    ++shape.elements;
+    i = nameEnd;
+    // Attributes up to the end of the tag; values are quoted.
+    while (i < html.size() && html[i] != '>') {
+      if (isSpace(html[i])) {
+        ++i;
+        continue;
+      }
+      ++shape.attributes;
+      while (i < html.size() && !isSpace(html[i]) && html[i] != '=' && html[i] != '>') ++i;
+      if (i < html.size() && html[i] == '=') {
+        i += 2;  // `="`
+        i = html.find('"', i);
+        if (i == std::string_view::npos) return shape;
+        ++i;
+      }
+    }
+    if (name == "script" || name == "style") {
+      std::string closing = "</" + std::string(name) + ">";
+      i = html.find(closing, i);
+      if (i == std::string_view::npos) return shape;
+    }
+  }
+  return shape;
+}
+
+// The value of `attr` in the first tag that contains `anchor`, still escaped;
+// nullopt when there is no such tag or attribute.
+inline std::optional<std::string> attrOfTag(std::string_view html, std::string_view anchor,
+                                            std::string_view attr) {
+  std::size_t at = html.find(anchor);
+  if (at == std::string_view::npos) return std::nullopt;
+  std::size_t start = html.rfind('<', at);
+  std::size_t end = html.find('>', at);
+  if (start == std::string_view::npos || end == std::string_view::npos) return std::nullopt;
+  std::string_view tag = html.substr(start, end - start);
+  std::string key = " " + std::string(attr) + "=\"";
+  std::size_t k = tag.find(key);
+  if (k == std::string_view::npos) return std::nullopt;
+  k += key.size();
+  std::size_t close = tag.find('"', k);
+  if (close == std::string_view::npos) return std::nullopt;
+  return std::string(tag.substr(k, close - k));
+}
+
+// Undoes the kit's five escapes.
+inline std::string unescapeHTML(std::string_view s) {
+  static constexpr std::pair<std::string_view, char> kEntities[] = {
+      {"&amp;", '&'}, {"&#39;", '\''}, {"&lt;", '<'}, {"&gt;", '>'}, {"&#34;", '"'}};
+  std::string out;
+  for (std::size_t i = 0; i < s.size();) {
+    bool matched = false;
+    for (const auto& [entity, c] : kEntities) {
+      if (s.substr(i, entity.size()) == entity) {
+        out += c;
+        i += entity.size();
+        matched = true;
+        break;
+      }
+    }
+    if (!matched) out += s[i++];
+  }
+  return out;
+}
+
+// A text that breaks markup, attributes, JSON and CSS if any of them is
+// written unescaped.
+inline const std::string kHostile = "<script>x</script>\" onmouseover=\"y\" & ' \\ \u2028 }";
+
+// The sample data with every text (ids, keys and colours included) replaced
+// by kHostile; the lists keep their lengths.
+inline models::SettingsData hostileSettings() {
+  models::SettingsData d = models::DefaultSettingsData(kNow);
+  const std::string& h = kHostile;
+  auto& p = d.Profile;
+  p.AvatarURL = p.Initials = p.DisplayName = p.Username = p.Bio = p.Website = h;
+  p.SocialLinks.Twitter = p.SocialLinks.GitHub = p.SocialLinks.Discord = p.Visibility = h;
+  for (auto& x : d.Devices) x.ID = x.Name = x.Type = x.Browser = x.OS = x.AuthType = h;
+  d.OAuth.SessionDuration = d.OAuth.ConsentPrompt = h;
+  for (auto& s : d.OAuth.DefaultScopes) s.Name = s.Description = h;
+  for (auto& c : d.OAuth.Clients) c.ID = c.Name = c.Domain = c.Initials = c.Color = c.Status = h;
+  for (auto* list : {&d.Notifications.SecurityAlerts, &d.Notifications.Transactions,
+                     &d.Notifications.Apps, &d.Notifications.Marketing}) {
+    for (auto& n : *list) n.Key = n.Title = n.Description = h;
+  }
+  for (auto& e : d.Emails) e.ID = e.Address = h;
+  for (auto& ph : d.Phones) ph.ID = ph.Number = h;
+  auto& dev = d.Developer;
+  for (auto& k : dev.APIKeys) {
+    k.ID = k.Name = k.KeyPreview = k.KeyFull = k.Environment = k.Permissions = k.Status = h;
+  }
+  for (auto& w : dev.Webhooks) {
+    w.ID = w.URL = w.Description = w.Status = h;
+    for (auto& e : w.Events) e = h;
+  }
+  dev.OAuthApp.ClientID = dev.OAuthApp.ClientSecret = h;
+  for (auto& u : dev.OAuthApp.RedirectURIs) u = h;
+  return d;
+}
+
+}  // namespace settingstest
