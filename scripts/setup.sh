@@ -6,7 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 build_pkgs=(g++ make cmake libboost1.81-dev libboost-url1.81-dev nlohmann-json3-dev)
-test_pkgs=(googletest libgtest-dev libgmock-dev clang-format nodejs npm chromium)
+test_pkgs=(googletest libgtest-dev libgmock-dev clang-format chromium)
 bench_pkgs=(libbenchmark-dev nginx wrk util-linux python3)
 fuzz_pkgs=(clang-14 libclang-rt-14-dev)
 
@@ -20,6 +20,12 @@ for what in "${@:-build}"; do
     *) echo "setup: unknown set '$what'" >&2; exit 2 ;;
   esac
 done
+
+# Node.js may come from elsewhere with npm bundled; only ask Debian for what is absent.
+if [[ " ${want[*]} " == *" chromium "* ]]; then
+  command -v node >/dev/null || want+=(nodejs)
+  command -v npm >/dev/null || want+=(npm)
+fi
 
 missing=()
 for p in "${want[@]}"; do
@@ -36,7 +42,9 @@ fi
 
 # The browser tests' npm packages, exactly as the lockfile pins them.
 if [[ " $* " == *" test "* ]] && [ -f e2e/package-lock.json ]; then
-  if ! cmp -s e2e/package-lock.json e2e/node_modules/.package-lock.json 2>/dev/null; then
-    (cd e2e && npm ci --no-audit --no-fund --loglevel=error)
+  stamp=e2e/node_modules/.tarnel-lock
+  if ! cmp -s e2e/package-lock.json "$stamp" 2>/dev/null; then
+    (cd e2e && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error)
+    cp e2e/package-lock.json "$stamp"
   fi
 fi
