@@ -19,6 +19,7 @@ bool countQRPoll() {
 void RegisterRoutes(http::ServeMux& mux) {
   // Each page family adds its routes here, one line each.
   (void)mux;
+  mux.handle("GET /settings", handleSettings);
   mux.handle("GET /", handleWelcome);
   mux.handle("GET /welcome", handleWelcome);
   mux.handle("GET /welcome/step/{step}", handleWelcomeStep);

@@ -1,0 +1,20 @@
+// The settings page: always the whole document, whatever HX-Request says.
+#include "models/settings.h"
+
+#include <string_view>
+
+#include "handlers/routes.h"
+#include "kit/kit.h"
+#include "views/settings.h"
+
+namespace handlers {
+
+void handleSettings(http::ResponseWriter& w, http::Request& r) {
+  std::string_view tab = r.queryValue("tab");
+  if (tab.empty()) tab = "profile";
+  const models::SettingsData data = models::DefaultSettingsData();
+  // A write error (a client gone) only ends the answer early.
+  (void)kit::render(views::SettingsPage(data, tab), w.body(), r.context());
+}
+
+}  // namespace handlers
