@@ -3,6 +3,10 @@
 #include <array>
 #include <cstdint>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace kit {
 namespace {
 
@@ -69,10 +73,36 @@ bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' ||
 
 }  // namespace
 
+namespace {
+
+// Index of the first byte of text[from..] that HTML escaping changes, or
+// text.size(). Sixteen bytes at a time where SSE2 is there (every x86-64).
+size_t nextSpecial(std::string_view text, size_t from) {
+  size_t i = from;
+#if defined(__SSE2__)
+  const __m128i amp = _mm_set1_epi8('&'), apos = _mm_set1_epi8('\''), lt = _mm_set1_epi8('<'),
+                gt = _mm_set1_epi8('>'), quot = _mm_set1_epi8('"');
+  for (; i + 16 <= text.size(); i += 16) {
+    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
+    __m128i hit =
+        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, amp), _mm_cmpeq_epi8(v, apos)),
+                     _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, lt), _mm_cmpeq_epi8(v, gt)),
+                                  _mm_cmpeq_epi8(v, quot)));
+    int mask = _mm_movemask_epi8(hit);
+    if (mask != 0) return i + static_cast<size_t>(__builtin_ctz(static_cast<unsigned>(mask)));
+  }
+#endif
+  for (; i < text.size(); ++i) {
+    if (kHTMLSpecial[static_cast<unsigned char>(text[i])]) return i;
+  }
+  return text.size();
+}
+
+}  // namespace
+
 void escapeHTML(std::string_view text, std::string& out) {
   size_t start = 0;
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (!kHTMLSpecial[static_cast<unsigned char>(text[i])]) continue;
+  for (size_t i = nextSpecial(text, 0); i < text.size(); i = nextSpecial(text, start)) {
     out.append(text.data() + start, i - start);
     out.append(htmlEntity(text[i]));
     start = i + 1;
@@ -86,14 +116,24 @@ std::string escapeHTML(std::string_view text) {
   return out;
 }
 
-std::string sanitizeStyle(std::string_view value) {
+void sanitizeStyleTo(std::string_view value, std::string& out, bool forAttribute) {
   size_t b = 0, e = value.size();
   while (b < e && isSpace(value[b])) ++b;
   while (e > b && isSpace(value[e - 1])) --e;
   value = value.substr(b, e - b);
-  std::string out;
-  out.reserve(value.size() + 1);
+  size_t mark = out.size();
   for (size_t i = 0; i < value.size();) {
+    unsigned char c = static_cast<unsigned char>(value[i]);
+    // Plain ASCII is the common case: copy it, entity-escaping for the attribute.
+    if (c >= 0x20 && c < 0x7F && c != '<' && c != '"' && c != '\\') {
+      if (forAttribute && kHTMLSpecial[c]) {
+        out.append(htmlEntity(static_cast<char>(c)));
+      } else {
+        out.push_back(static_cast<char>(c));
+      }
+      ++i;
+      continue;
+    }
     uint32_t cp;
     size_t n = utf8Len(value, i, &cp);
     if (n == 0) {  // a stray byte: replace, never pass it on
@@ -111,7 +151,13 @@ std::string sanitizeStyle(std::string_view value) {
     }
     i += n;
   }
-  if (out.empty() || out.back() != ';') out.push_back(';');
+  if (out.size() == mark || out.back() != ';') out.push_back(';');
+}
+
+std::string sanitizeStyle(std::string_view value) {
+  std::string out;
+  out.reserve(value.size() + 1);
+  sanitizeStyleTo(value, out, false);
   return out;
 }
 

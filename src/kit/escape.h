@@ -15,6 +15,8 @@ std::string escapeHTML(std::string_view text);
 // six upper-case hex digits; NUL as U+FFFD; a ';' appended when missing.
 // (Not yet HTML-escaped.)
 std::string sanitizeStyle(std::string_view value);
+// The same, appended to `out`; with `forAttribute` also HTML-escaped.
+void sanitizeStyleTo(std::string_view value, std::string& out, bool forAttribute);
 
 // A link address built from data: a value whose text before its first ':'
 // has no '/' and names a scheme other than http, https, mailto, tel, ftp or

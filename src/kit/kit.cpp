@@ -32,7 +32,7 @@ Renderer& Renderer::operator<<(const Classes& c) {
 }
 
 Renderer& Renderer::operator<<(Style s) {
-  if (!err_) escapeTo(sanitizeStyle(s.value));
+  if (!err_) sanitizeStyleTo(s.value, out_, true);
   return *this;
 }
 

@@ -23,6 +23,46 @@ TEST(EscapeHTML, EachSpecialCharacterAndRunsBetween) {
   for (const Case& c : cases) EXPECT_EQ(kit::escapeHTML(c.in), c.want) << "in: " << c.in;
 }
 
+// The bulk scan must find a special byte at any offset of a long run.
+TEST(EscapeHTML, LongRunsMatchByteByByteEscaping) {
+  auto naive = [](std::string_view in) {
+    std::string out;
+    for (char c : in) {
+      switch (c) {
+        case '&':
+          out += "&amp;";
+          break;
+        case '\'':
+          out += "&#39;";
+          break;
+        case '<':
+          out += "&lt;";
+          break;
+        case '>':
+          out += "&gt;";
+          break;
+        case '"':
+          out += "&#34;";
+          break;
+        default:
+          out += c;
+      }
+    }
+    return out;
+  };
+  const std::string specials = "&'<>\"";
+  for (size_t len : {15, 16, 17, 31, 32, 33, 64}) {
+    for (size_t at = 0; at < len; ++at) {
+      for (char c : specials) {
+        std::string in(len, 'x');
+        in[at] = c;
+        if (at + 1 < len) in[len - 1] = '\xC3';  // a high byte is never special
+        EXPECT_EQ(kit::escapeHTML(in), naive(in)) << "len " << len << " at " << at;
+      }
+    }
+  }
+}
+
 TEST(SanitizeStyle, EscapesTrimsAndTerminates) {
   struct Case {
     std::string_view in, want;
