@@ -17,7 +17,7 @@ const http::ServeMux& mux() {
     m->handle("GET /", ok);
     m->handle("GET /welcome/step/{step}", ok);
     m->handle("POST /authorize/approve", ok);
-    m->handle("/static/", ok);
+    m->handle("GET /static/", ok);
     m->handle("GET /a/{step}/b", ok);
     return m;
   }();

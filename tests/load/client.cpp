@@ -21,7 +21,7 @@ extern char** environ;
 
 namespace load {
 
-TestServer::TestServer(std::vector<std::string> args) {
+TestServer::TestServer(std::vector<std::string> args, std::vector<std::string> env) {
   int pipefd[2];
   if (pipe(pipefd) != 0) throw std::runtime_error("pipe");
   posix_spawn_file_actions_t actions;
@@ -33,7 +33,11 @@ TestServer::TestServer(std::vector<std::string> args) {
   std::vector<char*> cargv;
   for (auto& a : argv) cargv.push_back(a.data());
   cargv.push_back(nullptr);
-  int rc = posix_spawn(&pid_, cargv[0], &actions, nullptr, cargv.data(), environ);
+  std::vector<char*> cenv;
+  for (char** e = environ; *e != nullptr; ++e) cenv.push_back(*e);
+  for (auto& e : env) cenv.push_back(e.data());
+  cenv.push_back(nullptr);
+  int rc = posix_spawn(&pid_, cargv[0], &actions, nullptr, cargv.data(), cenv.data());
   posix_spawn_file_actions_destroy(&actions);
   ::close(pipefd[1]);
   if (rc != 0) {

@@ -15,7 +15,8 @@ namespace load {
 // when destroyed.
 class TestServer {
  public:
-  explicit TestServer(std::vector<std::string> args = {});
+  // `env` entries ("NAME=value") are added to this process's environment.
+  explicit TestServer(std::vector<std::string> args = {}, std::vector<std::string> env = {});
   ~TestServer();
   TestServer(const TestServer&) = delete;
   TestServer& operator=(const TestServer&) = delete;

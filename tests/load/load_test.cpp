@@ -137,7 +137,9 @@ TEST(Load, QRPollCounterThroughTheServerIsExact) {
 }
 
 TEST(Load, ClientsThatLeaveMidAnswerLeaveNothingBehind) {
-  load::TestServer server;
+  // A sanitizer build parks freed memory in a quarantine; keep it small so
+  // resident memory shows what the server itself holds.
+  load::TestServer server({}, {"ASAN_OPTIONS=quarantine_size_mb=1:detect_leaks=1"});
   auto leaveEarly = [&](int clients) {
     std::vector<std::thread> threads;
     std::atomic<int> bad{0};
