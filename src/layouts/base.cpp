@@ -25,7 +25,8 @@ static_assert(isKitCode(TARNEL_WA_KIT_CODE),
 
 constexpr kit::Html kHeadOpen =
     "<!DOCTYPE html>"
-    R"(<html lang="en" class="wa-cloak wa-theme-dark"><head><meta charset="utf-8">)"
+    // "wa-dark" is the dark theme class of the Web Awesome 3 the pages meet.
+    R"(<html lang="en" class="wa-cloak wa-theme-dark wa-dark"><head><meta charset="utf-8">)"
     R"(<meta name="viewport" content="width=device-width, initial-scale=1">)"
     R"(<meta name="color-scheme" content="dark light"><title>)"_html;
 

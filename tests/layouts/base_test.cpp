@@ -12,7 +12,7 @@ namespace {
 const std::string kKitLoader = "https://kit.webawesome.com/" TARNEL_WA_KIT_CODE ".js";
 
 std::string head(const std::string& escapedTitle) {
-  return "<!DOCTYPE html><html lang=\"en\" class=\"wa-cloak wa-theme-dark\"><head>"
+  return "<!DOCTYPE html><html lang=\"en\" class=\"wa-cloak wa-theme-dark wa-dark\"><head>"
          "<meta charset=\"utf-8\">"
          "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">"
          "<meta name=\"color-scheme\" content=\"dark light\">"
