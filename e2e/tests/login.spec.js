@@ -1,0 +1,445 @@
+'use strict';
+// The sign-in flow: passkey and security-key ceremonies through Chromium's
+// virtual authenticators, the quick sign-in through autofill (and how Sign In
+// and leaving step 1 end it), the QR step's polls and account recovery.
+const crypto = require('crypto');
+const {test, expect} = require('../fixtures');
+const h = require('./ceremony-helpers');
+
+const kHeading = '#step-content h2';
+const card = (method) => `#method-${method}`;
+
+// Runs in the page after the credentials spy: logs every credential request
+// and its end in order, and can hold explicit (non-conditional) requests back.
+function credentialEvents() {
+  const creds = navigator.credentials;
+  if (!creds || creds.__tarnelEvents) return;
+  const events = (window.__tarnelEvents = []);
+  const spied = creds.get;
+  let hold = null;
+  window.__tarnelHoldExplicit = () => {
+    let release;
+    hold = new Promise((resolve) => {
+      release = resolve;
+    });
+    window.__tarnelReleaseExplicit = () => {
+      hold = null;
+      release();
+    };
+  };
+  creds.get = function(options) {
+    const kind = options && options.mediation === 'conditional' ? 'conditional' : 'explicit';
+    events.push(`call ${kind}`);
+    const gate = kind === 'explicit' && hold ? hold : Promise.resolve();
+    return gate.then(() => spied.call(creds, options)).then(
+        (cred) => {
+          events.push(`end ${kind} ok`);
+          return cred;
+        },
+        (err) => {
+          events.push(`end ${kind} ${err && err.name}`);
+          throw err;
+        });
+  };
+  Object.defineProperty(creds, '__tarnelEvents', {value: true});
+}
+
+// A browser that offers passkeys in autofill, for a page with no authenticator
+// yet: the conditional request then waits, as it does while autofill is offered.
+function autofillOffered() {
+  if (window.PublicKeyCredential) {
+    PublicKeyCredential.isConditionalMediationAvailable = () => Promise.resolve(true);
+  }
+}
+
+function events(page) {
+  return page.evaluate(() => window.__tarnelEvents.slice());
+}
+
+// A discoverable credential for this origin's relying party.
+function residentCredential() {
+  const {privateKey} = crypto.generateKeyPairSync('ec', {namedCurve: 'P-256'});
+  return {
+    credentialId: crypto.randomBytes(16).toString('base64'),
+    isResidentCredential: true,
+    rpId: 'localhost',
+    privateKey: privateKey.export({type: 'pkcs8', format: 'der'}).toString('base64'),
+    userHandle: Buffer.from('user-1').toString('base64'),
+    signCount: 0,
+  };
+}
+
+// Opens /login with the event log installed and waits for step 1's checks.
+async function openStep1(page, harness, {conditional = true} = {}) {
+  await page.context().addInitScript(credentialEvents);
+  await harness.open('/login');
+  await expect(page.locator(kHeading)).toHaveText('Welcome Back');
+  if (conditional) await expect.poll(() => events(page)).toContain('call conditional');
+}
+
+function getCalls(webauthn, mediation) {
+  return webauthn.calls('get').filter((c) => (c.options.mediation || '') === mediation);
+}
+
+function selected(page) {
+  return page.locator('.auth-method-card.selected').evaluateAll((els) => els.map((el) => el.id));
+}
+
+test.describe('sign-in with a passkey', () => {
+  test('platform passkey: one selected card, spinner while the call is held, then success',
+       async ({page, harness, webauthn, server}) => {
+         const auth = await webauthn.addAuthenticator({transport: 'internal'});
+         await openStep1(page, harness);
+         // The virtual environment answers a conditional request at once, so the credential
+         // comes only now, while step 1's conditional request is pending.
+         await auth.addCredential(residentCredential());
+         const seen = h.recordServerRequests(page, server);
+         const alerts = h.recordDialogs(page);
+
+         await expect(page.locator('#btn-signin')).toHaveAttribute('disabled', '');
+         await expect(page.locator('.auth-method-card.disabled')).toHaveCount(0);
+         await page.locator(card('security-key')).click();
+         expect(await selected(page)).toEqual(['method-security-key']);
+         await page.locator(card('passkey')).click();
+         expect(await selected(page)).toEqual(['method-passkey']);
+         await expect(page.locator('#btn-signin')).not.toHaveAttribute('disabled', '');
+
+         await page.evaluate(() => window.__tarnelHoldExplicit());
+         await page.locator('#btn-signin').click();
+         await expect.poll(() => events(page)).toContain('call explicit');
+         await expect(page.locator('#passkey-spinner')).toBeVisible();
+         await expect(page.locator('#security-key-spinner')).toBeHidden();
+         await page.evaluate(() => window.__tarnelReleaseExplicit());
+
+         await expect(page.locator(kHeading)).toHaveText("You're In");
+         // With an authenticator but no credential yet, the conditional request ended at once.
+         expect(await events(page)).toEqual([
+           'call conditional', 'end conditional NotAllowedError', 'call explicit', 'end explicit ok',
+         ]);
+         const [explicit] = getCalls(webauthn, '');
+         expect(explicit.outcome.ok).toBe(true);
+         expect(explicit.options.publicKey.rpId).toBe('localhost');
+         expect(explicit.options.publicKey.userVerification).toBe('required');
+         expect(explicit.options.publicKey.timeout).toBe(60000);
+         expect('allowCredentials' in explicit.options.publicKey).toBe(false);
+         const [conditional] = getCalls(webauthn, 'conditional');
+         expect(conditional.options.publicKey).toMatchObject(
+             {rpId: 'localhost', userVerification: 'preferred', timeout: 300000});
+         expect(conditional.options.signal).toEqual({$signal: 'open'});
+         expect(webauthn.bytes(explicit.options.publicKey.challenge)).toHaveLength(32);
+         // Nothing of the ceremony reaches the server: the success step is a plain GET.
+         expect(seen.map((r) => `${r.method} ${r.path} ${r.hx}`))
+             .toEqual(['GET /login/step/success true']);
+         expect(alerts).toEqual([]);
+         await harness.screenshot('signed-in');
+
+         h.allowSkippedPageTransition(harness);
+         await page.getByText('Go to Dashboard').click();
+         await page.waitForURL('**/dashboard');
+       });
+
+  test('every try draws a new 32-byte challenge', async ({page, harness, webauthn}) => {
+    const auth = await webauthn.addAuthenticator({transport: 'internal'});
+    const alerts = h.recordDialogs(page);
+    harness.expectConsoleError(/^Auth failed:/);
+    await openStep1(page, harness);
+    await auth.addCredential(residentCredential());
+    await auth.setUserVerified(false);
+    await page.locator(card('passkey')).click();
+    await page.locator('#btn-signin').click();
+    await expect.poll(() => alerts.length).toBe(1);
+    await auth.setUserVerified(true);
+    await page.locator('#btn-signin').click();
+    await expect(page.locator(kHeading)).toHaveText("You're In");
+
+    const challenges = webauthn.calls('get').map((c) => webauthn.bytes(c.options.publicKey.challenge));
+    expect(challenges).toHaveLength(3);
+    for (const c of challenges) expect(c).toHaveLength(32);
+    expect(new Set(challenges.map((c) => c.toString('hex'))).size).toBe(3);
+  });
+
+  test('hardware key only: the passkey card is disabled, the key signs in with an empty list',
+       async ({page, harness, webauthn}) => {
+         // A key with its own PIN or fingerprint: Chromium asks a roaming key for a
+         // discoverable credential only when it can verify the user.
+         const key = await webauthn.addAuthenticator({transport: 'usb'});
+         await openStep1(page, harness, {conditional: false});
+         await expect(page.locator(card('passkey'))).toHaveClass(/\bdisabled\b/);
+         await expect(page.locator(card('security-key'))).not.toHaveClass(/\bdisabled\b/);
+         // The key needs a discoverable credential: the request names none.
+         await key.addCredential(residentCredential());
+
+         await page.locator(card('passkey')).click();
+         expect(await selected(page)).toEqual([]);
+         await expect(page.locator('#btn-signin')).toHaveAttribute('disabled', '');
+         await page.locator(card('security-key')).click();
+         await page.locator(card('passkey')).click();
+         expect(await selected(page)).toEqual(['method-security-key']);
+
+         await page.locator('#btn-signin').click();
+         await expect(page.locator(kHeading)).toHaveText("You're In");
+         const [explicit] = getCalls(webauthn, '');
+         expect(explicit.outcome.ok).toBe(true);
+         expect(explicit.options.publicKey.userVerification).toBe('preferred');
+         expect(explicit.options.publicKey.allowCredentials).toEqual([]);
+         expect(explicit.options.publicKey.rpId).toBe('localhost');
+       });
+
+  test('failed verification: the alert, spinner hidden, selection kept; Create Account leaves',
+       async ({page, harness, webauthn}) => {
+         const auth = await webauthn.addAuthenticator({transport: 'internal'});
+         const alerts = h.recordDialogs(page);
+         harness.expectConsoleError(/^Auth failed:/);
+         await openStep1(page, harness);
+         await auth.addCredential(residentCredential());
+         await auth.setUserVerified(false);
+
+         await page.locator(card('passkey')).click();
+         await page.locator('#btn-signin').click();
+         await expect.poll(() => alerts.length).toBe(1);
+         const [explicit] = getCalls(webauthn, '');
+         expect(explicit.outcome.ok).toBe(false);
+         expect(alerts[0]).toBe(`Authentication failed: ${explicit.outcome.message}`);
+         expect(explicit.outcome.message.length).toBeGreaterThan(0);
+         await expect(page.locator('#passkey-spinner')).toBeHidden();
+         await expect(page.locator(kHeading)).toHaveText('Welcome Back');
+         expect(await selected(page)).toEqual(['method-passkey']);
+         await expect(page.locator('#btn-signin')).not.toHaveAttribute('disabled', '');
+         await harness.screenshot('failed');
+
+         h.allowSkippedPageTransition(harness);
+         await page.locator('footer[slot="footer"]').getByText('Create Account').click();
+         await page.waitForURL('**/register');
+       });
+
+  test('a second Sign In during a ceremony is ignored', async ({page, harness, webauthn}) => {
+    const auth = await webauthn.addAuthenticator({transport: 'internal'});
+    await openStep1(page, harness);
+    await auth.addCredential(residentCredential());
+    await page.locator(card('passkey')).click();
+    await page.evaluate(() => window.__tarnelHoldExplicit());
+    await page.locator('#btn-signin').click();
+    await expect.poll(() => events(page)).toContain('call explicit');
+    await page.locator('#btn-signin').click();
+    await page.locator('#btn-signin').click();
+    await page.evaluate(() => window.__tarnelReleaseExplicit());
+    await expect(page.locator(kHeading)).toHaveText("You're In");
+    expect((await events(page)).filter((e) => e === 'call explicit')).toHaveLength(1);
+  });
+});
+
+test.describe('quick sign-in through autofill', () => {
+  test('with the credential present, /login reaches the success step without a click',
+       async ({page, harness, webauthn}) => {
+         const auth = await webauthn.addAuthenticator({transport: 'internal'});
+         await auth.addCredential(residentCredential());
+         const logs = h.recordConsole(page, 'log');
+         await page.context().addInitScript(credentialEvents);
+         await page.goto('/login');
+         await expect(page.locator(kHeading)).toHaveText("You're In");
+         expect(await events(page)).toEqual(['call conditional', 'end conditional ok']);
+         const [conditional] = getCalls(webauthn, 'conditional');
+         expect(conditional.options.publicKey).toMatchObject(
+             {rpId: 'localhost', userVerification: 'preferred', timeout: 300000});
+         expect(webauthn.bytes(conditional.options.publicKey.challenge)).toHaveLength(32);
+         expect(logs.some((l) => l.startsWith('Conditional UI auth successful:'))).toBe(true);
+       });
+
+  // With no authenticator at all the conditional request stays pending, as it does while a
+  // real browser offers autofill; the authenticator for the explicit request is added only
+  // once that request is held, after the conditional one has ended.
+  test('Sign In ends the pending request first, also on step 1 after Back, with no alert',
+       async ({page, harness, webauthn}) => {
+         const alerts = h.recordDialogs(page);
+         const logs = h.recordConsole(page, 'log');
+         await webauthn.session(page);
+         await page.context().addInitScript(autofillOffered);
+         await openStep1(page, harness);
+         await page.waitForTimeout(300);
+         expect(await events(page)).toEqual(['call conditional']);
+
+         // Leaving step 1 ends its request.
+         await page.getByText("Can't sign in?").click();
+         await expect(page.locator(kHeading)).toHaveText('Recover Your Account');
+         await expect.poll(() => events(page))
+             .toEqual(['call conditional', 'end conditional AbortError']);
+         await page.locator('#step-content wa-button').filter({hasText: 'Back'}).click();
+         await expect(page.locator(kHeading)).toHaveText('Welcome Back');
+         await expect.poll(() => events(page)).toHaveLength(3);
+         await page.waitForTimeout(300);
+         expect(await events(page)).toHaveLength(3);
+
+         await page.locator(card('security-key')).click();
+         await page.evaluate(() => window.__tarnelHoldExplicit());
+         await page.locator('#btn-signin').click();
+         await expect.poll(() => events(page)).toContain('call explicit');
+         const key = await webauthn.addAuthenticator({transport: 'usb'});
+         await key.addCredential(residentCredential());
+         await page.evaluate(() => window.__tarnelReleaseExplicit());
+         await expect(page.locator(kHeading)).toHaveText("You're In");
+         expect(await events(page)).toEqual([
+           'call conditional', 'end conditional AbortError',
+           'call conditional', 'end conditional AbortError',
+           'call explicit', 'end explicit ok',
+         ]);
+         // The spy saw both conditional requests aborted and the explicit one succeed.
+         const conditionals = getCalls(webauthn, 'conditional');
+         expect(conditionals.map((c) => c.outcome && c.outcome.name))
+             .toEqual(['AbortError', 'AbortError']);
+         for (const c of conditionals) expect(c.options.signal).toEqual({$signal: 'open'});
+         const [explicit] = getCalls(webauthn, '');
+         expect(explicit.outcome.ok).toBe(true);
+         expect(alerts).toEqual([]);
+         expect(logs.filter((l) => l.startsWith('Conditional UI not used:'))).toHaveLength(2);
+       });
+});
+
+test.describe('QR sign-in', () => {
+  test.use({freshServer: true});
+
+  // Every answer to a QR status poll: when it came and what it said.
+  function recordPolls(page) {
+    const polls = [];
+    page.on('response', async (response) => {
+      if (!response.url().endsWith('/login/qr-status')) return;
+      const text = await response.text().catch(() => '');
+      polls.push({at: Date.now(), connected: text.includes('Phone connected!'),
+                  type: response.headers()['content-type']});
+    });
+    return polls;
+  }
+
+  async function openQR(page) {
+    await page.locator(card('qr-code')).click();
+    await page.locator('#btn-signin').click();
+    await expect(page.locator(kHeading)).toHaveText('Use Your Phone');
+  }
+
+  test('waiting, waiting, connected about 2 s apart, then success and no further poll',
+       async ({page, harness, webauthn}) => {
+         await openStep1(page, harness, {conditional: false});
+         const polls = recordPolls(page);
+         await openQR(page);
+         const status = page.locator('#qr-status');
+         await expect(status).toContainText('Waiting for your phone...');
+         await expect(page.locator('#qr-status wa-qr-code, #step-content wa-qr-code')).toHaveCount(1);
+         await expect(status).toContainText('Phone connected!', {timeout: 10000});
+         const connectedAt = Date.now();
+         await harness.screenshot('connected');
+         await expect(page.locator(kHeading)).toHaveText("You're In");
+         const successAt = Date.now();
+
+         expect(polls.map((p) => p.connected)).toEqual([false, false, true]);
+         for (const p of polls) expect(p.type).toBe('text/plain; charset=utf-8');
+         for (let i = 1; i < polls.length; i++) {
+           const gap = polls[i].at - polls[i - 1].at;
+           expect(gap).toBeGreaterThan(1500);
+           expect(gap).toBeLessThan(3000);
+         }
+         expect(successAt - polls[2].at).toBeGreaterThan(350);
+         expect(successAt - connectedAt).toBeLessThan(2000);
+         await page.waitForTimeout(2600);
+         expect(polls).toHaveLength(3);
+         // No ceremony ran for the QR method.
+         expect(getCalls(webauthn, '')).toEqual([]);
+       });
+
+  test('the count outlives the step: Back after one poll, reopened, succeeds on the second',
+       async ({page, harness}) => {
+         await page.context().addInitScript(credentialEvents);
+         await harness.open('/login');
+         const polls = recordPolls(page);
+         await openQR(page);
+         await expect.poll(() => polls.length, {timeout: 5000}).toBe(1);
+         await page.locator('#step-content wa-button').filter({hasText: 'Back'}).click();
+         await expect(page.locator(kHeading)).toHaveText('Welcome Back');
+         await openQR(page);
+         await expect(page.locator(kHeading)).toHaveText("You're In", {timeout: 10000});
+         expect(polls.map((p) => p.connected)).toEqual([false, false, true]);
+       });
+});
+
+test.describe('account recovery', () => {
+  async function openRecovery(page) {
+    if (!(await page.locator('#btn-recover').count())) {
+      await page.goto('/login/step/recovery');
+    }
+    await expect(page.locator(kHeading)).toHaveText('Recover Your Account');
+    await page.waitForFunction(() => customElements.get('wa-radio-group'));
+  }
+
+  async function choose(page, label) {
+    await page.locator('#recovery-method-group wa-radio').filter({hasText: label}).click();
+  }
+
+  test('backup codes: only the rk_ prefix passes', async ({page, harness, server}) => {
+    const alerts = h.recordDialogs(page);
+    const seen = h.recordServerRequests(page, server);
+    await harness.open('/login');
+    await page.getByText("Can't sign in?").click();
+    await openRecovery(page);
+    await expect(page.locator('#recovery-key-form')).toBeVisible();
+    await expect(page.locator('#recovery-qr-form')).toBeHidden();
+
+    for (const refused of ['RK_x', ' rk_x', '', 'r k_']) {
+      await h.fillInput(page, 'recovery-key', refused);
+      await page.locator('#btn-recover').click();
+      await expect.poll(() => alerts.length).toBe(1);
+      expect(alerts.pop()).toBe('Please enter a valid recovery key (starts with rk_)');
+      await expect(page.locator(kHeading)).toHaveText('Recover Your Account');
+    }
+    for (const accepted of ['rk_', 'rk_sec_4f9a']) {
+      await openRecovery(page);
+      await h.fillInput(page, 'recovery-key', accepted);
+      await page.locator('#btn-recover').click();
+      await expect(page.locator(kHeading)).toHaveText("You're In");
+      expect(alerts).toEqual([]);
+    }
+    // What was typed never left the page.
+    for (const r of seen) expect(r.path).not.toContain('rk_');
+    expect(seen.filter((r) => r.method !== 'GET')).toEqual([]);
+  });
+
+  test('phone codes: exactly six characters, at most six typed', async ({page, harness, server}) => {
+    const alerts = h.recordDialogs(page);
+    const seen = h.recordServerRequests(page, server);
+    await harness.open('/login/step/recovery');
+    await openRecovery(page);
+    await choose(page, 'Phone');
+    await expect(page.locator('#recovery-qr-form')).toBeVisible();
+    await expect(page.locator('#recovery-key-form')).toBeHidden();
+    await harness.screenshot('phone-form');
+
+    const codeInput = page.locator('wa-input#recovery-code input');
+    await codeInput.fill('');
+    await codeInput.pressSequentially('1234567');
+    await expect(codeInput).toHaveValue('123456');
+
+    for (const refused of ['12345', '']) {
+      await h.fillInput(page, 'recovery-code', refused);
+      await page.locator('#btn-recover').click();
+      await expect.poll(() => alerts.length).toBe(1);
+      expect(alerts.pop()).toBe('Please enter a valid 6-digit code');
+    }
+    await h.fillInput(page, 'recovery-code', 'abcdef');
+    await page.locator('#btn-recover').click();
+    await expect(page.locator(kHeading)).toHaveText("You're In");
+    expect(alerts).toEqual([]);
+    for (const r of seen) expect(r.path).not.toContain('abcdef');
+  });
+
+  test('back on Backup Code, Recover checks the backup code', async ({page, harness}) => {
+    const alerts = h.recordDialogs(page);
+    await harness.open('/login/step/recovery');
+    await openRecovery(page);
+    await choose(page, 'Phone');
+    await h.fillInput(page, 'recovery-code', 'abcdef');
+    await choose(page, 'Backup Code');
+    await expect(page.locator('#recovery-key-form')).toBeVisible();
+    await expect(page.locator('#recovery-qr-form')).toBeHidden();
+    await page.locator('#btn-recover').click();
+    await expect.poll(() => alerts.length).toBe(1);
+    expect(alerts[0]).toBe('Please enter a valid recovery key (starts with rk_)');
+    await expect(page.locator(kHeading)).toHaveText('Recover Your Account');
+  });
+});
