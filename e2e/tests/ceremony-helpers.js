@@ -1,0 +1,125 @@
+'use strict';
+// Helpers for the step-flow specs (welcome, registration, sign-in): step moves
+// that must stay swaps, held-back answers, the server's view of a ceremony,
+// alerts, and a page served from the loopback address instead of localhost.
+//
+//   const h = require('./ceremony-helpers');
+//   const alerts = h.recordDialogs(page);            // accepts every alert, keeps its text
+//   const seen = h.recordServerRequests(page, server); // [{method, path, hx}] to the server
+//   const gate = await h.holdBack(page, '**/welcome/step/2');  // answer waits for gate.release()
+//   const base = await h.serveFromLoopbackAddress(context, server); // 'http://127.0.0.1:<port>'
+//   const logs = h.recordConsole(page, 'log');       // console lines of one type, as text
+//   await h.settleRequests(page);                    // no element is marked htmx-request
+//   await h.fillInput(page, 'username', 'alice');    // the wa-input named "username"
+//   h.stepperState(page)                             // [{step, active, completed, check}]
+//   h.allowSkippedPageTransition(harness)            // before a full load out of a flow page
+
+// Accepts every dialog the page opens and keeps its message.
+function recordDialogs(page) {
+  const messages = [];
+  page.on('dialog', async (dialog) => {
+    messages.push(dialog.message());
+    await dialog.accept().catch(() => {});
+  });
+  return messages;
+}
+
+// Every request the page sends to the test server, in order.
+function recordServerRequests(page, server) {
+  const seen = [];
+  page.on('request', (request) => {
+    const url = new URL(request.url());
+    if (url.origin !== server.origin) return;
+    seen.push({method: request.method(), path: url.pathname + url.search,
+               hx: request.headers()['hx-request'] || null});
+  });
+  return seen;
+}
+
+// Console lines of one type ('log', 'error', ...) as text.
+function recordConsole(page, type) {
+  const lines = [];
+  page.on('console', (msg) => {
+    if (msg.type() === type) lines.push(msg.text());
+  });
+  return lines;
+}
+
+// Holds the answers to `pattern` until release(); `requested` resolves at the first request.
+async function holdBack(page, pattern) {
+  let release;
+  const gate = new Promise((resolve) => {
+    release = resolve;
+  });
+  let requestedResolve;
+  const requested = new Promise((resolve) => {
+    requestedResolve = resolve;
+  });
+  await page.route(pattern, async (route) => {
+    requestedResolve(route.request());
+    await gate;
+    await route.continue().catch(() => {});
+  });
+  return {release: () => release(), requested};
+}
+
+// Lets the browser reach the test server as http://127.0.0.1:<port> too (the
+// harness treats any other origin as outside). Returns that base address.
+async function serveFromLoopbackAddress(context, server) {
+  const base = `http://127.0.0.1:${server.port}`;
+  await context.route((url) => url.origin === base, (route) => route.continue());
+  return base;
+}
+
+// Waits until htmx has no request in flight that marks an element.
+async function settleRequests(page) {
+  await page.waitForFunction(() => document.querySelectorAll('.htmx-request').length === 0);
+}
+
+// Types into the Web Awesome input with this name (its inner input lives in the shadow root).
+async function fillInput(page, name, value) {
+  await page.locator(`wa-input[name="${name}"] input`).fill(value);
+}
+
+// The header stepper as data: one entry per step.
+function stepperState(page) {
+  return page.locator('#stepper-container .stepper-item').evaluateAll((items) => items.map((el) => ({
+    step: el.dataset.step,
+    active: el.classList.contains('active'),
+    completed: el.classList.contains('completed'),
+    check: Boolean(el.querySelector('.stepper-number wa-icon[name="check"]')),
+  })));
+}
+
+// The stepper at `current` of three steps, as stepperState reports it.
+function stepperAt(current, count = 3) {
+  const out = [];
+  for (let n = 1; n <= count; n++) {
+    out.push({step: String(n), active: n === current, completed: n < current, check: n < current});
+  }
+  return out;
+}
+
+// A flow page opts in to cross-document view transitions from a style block in
+// its body. When the next page has not parsed such an opt-in by its first style
+// update (a page without one, or a flow page whose body is still loading),
+// Chromium skips the transition and reports the skip as an uncaught
+// InvalidStateError. Only a rule in the document head avoids it; until then a
+// full load out of a flow page may log this one line.
+function allowSkippedPageTransition(harness) {
+  harness.expectConsoleError(/Transition was aborted because of invalid state\. ViewTransition opt-in disabled/,
+                             {optional: true});
+}
+
+module.exports = {
+  allowSkippedPageTransition,
+  recordDialogs,
+  recordServerRequests,
+  recordConsole,
+  holdBack,
+  serveFromLoopbackAddress,
+  settleRequests,
+  fillInput,
+  stepperState,
+  stepperAt,
+};

@@ -1,0 +1,373 @@
+'use strict';
+// The registration flow: capability detection and the method choice, the
+// step moves, the code check and the completion step, and the passkey and
+// security-key ceremonies against Chromium's virtual authenticators.
+const {test, expect, bytes} = require('../fixtures');
+const h = require('./ceremony-helpers');
+
+const kHeading = '#step-content h2';
+const kPasskeyStep = '/register/step/2';
+const kKeyStep = '/register/step/2?method=security-key';
+
+// The value and the disabled flags of the method choice.
+function choiceState(page) {
+  return page.evaluate(() => ({
+    value: document.getElementById('auth-method-group').value,
+    passkey: document.getElementById('radio-passkey').disabled,
+    key: document.getElementById('radio-security-key').disabled,
+    qr: document.getElementById('radio-qr').disabled,
+    continue: document.getElementById('btn-continue').hasAttribute('disabled'),
+  }));
+}
+
+// Answers the capability request with `edit` applied to the server's answer.
+async function rewriteCapabilities(page, edit) {
+  await page.route('**/register/capabilities', async (route) => {
+    const response = await route.fetch();
+    await route.fulfill({response, body: edit(await response.text())});
+  });
+}
+
+test.describe('registration step 1', () => {
+  test('starts loading and enables the choices once the capabilities arrive', async ({page, harness, server}) => {
+    const seen = h.recordServerRequests(page, server);
+    const gate = await h.holdBack(page, '**/register/capabilities');
+    const loaded = Date.now();
+    await harness.open('/register');
+
+    const rows = page.locator('#capabilities .capability-item');
+    await expect(rows).toHaveCount(3);
+    await expect(page.locator('#capabilities .capability-item wa-spinner')).toHaveCount(3);
+    await expect(page.locator('#capabilities .capability-item.supported, #capabilities .capability-item.unsupported'))
+        .toHaveCount(0);
+    expect(await choiceState(page)).toEqual({value: null, passkey: true, key: true, qr: false, continue: true});
+    expect(await h.stepperState(page)).toEqual(h.stepperAt(1));
+    await harness.screenshot('loading');
+
+    // The rows load themselves about half a second after the step was inserted.
+    await gate.requested;
+    expect(Date.now() - loaded).toBeGreaterThanOrEqual(450);
+    gate.release();
+
+    await expect(page.locator('#capabilities .capability-item.supported')).toHaveCount(3);
+    await expect(page.locator('#capabilities wa-icon[name="circle-check"]')).toHaveCount(3);
+    await expect(page.locator('#capabilities #caps-data')).toBeHidden();
+    await expect.poll(() => choiceState(page))
+        .toEqual({value: 'passkey', passkey: false, key: false, qr: false, continue: false});
+    const capabilities = seen.filter((r) => r.path === '/register/capabilities');
+    expect(capabilities).toEqual([{method: 'GET', path: '/register/capabilities', hx: 'true'}]);
+    await harness.screenshot('ready');
+  });
+
+  test('without a platform authenticator the hardware key is preselected', async ({page, harness}) => {
+    await rewriteCapabilities(page, (body) => body.replace('data-platform="true"', 'data-platform="false"'));
+    await harness.open('/register');
+    await expect.poll(() => choiceState(page))
+        .toEqual({value: 'security-key', passkey: true, key: false, qr: false, continue: false});
+    // The server's rows still say supported: only the script's data changed.
+    await expect(page.locator('#capabilities .capability-item.supported')).toHaveCount(3);
+  });
+
+  test('with no authenticator at all "Use Another Device" is preselected', async ({page, harness}) => {
+    await rewriteCapabilities(page, (body) => body.replace('data-platform="true"', 'data-platform="false"')
+        .replace('data-cross-platform="true"', 'data-cross-platform="false"'));
+    await harness.open('/register');
+    await expect.poll(() => choiceState(page))
+        .toEqual({value: 'qr-code', passkey: true, key: true, qr: false, continue: false});
+  });
+
+  const choices = [
+    // [radio to click or null, request Continue sends, id of the step's button, heading]
+    [null, '/register/step/2', '#btn-register-passkey', 'Set Up Face or Fingerprint'],
+    ['#radio-security-key', '/register/step/2?method=security-key', '#btn-register-security-key',
+     'Set Up Hardware Key'],
+    ['#radio-qr', '/register/step/2?method=qr-code', '#btn-verify-code', 'Use Your Phone'],
+  ];
+  for (const [radio, request, button, heading] of choices) {
+    test(`Continue after ${radio || 'no choice'} requests ${request}`, async ({page, harness, server}) => {
+      await harness.open('/register');
+      await expect.poll(() => choiceState(page)).toMatchObject({continue: false});
+      await harness.mark();
+      if (radio) {
+        await page.locator(radio).click();
+        await expect(page.locator('#btn-continue')).toHaveAttribute('hx-get', request);
+      }
+      const seen = h.recordServerRequests(page, server);
+      await page.locator('#btn-continue').click();
+      await expect(page.locator(kHeading)).toHaveText(heading);
+      await expect(page.locator(button)).toBeVisible();
+      expect(seen.filter((r) => r.path.startsWith('/register/step/')))
+          .toEqual([{method: 'GET', path: request, hx: 'true'}]);
+      await expect.poll(() => h.stepperState(page)).toEqual(h.stepperAt(2));
+      expect(await harness.isMarked()).toBe(true);
+      expect(new URL(page.url()).pathname).toBe('/register');
+
+      // Back reloads step 1 with its capability check.
+      await page.locator('#step-content wa-button[hx-get="/register/step/1"]').click();
+      await expect(page.locator(kHeading)).toHaveText('Create Your Account');
+      await expect(page.locator('#capabilities .capability-item.supported')).toHaveCount(3);
+      await expect.poll(() => choiceState(page)).toMatchObject({value: 'passkey', continue: false});
+      expect(seen.filter((r) => r.path === '/register/capabilities')).toHaveLength(1);
+      await expect.poll(() => h.stepperState(page)).toEqual(h.stepperAt(1));
+      expect(await harness.isMarked()).toBe(true);
+    });
+  }
+});
+
+test.describe('registration by QR code and completion', () => {
+  test('Verify with an empty code gives step 3, whose finish waits for the checkbox', async ({page, harness, server}) => {
+    await harness.open('/register/step/2?method=qr-code');
+    await harness.mark();
+    await expect(page.locator('wa-qr-code')).toHaveAttribute('value', /^https:\/\/[^/]+\/register\?token=pqd406mtn815$/);
+    const seen = h.recordServerRequests(page, server);
+    await page.locator('#btn-verify-code').click();
+    await expect(page.locator(kHeading)).toHaveText("You're All Set");
+    expect(seen).toEqual([{method: 'POST', path: '/register/verify-code', hx: 'true'}]);
+    await expect.poll(() => h.stepperState(page)).toEqual(h.stepperAt(3));
+    await expect(page.locator('#stepper-container .stepper-item.active .stepper-label')).toHaveText('Complete');
+    await expect(page.locator('footer[slot="footer"]')).toContainText('Already have an account?');
+    expect(await harness.isMarked()).toBe(true);
+
+    const finish = page.locator('#btn-finish');
+    const box = page.locator('#confirm-saved');
+    await expect(finish).toHaveAttribute('disabled', '');
+    await box.click();
+    await expect(finish).not.toHaveAttribute('disabled');
+    await box.click();
+    await expect(finish).toHaveAttribute('disabled', '');
+    await box.click();
+    await expect(finish).not.toHaveAttribute('disabled');
+    await harness.screenshot('complete');
+
+    h.allowSkippedPageTransition(harness);
+    await Promise.all([page.waitForURL((u) => u.pathname === '/dashboard'), finish.click()]);
+    await harness.settle();
+    expect(await harness.isMarked()).toBe(false);
+  });
+
+  test('a typed code completes the flow the same way', async ({page, harness, server}) => {
+    await harness.open('/register/step/2?method=qr-code');
+    await page.locator('#verification-code input').fill('123456');
+    const seen = h.recordServerRequests(page, server);
+    await page.locator('#btn-verify-code').click();
+    await expect(page.locator(kHeading)).toHaveText("You're All Set");
+    // htmx 4 includes only native fields, so the kit's input adds nothing to
+    // the request; the server reads no value either way.
+    expect(seen).toEqual([{method: 'POST', path: '/register/verify-code', hx: 'true'}]);
+  });
+
+  test('the footer Sign In loads the sign-in page', async ({page, harness}) => {
+    await harness.open('/register');
+    await harness.mark();
+    h.allowSkippedPageTransition(harness);
+    await Promise.all([page.waitForURL((u) => u.pathname === '/login'),
+                       page.locator('footer wa-button').filter({hasText: 'Sign In'}).click()]);
+    await harness.settle();
+    expect(await harness.isMarked()).toBe(false);
+  });
+});
+
+// The exact options of a recorded create call.
+function expectCreateOptions(call, {attachment, userVerification, residentKey, name, displayName}) {
+  expect(Object.keys(call.options)).toEqual(['publicKey']);
+  const o = call.options.publicKey;
+  const selection = {authenticatorAttachment: attachment, userVerification};
+  if (residentKey) selection.residentKey = residentKey;
+  expect(Object.keys(o).sort()).toEqual(
+      ['authenticatorSelection', 'challenge', 'pubKeyCredParams', 'rp', 'timeout', 'user']);
+  expect(o.rp).toEqual({name: 'Teyo', id: 'localhost'});
+  expect(o.pubKeyCredParams).toEqual([{type: 'public-key', alg: -7}, {type: 'public-key', alg: -257}]);
+  expect(o.authenticatorSelection).toEqual(selection);
+  expect(o.timeout).toBe(60000);
+  expect(Object.keys(o.user).sort()).toEqual(['displayName', 'id', 'name']);
+  expect(o.user.name).toBe(name);
+  expect(o.user.displayName).toBe(displayName);
+  const challenge = bytes(o.challenge);
+  const userId = bytes(o.user.id);
+  expect(challenge).toHaveLength(32);
+  expect(userId).toHaveLength(16);
+  // A fresh random handle: never the all-zero one every user would share.
+  expect(userId.equals(Buffer.alloc(16))).toBe(false);
+  return {challenge, userId};
+}
+
+// Clicks a ceremony's Continue and waits for its step 3.
+async function registerOnce(page, button, server) {
+  const seen = h.recordServerRequests(page, server);
+  await page.locator(button).click();
+  await expect(page.locator(kHeading)).toHaveText("You're All Set");
+  await expect.poll(() => h.stepperState(page)).toEqual(h.stepperAt(3));
+  return seen;
+}
+
+test.describe('passkey ceremony', () => {
+  test('sends the exact options and lands on step 3', async ({page, harness, server, webauthn}) => {
+    await harness.open(kPasskeyStep);
+    await harness.mark();
+    const auth = await webauthn.addAuthenticator({transport: 'internal'});
+    const logs = h.recordConsole(page, 'log');
+    await h.fillInput(page, 'username', 'alice');
+    const seen = await registerOnce(page, '#btn-register-passkey', server);
+
+    const [call] = webauthn.calls('create');
+    expectCreateOptions(call, {attachment: 'platform', userVerification: 'required',
+                               residentKey: 'required', name: 'alice', displayName: 'alice'});
+    expect(call.outcome).toMatchObject({ok: true, type: 'public-key'});
+    expect(logs.some((l) => l.startsWith('Passkey created:'))).toBe(true);
+    // The credential stays in the browser: the server hears one plain step request.
+    expect(seen).toEqual([{method: 'GET', path: '/register/step/3', hx: 'true'}]);
+    await expect(page.locator('#stepper-container .stepper-item.active .stepper-label')).toHaveText('Complete');
+    expect(await harness.isMarked()).toBe(true);
+    const creds = await auth.getCredentials();
+    expect(creds).toHaveLength(1);
+    expect(creds[0]).toMatchObject({isResidentCredential: true, rpId: 'localhost'});
+  });
+
+  test('takes the display name when one is typed', async ({page, harness, server, webauthn}) => {
+    await harness.open(kPasskeyStep);
+    await webauthn.addAuthenticator({transport: 'internal'});
+    await h.fillInput(page, 'username', 'bob');
+    await h.fillInput(page, 'display-name', 'Bob <b>Builder</b>');
+    await registerOnce(page, '#btn-register-passkey', server);
+    expectCreateOptions(webauthn.calls('create')[0], {
+      attachment: 'platform', userVerification: 'required', residentKey: 'required',
+      name: 'bob', displayName: 'Bob <b>Builder</b>'});
+  });
+
+  test('two passkeys leave two resident credentials with their own handles', async ({page, harness, server, webauthn}) => {
+    await harness.open(kPasskeyStep);
+    const auth = await webauthn.addAuthenticator({transport: 'internal'});
+    await h.fillInput(page, 'username', 'first');
+    await registerOnce(page, '#btn-register-passkey', server);
+    await harness.open(kPasskeyStep);
+    await h.fillInput(page, 'username', 'second');
+    await registerOnce(page, '#btn-register-passkey', server);
+
+    const calls = webauthn.calls('create');
+    expect(calls).toHaveLength(2);
+    const opts = {attachment: 'platform', userVerification: 'required', residentKey: 'required'};
+    const a = expectCreateOptions(calls[0], {...opts, name: 'first', displayName: 'first'});
+    const b = expectCreateOptions(calls[1], {...opts, name: 'second', displayName: 'second'});
+    expect(a.challenge.equals(b.challenge)).toBe(false);
+    expect(a.userId.equals(b.userId)).toBe(false);
+
+    const creds = await auth.getCredentials();
+    expect(creds).toHaveLength(2);
+    expect(creds.every((c) => c.isResidentCredential)).toBe(true);
+    const handles = creds.map((c) => c.userHandle).sort();
+    expect(handles[0]).not.toBe(handles[1]);
+    expect(handles).toEqual([a.userId, b.userId].map((id) => id.toString('base64')).sort());
+  });
+
+  test('an empty username gives its alert and no ceremony', async ({page, harness, server, webauthn}) => {
+    await harness.open(kPasskeyStep);
+    await webauthn.addAuthenticator({transport: 'internal'});
+    const alerts = h.recordDialogs(page);
+    const seen = h.recordServerRequests(page, server);
+    await page.locator('#btn-register-passkey').click();
+    await expect.poll(() => alerts).toEqual(['Please enter a username']);
+    expect(webauthn.calls('create')).toHaveLength(0);
+    expect(seen).toEqual([]);
+    await expect(page.locator('#btn-register-passkey')).toBeVisible();
+  });
+
+  test('refused user verification reports the failure, and the next good click succeeds', async ({page, harness, server, webauthn}) => {
+    await harness.open(kPasskeyStep);
+    await harness.mark();
+    const auth = await webauthn.addAuthenticator({transport: 'internal'});
+    await auth.setUserVerified(false);
+    const alerts = h.recordDialogs(page);
+    const errors = h.recordConsole(page, 'error');
+    harness.expectConsoleError(/^Passkey registration failed:/);
+    await h.fillInput(page, 'username', 'carol');
+    const seen = h.recordServerRequests(page, server);
+    await page.locator('#btn-register-passkey').click();
+
+    await expect.poll(() => alerts.length).toBe(1);
+    expect(alerts[0]).toMatch(/^Registration failed: \S/);
+    const [failed] = webauthn.calls('create');
+    expect(failed.outcome).toMatchObject({ok: false});
+    expect(alerts[0]).toBe(`Registration failed: ${failed.outcome.message}`);
+    expect(errors.some((e) => e.startsWith('Passkey registration failed:'))).toBe(true);
+    await expect(page.locator('#btn-register-passkey')).toBeVisible();
+    await expect(page.locator(kHeading)).toHaveText('Set Up Face or Fingerprint');
+    expect(seen).toEqual([]);
+
+    await auth.setUserVerified(true);
+    await registerOnce(page, '#btn-register-passkey', server);
+    const calls = webauthn.calls('create');
+    expect(calls).toHaveLength(2);
+    expect(calls[1].outcome).toMatchObject({ok: true});
+    expect(bytes(calls[0].options.publicKey.challenge)
+        .equals(bytes(calls[1].options.publicKey.challenge))).toBe(false);
+    expect(await harness.isMarked()).toBe(true);
+  });
+});
+
+test.describe('security-key ceremony', () => {
+  test('sends the exact options and lands on step 3', async ({page, harness, server, webauthn}) => {
+    await harness.open(kKeyStep);
+    await harness.mark();
+    const auth = await webauthn.addAuthenticator({transport: 'usb'});
+    const logs = h.recordConsole(page, 'log');
+    await h.fillInput(page, 'username', 'dave');
+    // Another field named like the passkey step's display name changes nothing here.
+    await page.evaluate(() => {
+      const field = document.createElement('input');
+      field.name = 'display-name';
+      field.value = 'Someone Else';
+      document.body.append(field);
+    });
+    const seen = await registerOnce(page, '#btn-register-security-key', server);
+
+    const [call] = webauthn.calls('create');
+    expectCreateOptions(call, {attachment: 'cross-platform', userVerification: 'preferred',
+                               name: 'dave', displayName: 'dave'});
+    expect('residentKey' in call.options.publicKey.authenticatorSelection).toBe(false);
+    expect(call.outcome).toMatchObject({ok: true});
+    expect(logs.some((l) => l.startsWith('Security key registered:'))).toBe(true);
+    expect(seen).toEqual([{method: 'GET', path: '/register/step/3', hx: 'true'}]);
+    expect(await harness.isMarked()).toBe(true);
+    expect(await auth.getCredentials()).toHaveLength(1);
+  });
+
+  test('an empty username gives its alert and no ceremony', async ({page, harness, webauthn}) => {
+    await harness.open(kKeyStep);
+    await webauthn.addAuthenticator({transport: 'usb'});
+    const alerts = h.recordDialogs(page);
+    await page.locator('#btn-register-security-key').click();
+    await expect.poll(() => alerts).toEqual(['Please enter a username']);
+    expect(webauthn.calls('create')).toHaveLength(0);
+  });
+});
+
+test.describe('ceremonies served from an IP address', () => {
+  const cases = [
+    ['passkey', '/register/step/2', '#btn-register-passkey', 'internal', /^Passkey registration failed:/],
+    ['security key', '/register/step/2?method=security-key', '#btn-register-security-key', 'usb',
+     /^Security key registration failed:/],
+  ];
+  for (const [name, path, button, transport, consoleLine] of cases) {
+    test(`the ${name} fails with the browser's message and keeps the step`, async ({page, context, harness, server, webauthn}) => {
+      const base = await h.serveFromLoopbackAddress(context, server);
+      await harness.open(base + path);
+      await webauthn.addAuthenticator({transport});
+      const alerts = h.recordDialogs(page);
+      harness.expectConsoleError(consoleLine);
+      await h.fillInput(page, 'username', 'erin');
+      for (let click = 1; click <= 2; click++) {
+        await page.locator(button).click();
+        await expect.poll(() => alerts.length).toBe(click);
+        const call = webauthn.calls('create')[click - 1];
+        // An IP address is no valid relying-party id.
+        expect(call.options.publicKey.rp.id).toBe('127.0.0.1');
+        expect(call.outcome).toMatchObject({ok: false});
+        expect(alerts[click - 1]).toBe(`Registration failed: ${call.outcome.message}`);
+        await expect(page.locator(button)).toBeVisible();
+      }
+      const [first, second] = webauthn.calls('create');
+      expect(bytes(first.options.publicKey.challenge)
+          .equals(bytes(second.options.publicKey.challenge))).toBe(false);
+    });
+  }
+});

@@ -1,0 +1,132 @@
+'use strict';
+// The welcome flow: step moves swap only the step area while the stepper
+// follows out of band, the spinner shows while an answer is on its way, the
+// QR button takes the catch-all answer, the cards leave the flow, and the
+// footer's outside sites open without a way back to this tab.
+const {test, expect} = require('../fixtures');
+const h = require('./ceremony-helpers');
+
+const kStep = (n) => `#step-content [hx-get="/welcome/step/${n}"]`;
+const kHeading = '#step-content h1, #step-content h2';
+
+test.describe('welcome flow', () => {
+  test('step buttons swap only the step area and refresh the stepper', async ({page, harness, server}) => {
+    await harness.open('/');
+    await harness.mark();
+    const url = page.url();
+    const historyLength = await page.evaluate(() => history.length);
+    const seen = h.recordServerRequests(page, server);
+
+    await expect(page.locator(kHeading)).toHaveText('Welcome to Teyo');
+    expect(await h.stepperState(page)).toEqual(h.stepperAt(1));
+
+    const moves = [
+      // [button, heading after the move, stepper step]
+      [page.locator(kStep(2)).filter({hasText: 'Learn More'}), 'How Ovel Works', 2],
+      [page.locator(kStep(3)).filter({hasText: 'Get Started'}), 'Ready to Begin?', 3],
+      [page.locator(kStep(2)).filter({hasText: 'Back to How It Works'}), 'How Ovel Works', 2],
+      [page.locator(kStep(1)).filter({hasText: 'Back'}), 'Welcome to Teyo', 1],
+    ];
+    for (const [button, heading, step] of moves) {
+      await button.click();
+      await expect(page.locator(kHeading)).toHaveText(heading);
+      await expect.poll(() => h.stepperState(page)).toEqual(h.stepperAt(step));
+      await h.settleRequests(page);
+      expect(await harness.isMarked()).toBe(true);
+      expect(page.url()).toBe(url);
+      expect(await page.evaluate(() => history.length)).toBe(historyLength);
+      // One frame: the stepper stays in the card header, the step area holds only the step.
+      await expect(page.locator('#stepper-container')).toHaveCount(1);
+      await expect(page.locator('#step-content')).toHaveCount(1);
+      await expect(page.locator('wa-card > #stepper-container[slot="header"]')).toHaveCount(1);
+      await expect(page.locator('#step-content #stepper-container, #step-content footer')).toHaveCount(0);
+      await expect(page.locator('footer[slot="footer"] .network-status')).toHaveCount(1);
+    }
+    expect(seen.map((r) => `${r.method} ${r.path} ${r.hx}`)).toEqual([
+      'GET /welcome/step/2 true',
+      'GET /welcome/step/3 true',
+      'GET /welcome/step/2 true',
+      'GET /welcome/step/1 true',
+    ]);
+    await harness.screenshot('back-at-step-1');
+  });
+
+  test('a held-back answer shows the spinner until it lands', async ({page, harness}) => {
+    await harness.open('/welcome');
+    const gate = await h.holdBack(page, '**/welcome/step/2');
+    const spinner = page.locator('#htmx-indicator');
+    await expect(spinner).toBeHidden();
+
+    await page.locator(kStep(2)).click();
+    await gate.requested;
+    await expect(spinner).toBeVisible();
+    await expect(page.locator('#htmx-indicator wa-spinner')).toBeVisible();
+    await harness.screenshot('waiting');
+
+    gate.release();
+    await expect(page.locator(kHeading)).toHaveText('How Ovel Works');
+    await expect(spinner).toBeHidden();
+  });
+
+  test('Scan QR Code takes the catch-all answer without an error', async ({page, harness}) => {
+    await harness.open('/welcome/step/3');
+    await harness.mark();
+    expect(await h.stepperState(page)).toEqual(h.stepperAt(3));
+
+    const answer = page.waitForResponse((r) => new URL(r.url()).pathname === '/welcome/qr-scanner');
+    await page.locator('#step-content wa-button[hx-get="/welcome/qr-scanner"]').click();
+    const response = await answer;
+    expect(response.status()).toBe(200);
+    expect(response.request().headers()['hx-request']).toBe('true');
+    expect(await response.text()).toMatch(/^<!DOCTYPE html>/);
+    // The welcome document at step 1 lands in the step area; the page stays.
+    await expect(page.locator('#step-content h1').first()).toHaveText('Welcome to Teyo');
+    await h.settleRequests(page);
+    expect(await harness.isMarked()).toBe(true);
+  });
+
+  for (const [title, href, heading] of [['Create Wallet', '/register', 'Create Your Account'],
+                                        ['Sign In', '/login', null]]) {
+    test(`the "${title}" card loads ${href} as a whole page`, async ({page, harness}) => {
+      await harness.open('/welcome/step/3');
+      await harness.mark();
+      h.allowSkippedPageTransition(harness);
+      await Promise.all([
+        page.waitForURL((u) => u.pathname === href),
+        page.locator(`a.action-card[href="${href}"]`).click(),
+      ]);
+      await harness.settle();
+      expect(await harness.isMarked()).toBe(false);
+      await expect(page.locator('#step-content')).toHaveCount(1);
+      if (heading) await expect(page.locator('#step-content h2')).toHaveText(heading);
+    });
+  }
+
+  for (const [label, pattern] of [['Learn about Teyo', /^https:\/\/teyo\.example\.com\/?$/],
+                                  ['Documentation', /^https:\/\/docs\.teyo\.example\.com\/?$/]]) {
+    test(`the footer's "${label}" opens its site without an opener`, async ({page, context, harness}) => {
+      await harness.open('/');
+      await harness.mark();
+      const popupEvent = context.waitForEvent('page');
+      await page.locator('footer wa-button').filter({hasText: label}).click();
+      const popup = await popupEvent;
+      await popup.waitForLoadState();
+      expect(popup.url()).toMatch(pattern);
+      expect(await popup.evaluate(() => window.opener)).toBeNull();
+      const outside = await harness.waitForOutsidePage(pattern);
+      expect(outside.popup).toBe(true);
+      // The wallet tab stays where it was.
+      expect(await harness.isMarked()).toBe(true);
+      expect(new URL(page.url()).pathname).toBe('/');
+    });
+  }
+
+  test('the page looks right on a narrow screen', async ({page, harness}) => {
+    await page.setViewportSize({width: 360, height: 720});
+    await harness.open('/');
+    // Below 480px the stepper shows only its circles.
+    await expect(page.locator('#stepper-container .stepper-label').first()).toBeHidden();
+    await expect(page.locator('.stepper-item.active .stepper-number')).toHaveText('1');
+    await harness.screenshot('narrow');
+  });
+});
