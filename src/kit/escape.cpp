@@ -121,9 +121,11 @@ void sanitizeStyleTo(std::string_view value, std::string& out, bool forAttribute
   while (b < e && isSpace(value[b])) ++b;
   while (e > b && isSpace(value[e - 1])) --e;
   value = value.substr(b, e - b);
-  size_t mark = out.size();
+  // Whether the value as sanitised (not as entity-escaped) ends in ';'.
+  bool endsInSemicolon = false;
   for (size_t i = 0; i < value.size();) {
     unsigned char c = static_cast<unsigned char>(value[i]);
+    endsInSemicolon = c == ';';
     // Plain ASCII is the common case: copy it, entity-escaping for the attribute.
     if (c >= 0x20 && c < 0x7F && c != '<' && c != '"' && c != '\\') {
       if (forAttribute && kHTMLSpecial[c]) {
@@ -151,7 +153,7 @@ void sanitizeStyleTo(std::string_view value, std::string& out, bool forAttribute
     }
     i += n;
   }
-  if (out.size() == mark || out.back() != ';') out.push_back(';');
+  if (!endsInSemicolon) out.push_back(';');
 }
 
 std::string sanitizeStyle(std::string_view value) {

@@ -94,6 +94,10 @@ TEST(SanitizeStyle, RendererAlsoEscapesForTheAttribute) {
     r << R"(<i style=")"_html << kit::Style{"background: url('x') & \"y\""} << R"(">)"_html;
   });
   EXPECT_EQ(out, "<i style=\"background: url(&#39;x&#39;) &amp; \\000022y\\000022;\">");
+  // An entity's own ';' is not the value's terminator.
+  std::string gt =
+      kit::renderToString([](kit::Renderer& r) { r << kit::Style{"a>b"} << kit::Style{"a&"}; });
+  EXPECT_EQ(gt, "a&gt;b;a&amp;;");
 }
 
 TEST(SanitizeURL, OnlyKnownSchemesPass) {
