@@ -14,11 +14,6 @@ constexpr std::string_view kShortLink = TARNEL_IDENTITY_HOST "/r/pqd406mtn815";
 constexpr std::string_view kAccountID = "tk_pub_live_k5m0p3r8t1v6x9z2b4d7";
 constexpr std::string_view kBackupCode = "rk_sec_e2g5i8k1m4o7q0s3u6w9";
 
-// A step script: an inline script whose closure keeps its state to itself.
-kit::Component inlineScript(kit::Html source) {
-  return [source](kit::Renderer& r) { r << "<script>"_html << source << "</script>"_html; };
-}
-
 // A read-only field with a copy button holding the same value.
 kit::Component copyField(std::string_view label, std::string_view value) {
   return [label, value](kit::Renderer& r) {
@@ -72,7 +67,7 @@ kit::Component capabilitiesScript(const models::DeviceCapabilities& caps) {
     r << R"(<div id="caps-data" data-platform=")"_html << boolText(caps.Platform)
       << R"(" data-cross-platform=")"_html << boolText(caps.CrossPlatform)
       << R"(" data-conditional=")"_html << boolText(caps.Conditional)
-      << R"(" style="display:none;"></div>)"_html << inlineScript(assets::register_capabilities_js);
+      << R"(" style="display:none;"></div>)"_html << stepScript(assets::register_capabilities_js);
   };
 }
 
@@ -83,11 +78,11 @@ kit::Component CapabilitiesResult(const models::DeviceCapabilities& caps) {
   };
 }
 
-kit::Component registerStep1Scripts() { return inlineScript(assets::register_step1_js); }
-kit::Component step3Scripts() { return inlineScript(assets::register_step3_js); }
-kit::Component passkeyRegistrationScript() { return inlineScript(assets::register_passkey_js); }
+kit::Component registerStep1Scripts() { return stepScript(assets::register_step1_js); }
+kit::Component step3Scripts() { return stepScript(assets::register_step3_js); }
+kit::Component passkeyRegistrationScript() { return stepScript(assets::register_passkey_js); }
 kit::Component securityKeyRegistrationScript() {
-  return inlineScript(assets::register_security_key_js);
+  return stepScript(assets::register_security_key_js);
 }
 
 kit::Component RegisterStep1() {

@@ -47,6 +47,10 @@ kit::Component stepFlowStyles(kit::Html rules) {
   };
 }
 
+kit::Component stepScript(kit::Html source) {
+  return [source](kit::Renderer& r) { r << "<script>"_html << source << "</script>"_html; };
+}
+
 int stepperStep(int64_t step) {
   constexpr int64_t kMin = std::numeric_limits<int>::min();
   constexpr int64_t kMax = std::numeric_limits<int>::max();

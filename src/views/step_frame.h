@@ -31,6 +31,10 @@ kit::Component StepFrameFragment(const kit::Component& content, const kit::Compo
 // One style element: the frame's shared opening rules, then `rules`.
 kit::Component stepFlowStyles(kit::Html rules);
 
+// A step script: an inline script from an embedded .js file that keeps its
+// state in a closure of its own (no global, so not a kit script component).
+kit::Component stepScript(kit::Html source);
+
 // A stored step number (64-bit) as the stepper's int: values past the int
 // range saturate instead of wrapping back into 1..3.
 int stepperStep(int64_t step);

@@ -72,6 +72,11 @@ TEST(StepFrame, FlowStylesStartWithTheSharedRules) {
   EXPECT_NE(css.find("view-transition-name: step-content"), std::string_view::npos);
 }
 
+TEST(StepFrame, StepScriptIsOneInlineScript) {
+  EXPECT_EQ(render(views::stepScript("(function () {})();"_html)),
+            "<script>(function () {})();</script>");
+}
+
 TEST(StepFrame, StepperStepSaturates) {
   struct Case {
     int64_t in;
