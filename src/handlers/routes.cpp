@@ -33,6 +33,7 @@ void RegisterRoutes(http::ServeMux& mux) {
   mux.handle("GET /authorize", handleAuthorize);
   mux.handle("POST /authorize/approve", handleAuthorizeApprove);
   mux.handle("POST /authorize/deny", handleAuthorizeDeny);
+  mux.handle("GET /dashboard", handleDashboard);
   // routes: end
 }
 

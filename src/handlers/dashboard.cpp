@@ -1,0 +1,26 @@
+// The dashboard: the whole page for a browser load, the content fragment for
+// an htmx tab switch.
+#include "views/dashboard.h"
+
+#include <string_view>
+
+#include "handlers/routes.h"
+#include "htmx/request.h"
+#include "kit/kit.h"
+#include "models/dashboard.h"
+
+namespace handlers {
+
+void handleDashboard(http::ResponseWriter& w, http::Request& r) {
+  std::string_view tab = r.queryValue("tab");
+  if (tab.empty()) tab = "overview";
+  const models::DashboardData data = models::DefaultDashboardData();
+  // A write error (a client gone) only ends the answer early.
+  if (htmx::IsRequest(r)) {
+    (void)kit::render(views::DashboardContent(data, tab), w.body(), r.context());
+  } else {
+    (void)kit::render(views::DashboardPage(data, tab), w.body(), r.context());
+  }
+}
+
+}  // namespace handlers
