@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "test_util.h"
+
 namespace {
 
 using Items = std::vector<std::pair<std::string, std::string>>;
@@ -130,26 +132,18 @@ TEST(ParseMultipart, Table) {
   }
 }
 
-std::string manyParts(size_t n) {
-  std::string body;
-  for (size_t i = 0; i < n; ++i) {
-    body += part("B", "form-data; name=\"k" + std::to_string(i) + "\"", "v");
-  }
-  return body + closing("B");
-}
-
 TEST(ParseMultipart, PartLimit) {
   http::Values atLimit;
   EXPECT_FALSE(http::parseMultipart("multipart/form-data; boundary=B",
-                                    manyParts(http::kMaxMultipartParts), atLimit));
+                                    http_test::multipartParts(http::kMaxMultipartParts), atLimit));
   EXPECT_EQ(atLimit.size(), http::kMaxMultipartParts);
 
   http::Values over;
   EXPECT_EQ(http::parseMultipart("multipart/form-data; boundary=B",
-                                 manyParts(http::kMaxMultipartParts + 1), over),
+                                 http_test::multipartParts(http::kMaxMultipartParts + 1), over),
             http::FormErrc::too_many_parts);
   EXPECT_EQ(over.size(), http::kMaxMultipartParts) << "the parts before the limit stay";
-  EXPECT_EQ(over.get("k0"), "v");
+  EXPECT_EQ(over.get("k"), "v");
 }
 
 TEST(ParseMultipart, FilePartsCountTowardsTheLimit) {

@@ -6,7 +6,7 @@
 
 #include "http/limits.h"
 #include "http/mux.h"
-#include "request_for.h"
+#include "test_util.h"
 
 namespace {
 
@@ -117,14 +117,6 @@ TEST(NotFoundHandler, Answers404) {
   EXPECT_EQ(w.bodyView(), "404 page not found\n");
 }
 
-std::string multipartWithParts(size_t n) {
-  std::string body;
-  for (size_t i = 0; i < n; ++i) {
-    body += "--B\r\nContent-Disposition: form-data; name=\"k\"\r\n\r\nv\r\n";
-  }
-  return body + "--B--\r\n";
-}
-
 TEST(ServeRequest, TooManyPartsBecomes413WhateverTheHandlerWrote) {
   // A handler that ignores form errors, as the approval handler does.
   http::Handler h = [](http::ResponseWriter& w, http::Request& r) {
@@ -135,7 +127,7 @@ TEST(ServeRequest, TooManyPartsBecomes413WhateverTheHandlerWrote) {
   };
   http::Request r = requestFor("POST", "/authorize/approve");
   r.header.set("Content-Type", "multipart/form-data; boundary=B");
-  r.body = multipartWithParts(http::kMaxMultipartParts + 1);
+  r.body = http_test::multipartParts(http::kMaxMultipartParts + 1);
   http::ResponseWriter w;
   http::serveRequest(h, w, r);
   EXPECT_EQ(w.status(), 413);
@@ -146,7 +138,7 @@ TEST(ServeRequest, TooManyPartsBecomes413WhateverTheHandlerWrote) {
 
   http::Request ok = requestFor("POST", "/authorize/approve");
   ok.header.set("Content-Type", "multipart/form-data; boundary=B");
-  ok.body = multipartWithParts(http::kMaxMultipartParts);
+  ok.body = http_test::multipartParts(http::kMaxMultipartParts);
   http::ResponseWriter w2;
   http::serveRequest(h, w2, ok);
   EXPECT_EQ(w2.status(), 200);

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "request_for.h"
+#include "test_util.h"
 
 namespace {
 

@@ -1,0 +1,691 @@
+#include "http/server.h"
+
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <charconv>
+#include <chrono>
+#include <cstdlib>
+#include <new>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <thread>
+
+#include "http/limits.h"
+#include "http/mux.h"
+#include "test_util.h"
+
+// Counts allocations made on threads that opted in, to check that a
+// connection's steady state allocates nothing.
+std::atomic<long> gCountedAllocations{0};
+thread_local bool tCountAllocations = false;
+
+void* operator new(size_t n) {
+  if (tCountAllocations) gCountedAllocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(n == 0 ? 1 : n)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, size_t) noexcept { std::free(p); }
+
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+struct Response {
+  int status = 0;
+  std::string statusLine;
+  http::Header header;
+  std::string body;
+};
+
+// A plain blocking socket client, with deadlines by poll().
+class Client {
+ public:
+  explicit Client(uint16_t port) {
+    fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+    if (fd_ < 0) throw std::runtime_error("socket");
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_port = htons(port);
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (::connect(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
+      ::close(fd_);
+      throw std::runtime_error("connect");
+    }
+    int one = 1;
+    ::setsockopt(fd_, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+  }
+  ~Client() { ::close(fd_); }
+  Client(const Client&) = delete;
+  Client& operator=(const Client&) = delete;
+
+  // Sends everything it can; a server that already closed is not an error here.
+  void send(std::string_view data) {
+    while (!data.empty()) {
+      ssize_t n = ::send(fd_, data.data(), data.size(), MSG_NOSIGNAL);
+      if (n <= 0) return;
+      data.remove_prefix(static_cast<size_t>(n));
+    }
+  }
+
+  // Reads one response; `head` for the answer to a HEAD request (no body).
+  std::optional<Response> read(bool head = false, std::chrono::milliseconds timeout = 5s) {
+    auto deadline = Clock::now() + timeout;
+    size_t end;
+    while ((end = buf_.find("\r\n\r\n")) == std::string::npos) {
+      if (!fill(deadline)) return std::nullopt;
+    }
+    Response r;
+    std::string_view headText(buf_.data(), end);
+    size_t eol = headText.find("\r\n");
+    r.statusLine = std::string(headText.substr(0, eol));
+    if (r.statusLine.size() < 12) return std::nullopt;
+    std::from_chars(r.statusLine.data() + 9, r.statusLine.data() + 12, r.status);
+    std::string_view fields = eol == std::string_view::npos ? "" : headText.substr(eol + 2);
+    while (!fields.empty()) {
+      size_t e = fields.find("\r\n");
+      std::string_view line = fields.substr(0, e);
+      fields = e == std::string_view::npos ? "" : fields.substr(e + 2);
+      size_t colon = line.find(':');
+      std::string_view value = line.substr(colon + 1);
+      while (!value.empty() && value.front() == ' ') value.remove_prefix(1);
+      r.header.add(line.substr(0, colon), value);
+    }
+    buf_.erase(0, end + 4);
+    size_t length = 0;
+    std::string_view cl = r.header.get("Content-Length");
+    std::from_chars(cl.data(), cl.data() + cl.size(), length);
+    if (head || r.status == 100) return r;
+    while (buf_.size() < length) {
+      if (!fill(deadline)) return std::nullopt;
+    }
+    r.body = buf_.substr(0, length);
+    buf_.erase(0, length);
+    return r;
+  }
+
+  // Sends a request and reads its answer; a missing answer is a test failure
+  // and comes back with status 0.
+  Response ask(std::string_view request, bool head = false) {
+    send(request);
+    std::optional<Response> r = read(head);
+    if (!r) {
+      ADD_FAILURE() << "no answer to " << request.substr(0, request.find('\r'));
+      return {};
+    }
+    return std::move(*r);
+  }
+
+  // True when the server ends the connection within `timeout` (anything it
+  // still sends before that is dropped).
+  bool closedWithin(std::chrono::milliseconds timeout) {
+    auto deadline = Clock::now() + timeout;
+    while (Clock::now() < deadline) {
+      if (!fill(deadline)) return eof_;
+    }
+    return false;
+  }
+
+  size_t buffered() const { return buf_.size(); }
+
+ private:
+  bool fill(Clock::time_point deadline) {
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+    if (left <= 0ms) return false;
+    pollfd p{fd_, POLLIN, 0};
+    if (::poll(&p, 1, static_cast<int>(left.count())) <= 0) return false;
+    char tmp[65536];
+    ssize_t n = ::recv(fd_, tmp, sizeof tmp, 0);
+    if (n <= 0) {
+      eof_ = true;
+      return false;
+    }
+    buf_.append(tmp, static_cast<size_t>(n));
+    return true;
+  }
+
+  int fd_;
+  std::string buf_;
+  bool eof_ = false;
+};
+
+std::string get(std::string_view path, std::string_view extra = "") {
+  return "GET " + std::string(path) + " HTTP/1.1\r\nHost: test\r\n" + std::string(extra) + "\r\n";
+}
+
+std::string post(std::string_view path, std::string_view contentType, std::string_view body) {
+  return "POST " + std::string(path) +
+         " HTTP/1.1\r\nHost: test\r\nContent-Type: " + std::string(contentType) +
+         "\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + std::string(body);
+}
+
+// The application stand-in behind the server under test.
+class TestApp {
+ public:
+  TestApp() {
+    mux_.handle("GET /hello", [](http::ResponseWriter& w, http::Request&) { w.write("hello"); });
+    mux_.handle("GET /page", [](http::ResponseWriter& w, http::Request&) {
+      w.write("<!DOCTYPE html><html><body>page</body></html>");
+    });
+    mux_.handle("GET /big", [](http::ResponseWriter& w, http::Request&) {
+      w.body().append(size_t{300} << 10, 'b');
+    });
+    mux_.handle("POST /echo", [](http::ResponseWriter& w, http::Request& r) {
+      w.header().set("Content-Type", "text/plain; charset=utf-8");
+      w.write(r.body);
+    });
+    mux_.handle("POST /form", [](http::ResponseWriter& w, http::Request& r) {
+      std::string_view type = r.formValue("type");  // errors ignored, as the handlers do
+      w.write(type.empty() ? "connect" : type);
+    });
+    mux_.handle("GET /request", [this](http::ResponseWriter& w, http::Request& r) {
+      ++seen;
+      w.write(r.method + " " + r.target + " host=" + r.host + " path=" + r.url.path +
+              " q=" + std::string(r.queryValue("q")));
+      w.write(&r.context() != &ctx::Context::background() && !r.context().done() ? " ctx=live"
+                                                                                 : " ctx=missing");
+      w.write(r.remoteAddr.starts_with("127.0.0.1:") ? " remote=ok" : " remote=bad");
+    });
+    mux_.handle("GET /stream", [](http::ResponseWriter& w, http::Request&) {
+      w.header().set("Content-Type", "text/event-stream");
+      w.header().set("Connection", "keep-alive");
+      w.write("<div>");
+    });
+    mux_.handle("GET /inject", [](http::ResponseWriter& w, http::Request&) {
+      w.header().set("X-Echo", "a\r\nSet-Cookie: evil=1");
+      w.header().set("Bad Name", "x");
+      w.header().set("Content-Length", "999");
+      w.write("ok");
+    });
+    mux_.handle("GET /throw", [](http::ResponseWriter&, http::Request&) -> void {
+      throw std::runtime_error("handler failure");
+    });
+    mux_.handle("GET /counted/{step}", [](http::ResponseWriter& w, http::Request& r) {
+      tCountAllocations = true;  // from now on, count on this server thread
+      w.write(r.pathValue("step"));
+    });
+    mux_.handle("GET /close", [](http::ResponseWriter& w, http::Request&) {
+      w.header().set("Connection", "close");
+      w.write("bye");
+    });
+  }
+  http::Handler handler() { return mux_.handler(); }
+  std::atomic<int> seen{0};
+
+ private:
+  http::ServeMux mux_;
+};
+
+class ServerTest : public ::testing::Test {
+ protected:
+  void startServer(http::ServerOptions o = {}) {
+    o.host = "127.0.0.1";
+    o.port = 0;
+    o.threads = 2;
+    server_ = std::make_unique<http::Server>(app_.handler(), o);
+    ASSERT_FALSE(server_->listen());
+    ASSERT_NE(server_->port(), 0);
+    server_->start();
+  }
+  void startWithTimeouts(std::chrono::milliseconds header, std::chrono::milliseconds idle) {
+    http::ServerOptions o;
+    o.headerTimeout = header;
+    o.idleTimeout = idle;
+    startServer(o);
+  }
+  void SetUp() override { startServer(); }
+  void TearDown() override { server_.reset(); }
+
+  uint16_t port() const { return server_->port(); }
+
+  // A new connection still gets a normal answer.
+  void expectServing(const std::string& after) {
+    Client c(port());
+    Response r = c.ask(get("/hello"));
+    EXPECT_EQ(r.status, 200) << "after " << after;
+    EXPECT_EQ(r.body, "hello") << "after " << after;
+  }
+
+  TestApp app_;
+  std::unique_ptr<http::Server> server_;
+};
+
+TEST_F(ServerTest, KeepAliveServesSeveralRequestsOnOneConnection) {
+  Client c(port());
+  for (int i = 0; i < 3; ++i) {
+    Response r = c.ask(get("/request?q=" + std::to_string(i)));
+    EXPECT_EQ(r.statusLine, "HTTP/1.1 200 OK");
+    EXPECT_EQ(r.body, "GET /request?q=" + std::to_string(i) + " host=test path=/request q=" +
+                          std::to_string(i) + " ctx=live remote=ok");
+    EXPECT_EQ(r.header.get("Content-Length"), std::to_string(r.body.size()));
+    EXPECT_EQ(r.header.get("Content-Type"), "text/plain; charset=utf-8");
+    EXPECT_FALSE(r.header.has("Connection"));
+    EXPECT_TRUE(r.header.get("Date").ends_with(" GMT")) << r.header.get("Date");
+  }
+  EXPECT_EQ(app_.seen.load(), 3);
+}
+
+TEST_F(ServerTest, PipelinedRequestsAreAnsweredInOrder) {
+  Client c(port());
+  c.send(get("/hello") + get("/page") + post("/echo", "text/plain", "third"));
+  auto a = c.read();
+  auto b = c.read();
+  auto d = c.read();
+  ASSERT_TRUE(a && b && d);
+  EXPECT_EQ(a->body, "hello");
+  EXPECT_EQ(b->body, "<!DOCTYPE html><html><body>page</body></html>");
+  EXPECT_EQ(b->header.get("Content-Type"), "text/html; charset=utf-8");
+  EXPECT_EQ(d->body, "third");
+}
+
+TEST_F(ServerTest, HeadHasTheHeadersOfGetAndNoBody) {
+  Client c(port());
+  c.send(get("/page"));
+  auto g = c.read();
+  ASSERT_TRUE(g);
+  c.send("HEAD /page HTTP/1.1\r\nHost: test\r\n\r\n");
+  auto h = c.read(true);
+  ASSERT_TRUE(h);
+  EXPECT_EQ(h->status, 200);
+  EXPECT_EQ(h->header.get("Content-Length"), std::to_string(g->body.size()));
+  EXPECT_EQ(h->header.get("Content-Type"), g->header.get("Content-Type"));
+  EXPECT_EQ(c.buffered(), 0u);
+  // Had the HEAD answer carried a body, this answer would not parse.
+  c.send(get("/hello"));
+  auto next = c.read();
+  ASSERT_TRUE(next);
+  EXPECT_EQ(next->statusLine, "HTTP/1.1 200 OK");
+  EXPECT_EQ(next->body, "hello");
+}
+
+TEST_F(ServerTest, LargeAnswerAndHeadOfIt) {
+  Client c(port());
+  Response r = c.ask(get("/big"));
+  EXPECT_EQ(r.body.size(), size_t{300} << 10);
+  EXPECT_EQ(r.header.get("Content-Type"), "text/plain; charset=utf-8");
+  c.send("HEAD /big HTTP/1.1\r\nHost: test\r\n\r\n" + get("/hello"));
+  auto h = c.read(true);
+  auto n = c.read();
+  ASSERT_TRUE(h && n);
+  EXPECT_EQ(h->header.get("Content-Length"), std::to_string(size_t{300} << 10));
+  EXPECT_EQ(n->body, "hello");
+}
+
+TEST_F(ServerTest, Http10ClosesUnlessAskedToKeepAlive) {
+  {
+    Client c(port());
+    Response r = c.ask("GET /hello HTTP/1.0\r\n\r\n");
+    EXPECT_EQ(r.body, "hello");
+    EXPECT_EQ(r.header.get("Connection"), "close");
+    EXPECT_TRUE(c.closedWithin(2s));
+  }
+  {
+    Client c(port());
+    Response r = c.ask("GET /hello HTTP/1.0\r\nConnection: keep-alive\r\n\r\n");
+    EXPECT_EQ(r.header.get("Connection"), "keep-alive");
+    c.send("GET /hello HTTP/1.0\r\nConnection: keep-alive\r\n\r\n");
+    auto again = c.read();
+    ASSERT_TRUE(again) << "the connection must stay open";
+    EXPECT_EQ(again->body, "hello");
+  }
+}
+
+TEST_F(ServerTest, ConnectionHeaderOfHandlersAndClients) {
+  {
+    Client c(port());
+    Response r = c.ask(get("/stream"));
+    EXPECT_EQ(r.header.get("Content-Type"), "text/event-stream");
+    EXPECT_EQ(r.header.values("Connection").size(), 1u);
+    EXPECT_EQ(r.header.get("Connection"), "keep-alive");
+    c.send(get("/hello"));
+    EXPECT_TRUE(c.read());
+  }
+  {
+    Client c(port());
+    Response r = c.ask(get("/stream", "Connection: close\r\n"));
+    EXPECT_EQ(r.header.values("Connection").size(), 1u);
+    EXPECT_EQ(r.header.get("Connection"), "close") << "the client's close wins";
+    EXPECT_TRUE(c.closedWithin(2s));
+  }
+  {
+    Client c(port());
+    Response r = c.ask(get("/close"));
+    EXPECT_EQ(r.body, "bye");
+    EXPECT_EQ(r.header.get("Connection"), "close");
+    EXPECT_TRUE(c.closedWithin(2s)) << "a handler's close ends the connection";
+  }
+}
+
+TEST_F(ServerTest, HandlerHeadersCannotBreakTheFraming) {
+  Client c(port());
+  Response r = c.ask(get("/inject") + get("/hello"));
+  EXPECT_EQ(r.body, "ok");
+  EXPECT_EQ(r.header.get("X-Echo"), "a  Set-Cookie: evil=1");
+  EXPECT_FALSE(r.header.has("Set-Cookie"));
+  EXPECT_FALSE(r.header.has("Bad Name"));
+  EXPECT_EQ(r.header.values("Content-Length").size(), 1u);
+  EXPECT_EQ(r.header.get("Content-Length"), "2");
+  auto n = c.read();
+  ASSERT_TRUE(n);
+  EXPECT_EQ(n->body, "hello");
+}
+
+TEST_F(ServerTest, HandlerExceptionIs500AndServingGoesOn) {
+  Client c(port());
+  Response r = c.ask(get("/throw"));
+  EXPECT_EQ(r.status, 500);
+  EXPECT_EQ(r.body, "500 Internal Server Error\n");
+  EXPECT_TRUE(c.closedWithin(2s));
+  expectServing("a handler exception");
+}
+
+TEST_F(ServerTest, MuxAnswersPassThrough) {
+  Client c(port());
+  c.send(get("/a/../hello?x=1") + get("/nope") + "DELETE /hello HTTP/1.1\r\nHost: t\r\n\r\n");
+  auto moved = c.read();
+  auto missing = c.read();
+  auto method = c.read();
+  ASSERT_TRUE(moved && missing && method);
+  EXPECT_EQ(moved->status, 301);
+  EXPECT_EQ(moved->header.get("Location"), "/hello?x=1");
+  EXPECT_EQ(missing->status, 404);
+  EXPECT_EQ(missing->body, "404 page not found\n");
+  EXPECT_EQ(method->status, 405);
+  EXPECT_EQ(method->header.get("Allow"), "GET, HEAD");
+}
+
+TEST_F(ServerTest, BodiesChunkedAndContinued) {
+  {
+    Client c(port());
+    Response r = c.ask(
+        "POST /echo HTTP/1.1\r\nHost: t\r\nTransfer-Encoding: chunked\r\n\r\n"
+        "5\r\nhello\r\n7;ext=1\r\n, world\r\n0\r\nX-Trailer: t\r\n\r\n");
+    EXPECT_EQ(r.status, 200);
+    EXPECT_EQ(r.body, "hello, world");
+  }
+  {
+    Client c(port());
+    c.send("POST /echo HTTP/1.1\r\nHost: t\r\nContent-Length: 4\r\nExpect: 100-continue\r\n\r\n");
+    auto cont = c.read();
+    ASSERT_TRUE(cont);
+    EXPECT_EQ(cont->statusLine, "HTTP/1.1 100 Continue");
+    Response r = c.ask("body");
+    EXPECT_EQ(r.body, "body");
+  }
+  {
+    Client c(port());
+    Response r =
+        c.ask(post("/form", "application/x-www-form-urlencoded", "type=sign") + get("/hello"));
+    EXPECT_EQ(r.body, "sign");
+    EXPECT_TRUE(c.read());
+  }
+}
+
+TEST_F(ServerTest, OptionsAsterisk) {
+  Client c(port());
+  Response r = c.ask("OPTIONS * HTTP/1.1\r\nHost: t\r\n\r\n");
+  EXPECT_EQ(r.status, 200);
+  EXPECT_EQ(r.header.get("Content-Length"), "0");
+}
+
+TEST_F(ServerTest, BadInputGetsItsStatusAndTheConnectionCloses) {
+  const std::string host = "Host: t\r\n";
+  struct Case {
+    std::string name;
+    std::string request;
+    int status;
+  } cases[] = {
+      {"garbage request line", "GARBAGE\r\n\r\n", 400},
+      {"control byte in target", "GET /a\x01 HTTP/1.1\r\n" + host + "\r\n", 400},
+      {"target not a path", "GET dashboard HTTP/1.1\r\n" + host + "\r\n", 400},
+      {"bad escape in path", "GET /a%zz HTTP/1.1\r\n" + host + "\r\n", 400},
+      {"asterisk without OPTIONS", "GET * HTTP/1.1\r\n" + host + "\r\n", 400},
+      {"space in header name", get("/hello", "Bad Name: x\r\n"), 400},
+      {"space before colon", get("/hello", "Name : x\r\n"), 400},
+      {"no colon", get("/hello", "NoColon\r\n"), 400},
+      {"control byte in value", get("/hello", "X-A: a\x01z\r\n"), 400},
+      {"empty header name", get("/hello", ": x\r\n"), 400},
+      {"HTTP/1.1 without Host", "GET /hello HTTP/1.1\r\n\r\n", 400},
+      {"two Hosts", get("/hello", "Host: other\r\n"), 400},
+      {"two Hosts in HTTP/1.0", "GET /hello HTTP/1.0\r\nHost: a\r\nHost: b\r\n\r\n", 400},
+      {"HTTP/2.0", "GET /hello HTTP/2.0\r\n" + host + "\r\n", 505},
+      {"HTTP/1.2", "GET /hello HTTP/1.2\r\n" + host + "\r\n", 505},
+      {"HTTP/0.9 style", "GET /hello HTTP/0.9\r\n" + host + "\r\n", 505},
+      {"malformed version", "GET /hello HTTP/x.y\r\n" + host + "\r\n", 400},
+      {"version without minor", "GET /hello HTTP/2\r\n" + host + "\r\n", 400},
+      {"headers over 1 MiB", get("/hello", "X-Big: " + std::string(size_t{1} << 20, 'a') + "\r\n"),
+       431},
+      {"too many header fields",
+       get("/hello",
+           [] {
+             std::string s;
+             for (int i = 0; i < 1001; ++i) s += "X-F" + std::to_string(i) + ": v\r\n";
+             return s;
+           }()),
+       431},
+      {"body over 10 MiB", "POST /echo HTTP/1.1\r\n" + host + "Content-Length: 10485761\r\n\r\n",
+       413},
+      {"chunk over 10 MiB",
+       "POST /echo HTTP/1.1\r\n" + host + "Transfer-Encoding: chunked\r\n\r\nA00001\r\n", 413},
+      {"two different Content-Lengths",
+       "POST /echo HTTP/1.1\r\n" + host + "Content-Length: 1\r\nContent-Length: 2\r\n\r\nab", 400},
+      {"malformed Content-Length", "POST /echo HTTP/1.1\r\n" + host + "Content-Length: 1x\r\n\r\n",
+       400},
+      {"negative Content-Length", "POST /echo HTTP/1.1\r\n" + host + "Content-Length: -1\r\n\r\n",
+       400},
+      {"Content-Length then Transfer-Encoding",
+       "POST /echo HTTP/1.1\r\n" + host +
+           "Content-Length: 3\r\nTransfer-Encoding: chunked\r\n\r\n0\r\n\r\n",
+       400},
+      {"Transfer-Encoding then Content-Length",
+       "POST /echo HTTP/1.1\r\n" + host +
+           "Transfer-Encoding: chunked\r\nContent-Length: 3\r\n\r\n0\r\n\r\n",
+       400},
+      {"gzip coding with Content-Length",
+       "POST /echo HTTP/1.1\r\n" + host + "Transfer-Encoding: gzip\r\nContent-Length: 3\r\n\r\nabc",
+       400},
+      {"gzip coding", "POST /echo HTTP/1.1\r\n" + host + "Transfer-Encoding: gzip\r\n\r\n", 501},
+      {"gzip then chunked",
+       "POST /echo HTTP/1.1\r\n" + host + "Transfer-Encoding: gzip, chunked\r\n\r\n0\r\n\r\n", 501},
+      {"chunked twice",
+       "POST /echo HTTP/1.1\r\n" + host +
+           "Transfer-Encoding: chunked\r\nTransfer-Encoding: chunked\r\n\r\n0\r\n\r\n",
+       501},
+      {"bad chunk size",
+       "POST /echo HTTP/1.1\r\n" + host + "Transfer-Encoding: chunked\r\n\r\nzz\r\n", 400},
+      {"multipart over 1000 parts",
+       post("/form", "multipart/form-data; boundary=B",
+            http_test::multipartParts(http::kMaxMultipartParts + 1, "type")),
+       413},
+  };
+  for (const auto& c : cases) {
+    {
+      Client client(port());
+      Response r = client.ask(c.request);
+      EXPECT_EQ(r.status, c.status) << c.name << ": got " << r.statusLine;
+      std::string want = std::to_string(c.status) + " " + std::string(http::statusText(c.status));
+      EXPECT_EQ(r.body, want + "\n") << c.name;
+      EXPECT_EQ(r.header.get("Content-Type"), "text/plain; charset=utf-8") << c.name;
+      EXPECT_EQ(r.header.get("Connection"), "close") << c.name;
+      EXPECT_EQ(r.header.get("Content-Length"), std::to_string(r.body.size())) << c.name;
+      EXPECT_TRUE(client.closedWithin(3s)) << c.name << ": the connection must close";
+    }
+    expectServing(c.name);
+  }
+}
+
+TEST_F(ServerTest, MultipartAtTheLimitIsServed) {
+  Client c(port());
+  Response r = c.ask(post("/form", "multipart/form-data; boundary=B",
+                          http_test::multipartParts(http::kMaxMultipartParts, "type")));
+  EXPECT_EQ(r.status, 200);
+  EXPECT_EQ(r.body, "v");
+}
+
+TEST_F(ServerTest, LimitsFollowTheOptions) {
+  http::ServerOptions o;
+  o.maxHeaderBytes = 2048;
+  o.maxBodyBytes = 16;
+  startServer(o);
+  {
+    Client c(port());
+    Response r = c.ask(get("/hello", "X-Big: " + std::string(3000, 'a') + "\r\n"));
+    EXPECT_EQ(r.status, 431);
+  }
+  {
+    Client c(port());
+    Response r = c.ask(post("/echo", "text/plain", std::string(17, 'x')));
+    EXPECT_EQ(r.status, 413);
+  }
+  {
+    Client c(port());
+    Response r = c.ask(post("/echo", "text/plain", std::string(16, 'x')));
+    EXPECT_EQ(r.status, 200);
+    EXPECT_EQ(r.body, std::string(16, 'x'));
+  }
+}
+
+TEST_F(ServerTest, HeaderDeadlineClosesSlowClients) {
+  startWithTimeouts(300ms, 10s);
+  {
+    // Connected, never sends.
+    Client c(port());
+    auto start = Clock::now();
+    EXPECT_TRUE(c.closedWithin(3s));
+    EXPECT_GE(Clock::now() - start, 250ms);
+  }
+  {
+    // Trickles its headers: the deadline counts from the start, not per byte.
+    Client c(port());
+    auto start = Clock::now();
+    std::string req = get("/hello");
+    bool closed = false;
+    for (char ch : req) {
+      c.send(std::string_view(&ch, 1));
+      if (c.closedWithin(60ms)) {
+        closed = true;
+        break;
+      }
+    }
+    EXPECT_TRUE(closed || c.closedWithin(2s));
+    EXPECT_GE(Clock::now() - start, 250ms);
+    EXPECT_LT(Clock::now() - start, 3s);
+  }
+  {
+    // Waiting between requests is governed by the idle time, not the header time.
+    Client c(port());
+    c.send(get("/hello"));
+    ASSERT_TRUE(c.read());
+    std::this_thread::sleep_for(600ms);
+    Response r = c.ask(get("/hello"));
+    EXPECT_EQ(r.body, "hello");
+  }
+}
+
+TEST_F(ServerTest, IdleTimeoutClosesKeepAliveConnections) {
+  startWithTimeouts(10s, 300ms);
+  Client c(port());
+  c.send(get("/hello"));
+  ASSERT_TRUE(c.read());
+  std::this_thread::sleep_for(100ms);
+  c.send(get("/hello"));
+  ASSERT_TRUE(c.read()) << "closed before the idle time";
+  auto start = Clock::now();
+  EXPECT_TRUE(c.closedWithin(3s));
+  EXPECT_GE(Clock::now() - start, 250ms);
+}
+
+TEST_F(ServerTest, SteadyStateAllocatesNothing) {
+  Client c(port());
+  const std::string request =
+      "GET /counted/a-step-name-longer-than-small-strings?q=1 HTTP/1.1\r\nHost: test\r\n"
+      "User-Agent: a-user-agent-value-longer-than-small-strings\r\nAccept: */*\r\n\r\n";
+  auto roundTrips = [&](int n) {
+    for (int i = 0; i < n; ++i) {
+      Response r = c.ask(request);
+      ASSERT_EQ(r.body, "a-step-name-longer-than-small-strings");
+    }
+  };
+  roundTrips(50);  // buffers grow to their working size
+  long before = gCountedAllocations.load();
+  roundTrips(200);
+  EXPECT_EQ(gCountedAllocations.load() - before, 0)
+      << "allocations on the server thread over 200 requests of one connection";
+}
+
+TEST_F(ServerTest, StopClosesConnectionsAndJoins) {
+  Client idle(port());
+  idle.send(get("/hello"));
+  ASSERT_TRUE(idle.read());
+  Client fresh(port());
+  server_->stop();
+  EXPECT_TRUE(idle.closedWithin(2s));
+  EXPECT_TRUE(fresh.closedWithin(2s));
+  server_->stop();  // a second stop is harmless
+}
+
+TEST(Server, RunServesOnTheCallingThreadUntilStop) {
+  http::ServeMux mux;
+  mux.handle("GET /x", [](http::ResponseWriter& w, http::Request&) { w.write("x"); });
+  http::ServerOptions o;
+  o.host = "127.0.0.1";
+  o.port = 0;
+  o.threads = 3;
+  http::Server s(mux.handler(), o);
+  ASSERT_FALSE(s.listen());
+  std::error_code ran = std::make_error_code(std::errc::interrupted);
+  std::thread t([&] { ran = s.run(); });
+  for (int i = 0; i < 6; ++i) {
+    Client c(s.port());
+    Response r = c.ask(get("/x"));
+    EXPECT_EQ(r.body, "x");
+  }
+  s.stop();
+  t.join();
+  EXPECT_FALSE(ran) << ran.message();
+}
+
+TEST(Server, ListenReportsAPortInUse) {
+  http::ServeMux mux;
+  http::ServerOptions o;
+  o.host = "127.0.0.1";
+  o.port = 0;
+  o.threads = 1;
+  http::Server first(mux.handler(), o);
+  ASSERT_FALSE(first.listen());
+  // A plain socket holds a port; binding it again must fail.
+  int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+  ASSERT_EQ(::listen(fd, 1), 0);
+  socklen_t len = sizeof addr;
+  ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
+  o.port = ntohs(addr.sin_port);
+  http::Server second(mux.handler(), o);
+  EXPECT_TRUE(second.listen());
+  ::close(fd);
+  o.host = "not an address";
+  http::Server third(mux.handler(), o);
+  EXPECT_TRUE(third.listen());
+}
+
+TEST(RaiseOpenFileLimit, SoftReachesHard) {
+  http::raiseOpenFileLimit();
+  rlimit rl{};
+  ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &rl), 0);
+  EXPECT_TRUE(rl.rlim_cur == rl.rlim_max || rl.rlim_max == RLIM_INFINITY);
+}
+
+}  // namespace
