@@ -334,6 +334,8 @@ TEST(TabScripts, InlineClosureBuildingTheButtonWithDOMMethods) {
            "addEventListener('wa-tab-show',",
            "approveButton.setAttribute('hx-vals', JSON.stringify({type: name}));",
            "htmx.process(approveButton);",
+           // The approve button follows the script in the page, so binding waits for it.
+           "document.addEventListener('DOMContentLoaded', bind, {once: true});",
        }) {
     EXPECT_TRUE(contains(js, want)) << want;
   }
