@@ -228,6 +228,47 @@ test.describe('sign-in with a passkey', () => {
   });
 });
 
+test.describe('capability checks', () => {
+  // A platform authenticator is present each time, so a disabled card is the check's doing.
+  const cases = [
+    // [what the browser lacks, init script, disabled cards, conditional request made]
+    ['no Web Authentication', () => {
+      delete window.PublicKeyCredential;
+    }, ['method-passkey', 'method-security-key'], false],
+    ['a platform check that throws', () => {
+      PublicKeyCredential.isUserVerifyingPlatformAuthenticatorAvailable = () => {
+        throw new Error('no platform check');
+      };
+    }, ['method-passkey'], true],
+    ['no conditional check', () => {
+      delete PublicKeyCredential.isConditionalMediationAvailable;
+    }, [], false],
+  ];
+  for (const [name, lack, disabled, conditional] of cases) {
+    test(`${name}: disabled cards stay unselectable, the QR card works`,
+         async ({page, harness, webauthn}) => {
+           await webauthn.addAuthenticator({transport: 'internal'});
+           await page.context().addInitScript(lack);
+           await page.context().addInitScript(credentialEvents);
+           await harness.open('/login');
+           await expect.poll(() => page.locator('.auth-method-card.disabled')
+                                       .evaluateAll((els) => els.map((el) => el.id)))
+               .toEqual(disabled);
+           await page.waitForTimeout(300);
+           for (const id of disabled) {
+             await page.locator(`#${id}`).click();
+             expect(await selected(page)).toEqual([]);
+           }
+           await expect(page.locator('#btn-signin')).toHaveAttribute('disabled', '');
+           await page.locator(card('qr-code')).click();
+           await page.locator('#btn-signin').click();
+           await expect(page.locator(kHeading)).toHaveText('Use Your Phone');
+           expect(webauthn.calls('get').map((c) => c.options.mediation))
+               .toEqual(conditional ? ['conditional'] : []);
+         });
+  }
+});
+
 test.describe('quick sign-in through autofill', () => {
   test('with the credential present, /login reaches the success step without a click',
        async ({page, harness, webauthn}) => {
