@@ -1,0 +1,332 @@
+'use strict';
+// The wallet dashboard: the five tabs as whole pages and as htmx swaps, the
+// two d3 charts, and the drawers the Overview's quick actions open.
+const {test, expect} = require('../fixtures');
+
+const kTabs = [
+  {key: 'overview', title: 'Overview'},
+  {key: 'transactions', title: 'Transactions'},
+  {key: 'tokens', title: 'Tokens'},
+  {key: 'nfts', title: 'NFTs'},
+  {key: 'activity', title: 'Activity'},
+];
+
+const kDrawers = [
+  {action: 'receive', id: 'receive-drawer', close: 'Close'},
+  {action: 'send', id: 'send-drawer', close: 'Cancel'},
+  {action: 'swap', id: 'swap-drawer', close: 'Cancel'},
+];
+
+// The primary navigation link of a tab (the page element may show it twice,
+// in its wide and its mobile navigation).
+function navLink(page, key) {
+  return page.locator(`a.nav-item[href="/dashboard?tab=${key}"]:visible`).first();
+}
+
+// The three wallet drawers (the page element keeps a drawer of its own for
+// its mobile navigation).
+function walletDrawers(page) {
+  return page.locator('body wa-drawer[id$="-drawer"]');
+}
+
+function panelTitle(page) {
+  return page.locator('#dashboard-content > header .wa-heading-l');
+}
+
+async function activeEntries(page) {
+  return page.locator('a.nav-item.active').evaluateAll((els) =>
+    Array.from(new Set(els.map((el) => el.getAttribute('href')))));
+}
+
+// Browser colours of the hex colours the scripts use.
+function rgb(hex) {
+  const n = parseInt(hex.slice(1), 16);
+  return `rgb(${n >> 16}, ${(n >> 8) & 255}, ${n & 255})`;
+}
+
+// The global drawing function the kit named after a component.
+function drawFunction(page, component) {
+  return page.evaluate((prefix) => Object.keys(window).find((k) => k.startsWith(prefix)),
+      `tarnel_${component}_`);
+}
+
+async function expectPortfolioChart(page) {
+  const chart = page.locator('#portfolio-chart');
+  const paths = chart.locator('svg svg > path');
+  await expect(paths).toHaveCount(4);
+  for (let i = 0; i < 4; i++) {
+    await expect(paths.nth(i)).toHaveAttribute('fill', `url(#stacked-area-gradient-portfolio-chart-${i})`);
+    await expect(paths.nth(i)).toHaveAttribute('d', /^M/);
+    await expect(chart.locator(`linearGradient#stacked-area-gradient-portfolio-chart-${i}`)).toHaveCount(1);
+  }
+  // Legend: last series first, so the bottom series ETH stands last.
+  await expect(chart.locator(':scope > div:first-child > div')).toHaveText(['AVAX', 'USDC', 'TYO', 'ETH']);
+}
+
+async function expectBubbleChart(page) {
+  const bubbles = page.locator('#market-cap-bubble > div');
+  await expect(bubbles).toHaveCount(10);
+  // Every sample value exceeds 1000, so every bubble carries its two labels.
+  for (let i = 0; i < 10; i++) await expect(bubbles.nth(i).locator(':scope > div')).toHaveCount(2);
+}
+
+test.describe('dashboard pages', () => {
+  for (const tab of kTabs) {
+    test(`the ${tab.key} tab as a whole page`, async ({page, harness}) => {
+      const response = await harness.open(`/dashboard?tab=${tab.key}`);
+      expect(response.status()).toBe(200);
+      await expect(panelTitle(page)).toHaveText(tab.title);
+      expect(await activeEntries(page)).toEqual([`/dashboard?tab=${tab.key}`]);
+      await expect(walletDrawers(page)).toHaveCount(3);
+      await expect(page.locator('#dashboard-content')).toHaveCount(1);
+      await harness.screenshot(tab.key);
+    });
+  }
+
+  test('an unknown tab shows an empty content element', async ({page, harness}) => {
+    await harness.open('/dashboard?tab=Overview');
+    await expect(page.locator('#dashboard-content')).toBeAttached();
+    await expect(page.locator('#dashboard-content > *')).toHaveCount(0);
+    await expect(walletDrawers(page)).toHaveCount(3);
+    expect(await activeEntries(page)).toEqual([]);
+  });
+});
+
+test.describe('tab switch', () => {
+  test('each link swaps only the content, pushes its address and keeps the highlight',
+      async ({page, harness}) => {
+        await harness.open('/dashboard');
+        await harness.mark();
+        // Tag what lies outside the content element: it must survive every swap.
+        await page.evaluate(() => {
+          document.querySelector('wa-page').dataset.kept = 'yes';
+          document.getElementById('receive-drawer').dataset.kept = 'yes';
+        });
+        const startLength = await page.evaluate(() => history.length);
+        const order = ['transactions', 'tokens', 'nfts', 'activity', 'overview'];
+        for (const [i, key] of order.entries()) {
+          await navLink(page, key).click();
+          await expect(panelTitle(page)).toHaveText(kTabs.find((t) => t.key === key).title);
+          await expect(page).toHaveURL(new RegExp(`/dashboard\\?tab=${key}$`));
+          expect(await page.evaluate(() => history.length)).toBe(startLength + i + 1);
+          expect(await harness.isMarked()).toBe(true);
+          expect(await page.evaluate(() => [document.querySelector('wa-page').dataset.kept,
+            document.getElementById('receive-drawer').dataset.kept])).toEqual(['yes', 'yes']);
+          await expect(page.locator('#dashboard-content')).toHaveCount(1);
+          await expect(walletDrawers(page)).toHaveCount(3);
+          // The highlight stays where the full page put it.
+          expect(await activeEntries(page)).toEqual(['/dashboard?tab=overview']);
+        }
+        // The dashboard style block came with the page only; swapped panels are styled by it.
+        const grid = await page.locator('#dashboard-content .stats-grid').first()
+            .evaluate((el) => getComputedStyle(el).marginBottom);
+        expect(grid).not.toBe('0px');
+      });
+
+  test('pressing the mouse button on a link already starts its request', async ({page, harness}) => {
+    await harness.open('/dashboard');
+    const requests = [];
+    page.on('request', (req) => {
+      if (req.url().endsWith('/dashboard?tab=nfts')) requests.push(req.headers()['hx-request']);
+    });
+    const box = await navLink(page, 'nfts').boundingBox();
+    await page.mouse.move(box.x + box.width / 2, box.y + box.height / 2);
+    await page.waitForTimeout(300);
+    expect(requests).toEqual([]);  // resting on the link is not enough
+    await page.mouse.down();
+    await expect.poll(() => requests.length).toBeGreaterThan(0);
+    expect(requests[0]).toBe('true');
+    await expect(panelTitle(page)).toHaveText('Overview');  // nothing swapped before the click ends
+    await page.mouse.up();
+    await expect(panelTitle(page)).toHaveText('NFTs');
+    await expect(page).toHaveURL(/\/dashboard\?tab=nfts$/);
+  });
+});
+
+test.describe('charts', () => {
+  test('the portfolio chart draws one gradient area per series', async ({page, harness}) => {
+    await harness.open('/dashboard');
+    await expectPortfolioChart(page);
+    const chart = page.locator('#portfolio-chart');
+    // ETH, first seen, lies at the bottom of the stack with the first colour row.
+    const stops = chart.locator('#stacked-area-gradient-portfolio-chart-0 stop');
+    await expect(stops).toHaveCount(2);
+    await expect(stops.nth(0)).toHaveAttribute('offset', '0%');
+    await expect(stops.nth(0)).toHaveAttribute('stop-color', '#f5d0fe');
+    await expect(stops.nth(1)).toHaveAttribute('offset', '80%');
+    await expect(stops.nth(1)).toHaveAttribute('stop-color', '#e879f9');
+    const pills = await chart.locator(':scope > div:first-child > div > div')
+        .evaluateAll((els) => els.map((el) => getComputedStyle(el).backgroundColor));
+    expect(pills).toEqual(['#38bdf8', '#3b82f6', '#a855f7', '#e879f9'].map(rgb));
+    const box = await chart.locator(':scope > div:nth-child(2)').boundingBox();
+    expect(box.height).toBe(256);
+    const inner = chart.locator('svg svg');
+    await expect(inner).toHaveAttribute('viewBox', '0 0 100 100');
+    await expect(inner).toHaveAttribute('preserveAspectRatio', 'none');
+    await harness.screenshot('portfolio');
+  });
+
+  test('the bubble chart draws ten labelled bubbles in the sector colours', async ({page, harness}) => {
+    await harness.open('/dashboard?tab=activity');
+    await expectBubbleChart(page);
+    const bubbles = page.locator('#market-cap-bubble > div');
+    const got = await bubbles.evaluateAll((els) => els.map((el) => ({
+      title: el.getAttribute('title'),
+      background: getComputedStyle(el).backgroundColor,
+      labels: Array.from(el.children).map((c) => c.textContent),
+    })));
+    const want = [
+      ['BTC', 45000, '#f472b6'], ['ETH', 28000, '#f472b6'], ['TYO', 8500, '#f472b6'],
+      ['SOL', 12000, '#f472b6'], ['AVAX', 6000, '#f472b6'], ['USDC', 15000, '#8b5cf6'],
+      ['USDT', 18000, '#8b5cf6'], ['UNI', 4500, '#84cc16'], ['AAVE', 3200, '#84cc16'],
+      ['LINK', 5800, '#38bdf8'],
+    ];
+    expect(got).toEqual(want.map(([name, value, color]) => ({
+      title: `${name}\n${value.toLocaleString('en-US')}`,
+      background: rgb(color),
+      labels: [name, value.toLocaleString('en-US')],
+    })));
+    // A centred square of at most 18rem.
+    const box = await page.locator('#market-cap-bubble').boundingBox();
+    expect(Math.round(box.width)).toBe(Math.round(box.height));
+    expect(box.width).toBeLessThanOrEqual(288);
+    await harness.screenshot('bubbles');
+  });
+
+  test('both charts are drawn when their tab arrives by a swap', async ({page, harness}) => {
+    await harness.open('/dashboard?tab=tokens');
+    await harness.mark();
+    await navLink(page, 'overview').click();
+    await expectPortfolioChart(page);
+    await navLink(page, 'activity').click();
+    await expectBubbleChart(page);
+    await navLink(page, 'overview').click();
+    await expectPortfolioChart(page);  // drawn afresh, not added to
+    expect(await harness.isMarked()).toBe(true);
+  });
+
+  test('drawing edge cases', async ({page, harness}) => {
+    // The whole Overview defines the stacked-area drawing, a swapped-in Activity the bubbles.
+    await harness.open('/dashboard');
+    await navLink(page, 'activity').click();
+    await expectBubbleChart(page);
+    const stacked = await drawFunction(page, 'initStackedAreaChart');
+    const bubble = await drawFunction(page, 'initBubbleChart');
+    expect(stacked).toBeTruthy();
+    expect(bubble).toBeTruthy();
+    const result = await page.evaluate(([stackedFn, bubbleFn]) => {
+      const box = (id) => {
+        const el = document.createElement('div');
+        el.id = id;
+        el.style.width = '400px';
+        document.body.appendChild(el);
+        return el;
+      };
+      const out = {};
+      // Empty data: an empty legend and an empty 256px chart box.
+      const empty = box('edge-empty');
+      window[stackedFn]('edge-empty', '[]');
+      out.emptyLegend = empty.children[0].children.length;
+      out.emptyBoxHeight = empty.children[1].getBoundingClientRect().height;
+      out.emptyPaths = empty.querySelectorAll('path').length;
+      // Unparsable data fails before the container is touched.
+      const kept = box('edge-kept');
+      kept.textContent = 'untouched';
+      try {
+        window[stackedFn]('edge-kept', '');
+      } catch (e) {
+        out.parseError = e.name;
+      }
+      out.kept = kept.textContent;
+      // A missing container is left alone silently.
+      window[stackedFn]('no-such-chart', '[]');
+      window[bubbleFn]('no-such-chart', '[]');
+      // Two charts keep their own gradients.
+      box('edge-second');
+      window[stackedFn]('edge-second', JSON.stringify([
+        {date: '2024-12-25', industry: 'A', value: 1}, {date: '2024-12-26', industry: 'A', value: 2}]));
+      out.secondFill = document.querySelector('#edge-second path').getAttribute('fill');
+      // Labels only above 1000; a sixth sector takes the first colour again.
+      box('edge-bubbles');
+      const rows = [1000, 1001, 5, 5, 5, 5].map((value, i) => ({name: `N${i}`, sector: `S${i}`, value}));
+      window[bubbleFn]('edge-bubbles', JSON.stringify(rows));
+      const bubbles = Array.from(document.querySelectorAll('#edge-bubbles > div'));
+      out.labels = bubbles.map((b) => b.children.length);
+      out.colors = bubbles.map((b) => getComputedStyle(b).backgroundColor);
+      // Drawing again replaces the chart.
+      window[bubbleFn]('edge-bubbles', JSON.stringify(rows));
+      out.redrawn = document.querySelectorAll('#edge-bubbles > div').length;
+      return out;
+    }, [stacked, bubble]);
+    expect(result).toEqual({
+      emptyLegend: 0,
+      emptyBoxHeight: 256,
+      emptyPaths: 0,
+      parseError: 'SyntaxError',
+      kept: 'untouched',
+      secondFill: 'url(#stacked-area-gradient-edge-second-0)',
+      labels: [0, 2, 0, 0, 0, 0],
+      colors: ['#f472b6', '#8b5cf6', '#84cc16', '#38bdf8', '#fb923c', '#f472b6'].map(rgb),
+      redrawn: 6,
+    });
+  });
+});
+
+test.describe('drawers', () => {
+  for (const drawer of kDrawers) {
+    test(`the ${drawer.action} quick action opens its drawer and ${drawer.close} closes it`,
+        async ({page, harness}) => {
+          await harness.open('/dashboard');
+          const el = page.locator(`#${drawer.id}`);
+          await expect(el).toHaveJSProperty('open', false);
+          await page.locator(`#dashboard-content [data-drawer-open="${drawer.action}"]`).click();
+          await expect(el).toHaveJSProperty('open', true);
+          for (const other of kDrawers.filter((d) => d !== drawer)) {
+            await expect(page.locator(`#${other.id}`)).toHaveJSProperty('open', false);
+          }
+          const close = el.locator('.drawer-form > .wa-cluster wa-button', {hasText: drawer.close});
+          await expect(close).toBeVisible();
+          await harness.screenshot(`${drawer.action}-open`);
+          await close.click();
+          await expect(el).toHaveJSProperty('open', false);
+          await expect(close).toBeHidden();
+        });
+  }
+
+  test('quick actions that arrived by a tab swap open nothing', async ({page, harness}) => {
+    await harness.open('/dashboard?tab=tokens');
+    await navLink(page, 'overview').click();
+    await expect(panelTitle(page)).toHaveText('Overview');
+    for (const drawer of kDrawers) {
+      await page.locator(`#dashboard-content [data-drawer-open="${drawer.action}"]`).click();
+    }
+    // Give a listener, were there one, every chance to act.
+    await page.waitForTimeout(500);
+    for (const drawer of kDrawers) {
+      await expect(page.locator(`#${drawer.id}`)).toHaveJSProperty('open', false);
+    }
+    // Also after swapping away from and back to the Overview of a full page load.
+    await harness.open('/dashboard');
+    await navLink(page, 'tokens').click();
+    await expect(panelTitle(page)).toHaveText('Tokens');
+    await navLink(page, 'overview').click();
+    await expect(panelTitle(page)).toHaveText('Overview');
+    await page.locator('#dashboard-content [data-drawer-open="send"]').click();
+    await page.waitForTimeout(500);
+    await expect(page.locator('#send-drawer')).toHaveJSProperty('open', false);
+  });
+
+  test('two clicks on the swap arrow leave it unrotated', async ({page, harness}) => {
+    await harness.open('/dashboard');
+    await page.locator('#dashboard-content [data-drawer-open="swap"]').click();
+    await expect(page.locator('#swap-drawer')).toHaveJSProperty('open', true);
+    const arrow = page.locator('#swap-direction-btn');
+    const transform = () => arrow.evaluate((el) => el.style.transform);
+    expect(await transform()).toBe('');
+    // wa-icon-button is not in the npm package: drive it by its event.
+    await arrow.dispatchEvent('click');
+    expect(await transform()).toBe('rotate(180deg)');
+    await arrow.dispatchEvent('click');
+    expect(await transform()).toBe('');
+  });
+});
