@@ -102,18 +102,23 @@ test.describe('welcome flow', () => {
     });
   }
 
-  for (const [label, pattern] of [['Learn about Teyo', /^https:\/\/teyo\.example\.com\/?$/],
-                                  ['Documentation', /^https:\/\/docs\.teyo\.example\.com\/?$/]]) {
+  for (const label of ['Learn about Teyo', 'Documentation']) {
     test(`the footer's "${label}" opens its site without an opener`, async ({page, context, harness}) => {
       await harness.open('/');
       await harness.mark();
+      const button = page.locator('footer wa-button').filter({hasText: label});
+      // The address is a deployment setting, written into the handler as a JSON string.
+      const onclick = await button.getAttribute('onclick');
+      const [, json] = /^window\.open\(("(?:[^"\\]|\\.)*"), '_blank', 'noopener'\)$/.exec(onclick);
+      const address = JSON.parse(json);
+      expect(address).toMatch(/^https:\/\//);
       const popupEvent = context.waitForEvent('page');
-      await page.locator('footer wa-button').filter({hasText: label}).click();
+      await button.click();
       const popup = await popupEvent;
       await popup.waitForLoadState();
-      expect(popup.url()).toMatch(pattern);
+      expect(new URL(popup.url()).href).toBe(new URL(address).href);
       expect(await popup.evaluate(() => window.opener)).toBeNull();
-      const outside = await harness.waitForOutsidePage(pattern);
+      const outside = await harness.waitForOutsidePage((url) => url === new URL(address).href);
       expect(outside.popup).toBe(true);
       // The wallet tab stays where it was.
       expect(await harness.isMarked()).toBe(true);

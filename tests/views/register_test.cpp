@@ -235,8 +235,6 @@ TEST(RegisterStep2QRCode, LinkCodeFieldAndVerify) {
   EXPECT_TRUE(contains(
       got, R"(<wa-button variant="brand" id="btn-verify-code" hx-post="/register/verify-code" )" +
                std::string(kMove) + R"( hx-include="#verification-code">Verify</wa-button>)"));
-  // The identity host is a reserved example domain.
-  EXPECT_TRUE(std::string_view(TARNEL_IDENTITY_HOST).ends_with(".example.com"));
 }
 
 TEST(RegisterStep3, SampleCodesWithCopyButtonsAndLockedFinish) {
