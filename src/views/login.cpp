@@ -31,18 +31,13 @@ uint32_t clampLength(std::string_view s) {
   return static_cast<uint32_t>(std::min<size_t>(s.size(), UINT32_MAX));
 }
 
-// An inline step script: a self-invoking function, so it leaves no global behind.
-kit::Component inlineScript(kit::Html source) {
-  return [source](kit::Renderer& r) { r << "<script>"_html << source << "</script>"_html; };
-}
-
 }  // namespace
 
 kit::Component loginStyles() { return stepFlowStyles(assets::login_css); }
 
-kit::Component loginStep1Scripts() { return inlineScript(assets::login_step1_js); }
+kit::Component loginStep1Scripts() { return stepScript(assets::login_step1_js); }
 
-kit::Component recoveryScripts() { return inlineScript(assets::login_recovery_js); }
+kit::Component recoveryScripts() { return stepScript(assets::login_recovery_js); }
 
 kit::Component AuthMethodCard(std::string_view method, std::string_view icon,
                               std::string_view title, std::string_view description, bool disabled) {
@@ -99,7 +94,7 @@ kit::Component QRStatusWaiting() {
 kit::Component QRStatusSuccess() {
   return [](kit::Renderer& r) {
     r << R"(<wa-icon name="circle-check" style="font-size: 2rem; color: var(--wa-color-success);"></wa-icon><p class="wa-caption-s" style="color: var(--wa-color-success);">Phone connected!</p>)"_html
-      << inlineScript(assets::login_qr_success_js);
+      << stepScript(assets::login_qr_success_js);
   };
 }
 
