@@ -8,7 +8,6 @@
 #include <sys/socket.h>
 
 #include <array>
-#include <atomic>
 #include <boost/asio.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
@@ -16,6 +15,7 @@
 #include <cstdio>
 #include <ctime>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <thread>
 #include <vector>
@@ -477,7 +477,7 @@ class Session : public std::enable_shared_from_this<Session> {
 
   void onDrain(beast::error_code ec, size_t) {
     if (isEndOfStream(ec)) return close();
-    if (ec) return close();
+    if (ec) return fail(ec, "drain");
     drain();
   }
 
@@ -595,9 +595,12 @@ struct Server::Impl {
   ServerOptions options;
   std::vector<std::unique_ptr<Worker>> workers;
   uint16_t port = 0;
+  // Guards the fields below: listen, start, run and stop may come from
+  // different threads.
+  std::mutex mu;
   bool listening = false;
   bool started = false;
-  std::atomic<bool> stopped{false};
+  bool stopped = false;
 
   std::error_code openAcceptor(Worker& w, const tcp::endpoint& at) {
     beast::error_code ec;
@@ -609,9 +612,41 @@ struct Server::Impl {
     return ec;
   }
 
-  void startWorker(Worker& w, bool ownThread) {
-    w.accept();
-    if (ownThread) w.thread = std::thread([&w] { w.run(); });
+  std::error_code listenLocked() {
+    if (listening) return {};
+    unsigned n = options.threads != 0 ? options.threads : std::thread::hardware_concurrency();
+    if (n == 0) n = 1;
+    beast::error_code ec;
+    asio::ip::address addr = asio::ip::make_address(options.host, ec);
+    if (ec) return ec;
+    uint16_t bound = options.port;
+    for (unsigned i = 0; i < n; ++i) {
+      auto w = std::make_unique<Worker>(handler, options);
+      // The first acceptor picks the port (maybe a free one); the rest share it.
+      if (std::error_code err = openAcceptor(*w, tcp::endpoint(addr, bound))) {
+        workers.clear();
+        return err;
+      }
+      if (i == 0) bound = w->acceptor.local_endpoint().port();
+      workers.push_back(std::move(w));
+    }
+    port = bound;
+    listening = true;
+    return {};
+  }
+
+  // Starts accepting on every worker; all but the first get a thread of
+  // their own, the first too unless the caller serves it.
+  std::error_code startLocked(bool callerServesFirst) {
+    if (started || stopped) return std::make_error_code(std::errc::operation_not_permitted);
+    if (std::error_code ec = listenLocked()) return ec;
+    started = true;
+    for (size_t i = 0; i < workers.size(); ++i) {
+      Worker& w = *workers[i];
+      w.accept();
+      if (i > 0 || !callerServesFirst) w.thread = std::thread([&w] { w.run(); });
+    }
+    return {};
   }
 };
 
@@ -623,60 +658,50 @@ Server::Server(Handler handler, ServerOptions options) : impl_(std::make_unique<
 Server::~Server() { stop(); }
 
 std::error_code Server::listen() {
-  Impl& s = *impl_;
-  if (s.listening) return {};
-  unsigned n = s.options.threads != 0 ? s.options.threads : std::thread::hardware_concurrency();
-  if (n == 0) n = 1;
-  beast::error_code ec;
-  asio::ip::address addr = asio::ip::make_address(s.options.host, ec);
-  if (ec) return ec;
-  uint16_t port = s.options.port;
-  for (unsigned i = 0; i < n; ++i) {
-    auto w = std::make_unique<Worker>(s.handler, s.options);
-    // The first acceptor picks the port (maybe a free one); the rest share it.
-    if (std::error_code err = s.openAcceptor(*w, tcp::endpoint(addr, port))) {
-      s.workers.clear();
-      return err;
-    }
-    if (i == 0) port = w->acceptor.local_endpoint().port();
-    s.workers.push_back(std::move(w));
-  }
-  s.port = port;
-  s.listening = true;
-  return {};
+  std::lock_guard lock(impl_->mu);
+  return impl_->listenLocked();
 }
 
-uint16_t Server::port() const { return impl_->port; }
+uint16_t Server::port() const {
+  std::lock_guard lock(impl_->mu);
+  return impl_->port;
+}
 
 void Server::start() {
-  Impl& s = *impl_;
-  if (s.started || s.stopped) return;
-  if (listen()) return;
-  s.started = true;
-  for (auto& w : s.workers) s.startWorker(*w, true);
+  std::lock_guard lock(impl_->mu);
+  impl_->startLocked(false);
 }
 
 std::error_code Server::run() {
-  Impl& s = *impl_;
-  if (s.started || s.stopped) return std::make_error_code(std::errc::operation_in_progress);
-  if (std::error_code ec = listen()) return ec;
-  s.started = true;
-  for (size_t i = 1; i < s.workers.size(); ++i) s.startWorker(*s.workers[i], true);
-  // The calling thread serves the first worker's share.
-  s.startWorker(*s.workers[0], false);
-  s.workers[0]->run();
+  Worker* first;
+  {
+    std::lock_guard lock(impl_->mu);
+    if (std::error_code ec = impl_->startLocked(true)) return ec;
+    first = impl_->workers[0].get();
+  }
+  // The calling thread serves the first worker's share until stop().
+  first->run();
   return {};
 }
 
 void Server::stop() {
-  Impl& s = *impl_;
-  if (s.stopped.exchange(true)) return;
-  for (auto& w : s.workers) {
-    Worker* wp = w.get();
-    asio::post(wp->ioc, [wp] { wp->shutdown(); });
+  std::vector<std::thread> threads;
+  {
+    std::lock_guard lock(impl_->mu);
+    if (impl_->stopped) return;
+    impl_->stopped = true;
+    for (auto& w : impl_->workers) {
+      Worker* wp = w.get();
+      asio::post(wp->ioc, [wp] { wp->shutdown(); });
+      if (w->thread.joinable()) threads.push_back(std::move(w->thread));
+    }
   }
-  for (auto& w : s.workers) {
-    if (w->thread.joinable() && w->thread.get_id() != std::this_thread::get_id()) w->thread.join();
+  for (std::thread& t : threads) {
+    if (t.get_id() == std::this_thread::get_id()) {
+      t.detach();  // stopped from one of its own handlers: this thread ends by itself
+    } else {
+      t.join();
+    }
   }
 }
 

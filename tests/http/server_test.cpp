@@ -159,6 +159,14 @@ class Client {
   bool eof_ = false;
 };
 
+// Options for a server on a free loopback port.
+http::ServerOptions loopback(unsigned threads, http::ServerOptions o = {}) {
+  o.host = "127.0.0.1";
+  o.port = 0;
+  o.threads = threads;
+  return o;
+}
+
 std::string get(std::string_view path, std::string_view extra = "") {
   return "GET " + std::string(path) + " HTTP/1.1\r\nHost: test\r\n" + std::string(extra) + "\r\n";
 }
@@ -229,10 +237,7 @@ class TestApp {
 class ServerTest : public ::testing::Test {
  protected:
   void startServer(http::ServerOptions o = {}) {
-    o.host = "127.0.0.1";
-    o.port = 0;
-    o.threads = 2;
-    server_ = std::make_unique<http::Server>(app_.handler(), o);
+    server_ = std::make_unique<http::Server>(app_.handler(), loopback(2, o));
     ASSERT_FALSE(server_->listen());
     ASSERT_NE(server_->port(), 0);
     server_->start();
@@ -637,11 +642,7 @@ TEST_F(ServerTest, StopClosesConnectionsAndJoins) {
 TEST(Server, RunServesOnTheCallingThreadUntilStop) {
   http::ServeMux mux;
   mux.handle("GET /x", [](http::ResponseWriter& w, http::Request&) { w.write("x"); });
-  http::ServerOptions o;
-  o.host = "127.0.0.1";
-  o.port = 0;
-  o.threads = 3;
-  http::Server s(mux.handler(), o);
+  http::Server s(mux.handler(), loopback(3));
   ASSERT_FALSE(s.listen());
   std::error_code ran = std::make_error_code(std::errc::interrupted);
   std::thread t([&] { ran = s.run(); });
@@ -653,16 +654,12 @@ TEST(Server, RunServesOnTheCallingThreadUntilStop) {
   s.stop();
   t.join();
   EXPECT_FALSE(ran) << ran.message();
+  EXPECT_TRUE(s.run()) << "a stopped server does not run again";
 }
 
 TEST(Server, ListenReportsAPortInUse) {
   http::ServeMux mux;
-  http::ServerOptions o;
-  o.host = "127.0.0.1";
-  o.port = 0;
-  o.threads = 1;
-  http::Server first(mux.handler(), o);
-  ASSERT_FALSE(first.listen());
+  http::ServerOptions o = loopback(1);
   // A plain socket holds a port; binding it again must fail.
   int fd = ::socket(AF_INET, SOCK_STREAM, 0);
   sockaddr_in addr{};
