@@ -36,14 +36,16 @@ kit::Component ProfileTab(const models::ProfileSettings& profile) {
       << R"h(" placeholder="https://example.com"><wa-icon slot="prefix" name="globe"></wa-icon></wa-input>)h"_html;
     closeSection(r);
 
+    // Web Awesome 3 finds brand icons by family="brands"; the variant alone
+    // would ask for a solid icon of that name.
     openSection(r, "Social Links"_html, "Connect your social accounts"_html);
     r << R"h(<div class="wa-stack wa-gap-m"><wa-input name="profile-twitter" value=")h"_html
       << profile.SocialLinks.Twitter
-      << R"h(" placeholder="x.com/username"><wa-icon slot="prefix" name="x-twitter" variant="brand"></wa-icon></wa-input> <wa-input name="profile-github" value=")h"_html
+      << R"h(" placeholder="x.com/username"><wa-icon slot="prefix" name="x-twitter" family="brands" variant="brand"></wa-icon></wa-input> <wa-input name="profile-github" value=")h"_html
       << profile.SocialLinks.GitHub
-      << R"h(" placeholder="github.com/username"><wa-icon slot="prefix" name="github" variant="brand"></wa-icon></wa-input> <wa-input name="profile-discord" value=")h"_html
+      << R"h(" placeholder="github.com/username"><wa-icon slot="prefix" name="github" family="brands" variant="brand"></wa-icon></wa-input> <wa-input name="profile-discord" value=")h"_html
       << profile.SocialLinks.Discord
-      << R"h(" placeholder="discord.gg/invite"><wa-icon slot="prefix" name="discord" variant="brand"></wa-icon></wa-input></div>)h"_html;
+      << R"h(" placeholder="discord.gg/invite"><wa-icon slot="prefix" name="discord" family="brands" variant="brand"></wa-icon></wa-input></div>)h"_html;
     closeSection(r);
 
     openSection(r, "Profile Visibility"_html, "Control who can see your profile"_html);

@@ -33,7 +33,8 @@ TEST_F(ContactsTest, UnverifiedSecondaryEmail) {
   models::Email e{"email-3", "backup@example.net", false, false, added};
   std::string h = render(views::EmailItem(e));
   EXPECT_TRUE(contains(h, R"h(style="font-size: 20px; color: var(--wa-color-warning)")h"));
-  EXPECT_TRUE(contains(h, R"h(</span> <wa-badge variant="warning" pill>Pending</wa-badge></div>)h"));
+  EXPECT_TRUE(
+      contains(h, R"h(</span> <wa-badge variant="warning" pill>Pending</wa-badge></div>)h"));
   EXPECT_TRUE(contains(h, ">Verification sent - check your inbox</span>"));
   EXPECT_FALSE(contains(h, "Added "));
   EXPECT_FALSE(contains(h, "Primary</wa-badge>"));
@@ -117,7 +118,8 @@ TEST_F(ContactsTest, SampleRowsAndTheirRequests) {
   EXPECT_TRUE(contains(
       emails,
       R"h(hx-delete="/api/settings/emails/email-2" hx-target="#email-email-2" hx-swap="delete"><wa-icon)h"));
-  EXPECT_TRUE(contains(emails, R"h(hx-post="/api/settings/emails/email-3/resend" hx-swap="none")h"));
+  EXPECT_TRUE(
+      contains(emails, R"h(hx-post="/api/settings/emails/email-3/resend" hx-swap="none")h"));
   std::string phones = render(views::PhonesTab(d.Phones, d.SMSSettings));
   EXPECT_EQ(count(phones, R"h(<div class="contact-item" id="phone-)h"), 2u);
   EXPECT_TRUE(contains(

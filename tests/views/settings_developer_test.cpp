@@ -101,11 +101,14 @@ TEST_F(DeveloperTest, OAuthApplicationCard) {
       h,
       R"h(<code style="font-family: var(--wa-font-mono); font-size: var(--wa-font-size-s)">teyo_client_a1b2c3d4e5f6</code> <wa-copy-button value="teyo_client_a1b2c3d4e5f6"></wa-copy-button>)h"));
   EXPECT_EQ(count(h, R"h(<wa-input value=")h"), 2u);
-  EXPECT_TRUE(contains(h, R"h(<wa-input value="http://localhost:3000/auth/callback" placeholder="https://example.com/callback"><wa-icon-button slot="suffix" name="trash" label="Remove"></wa-icon-button></wa-input> )h"));
+  EXPECT_TRUE(contains(
+      h,
+      R"h(<wa-input value="http://localhost:3000/auth/callback" placeholder="https://example.com/callback"><wa-icon-button slot="suffix" name="trash" label="Remove"></wa-icon-button></wa-input> )h"));
   // The secret is a fixed run of bullets whatever its length.
   const std::string bullets =
       "<code style=\"font-family: var(--wa-font-mono); font-size: var(--wa-font-size-s)\">"
-      "\u2022\u2022\u2022\u2022\u2022\u2022\u2022\u2022\u2022\u2022\u2022\u2022\u2022\u2022\u2022\u2022"
+      "\u2022\u2022\u2022\u2022\u2022\u2022\u2022\u2022\u2022\u2022\u2022\u2022\u2022\u2022\u2022"
+      "\u2022"
       "</code>";
   for (const std::string& secret :
        {std::string("zq9"), std::string("teyo_secret_h4n8c2j7e5b1f6d3g0"), std::string(100, 'z')}) {

@@ -86,7 +86,9 @@ TEST_F(DevicesTest, SampleDevices) {
   }
   EXPECT_TRUE(contains(h, R"h(<wa-icon name="mobile" style="font-size: 24px">)h"));
   EXPECT_TRUE(contains(h, R"h(<wa-icon name="key" style="font-size: 24px">)h"));
-  EXPECT_TRUE(contains(h, R"h(<span class="wa-caption-s" style="color: var(--wa-color-neutral-500)">FIDO2</span>)h"));
+  EXPECT_TRUE(contains(
+      h,
+      R"h(<span class="wa-caption-s" style="color: var(--wa-color-neutral-500)">FIDO2</span>)h"));
   EXPECT_TRUE(contains(h, "Last used: 2 hours ago"));
   EXPECT_TRUE(contains(h, "Last used: 5 days ago"));
   // 14 calendar days in a zone without daylight saving.

@@ -95,10 +95,11 @@ TEST(SettingsDialogs, FieldsAndPresets) {
   };
   for (const auto& e : events) {
     EXPECT_TRUE(contains(
-        hook, std::string(R"h(<wa-checkbox name=")h") + e[0] + "\"" + e[1] +
-                  R"h(><div class="wa-stack wa-gap-0"><span>)h" + e[2] +
-                  R"h(</span> <span class="wa-caption-xs" style="color: var(--wa-color-neutral-500)">)h" +
-                  e[3] + "</span></div></wa-checkbox>"))
+        hook,
+        std::string(R"h(<wa-checkbox name=")h") + e[0] + "\"" + e[1] +
+            R"h(><div class="wa-stack wa-gap-0"><span>)h" + e[2] +
+            R"h(</span> <span class="wa-caption-xs" style="color: var(--wa-color-neutral-500)">)h" +
+            e[3] + "</span></div></wa-checkbox>"))
         << e[0];
   }
 }

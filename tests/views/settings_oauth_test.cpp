@@ -17,9 +17,12 @@ class OAuthTabTest : public ::testing::Test {
 
 TEST_F(OAuthTabTest, SampleScopesChoicesAndClients) {
   std::string h = render(views::OAuthTab(data.OAuth));
-  EXPECT_TRUE(contains(h, R"h(<wa-checkbox checked disabled><div class="wa-stack wa-gap-0"><span>openid</span> <span class="wa-caption-xs" style="color: var(--wa-color-neutral-500)">Basic identity information (required)</span></div></wa-checkbox><wa-checkbox checked><div class="wa-stack wa-gap-0"><span>profile</span>)h"));
+  EXPECT_TRUE(contains(
+      h,
+      R"h(<wa-checkbox checked disabled><div class="wa-stack wa-gap-0"><span>openid</span> <span class="wa-caption-xs" style="color: var(--wa-color-neutral-500)">Basic identity information (required)</span></div></wa-checkbox><wa-checkbox checked><div class="wa-stack wa-gap-0"><span>profile</span>)h"));
   EXPECT_TRUE(contains(h, "<wa-checkbox><div class=\"wa-stack wa-gap-0\"><span>email</span>"));
-  EXPECT_TRUE(contains(h, "<wa-checkbox><div class=\"wa-stack wa-gap-0\"><span>wallet:read</span>"));
+  EXPECT_TRUE(
+      contains(h, "<wa-checkbox><div class=\"wa-stack wa-gap-0\"><span>wallet:read</span>"));
   EXPECT_TRUE(contains(
       h,
       R"h(<wa-select value="7d"><wa-option value="1h">1 hour</wa-option> <wa-option value="24h">24 hours</wa-option> <wa-option value="7d">7 days</wa-option> <wa-option value="30d">30 days</wa-option> <wa-option value="never">Never expire</wa-option></wa-select>)h"));
@@ -29,7 +32,8 @@ TEST_F(OAuthTabTest, SampleScopesChoicesAndClients) {
   EXPECT_EQ(count(h, R"h(<div class="oauth-client-card">)h"), 2u);
   EXPECT_EQ(count(h, R"h(<wa-badge variant="success" pill>Active</wa-badge>)h"), 1u);
   EXPECT_EQ(count(h, R"h(<wa-badge variant="neutral" pill>Idle</wa-badge>)h"), 1u);
-  EXPECT_TRUE(contains(h, R"h(hx-post="/api/oauth/clients/client-2/revoke" hx-swap="none">Revoke</wa-button>)h"));
+  EXPECT_TRUE(contains(
+      h, R"h(hx-post="/api/oauth/clients/client-2/revoke" hx-swap="none">Revoke</wa-button>)h"));
   // Only the two Revoke buttons send anything.
   EXPECT_EQ(count(h, "hx-"), 4u);
   EXPECT_TRUE(contains(

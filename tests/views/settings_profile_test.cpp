@@ -46,8 +46,9 @@ TEST_F(ProfileTabTest, SampleProfile) {
 
 TEST_F(ProfileTabTest, SevenSectionsWithTheirHeadings) {
   std::string h = html();
-  EXPECT_EQ(count(h, R"h(<div class="form-section"><div class="form-row"><div class="form-label">)h"),
-            7u);
+  EXPECT_EQ(
+      count(h, R"h(<div class="form-section"><div class="form-row"><div class="form-label">)h"),
+      7u);
   const char* sections[][2] = {
       {"Avatar", "Your public profile image"},
       {"Display Name", "Shown on your public profile"},
@@ -78,7 +79,7 @@ TEST_F(ProfileTabTest, VisibilityRadiosInOrder) {
 TEST_F(ProfileTabTest, SocialInputsCarryBrandIcons) {
   EXPECT_TRUE(contains(
       html(),
-      R"h(<div class="wa-stack wa-gap-m"><wa-input name="profile-twitter" value="" placeholder="x.com/username"><wa-icon slot="prefix" name="x-twitter" variant="brand"></wa-icon></wa-input> <wa-input name="profile-github" value="" placeholder="github.com/username"><wa-icon slot="prefix" name="github" variant="brand"></wa-icon></wa-input> <wa-input name="profile-discord" value="" placeholder="discord.gg/invite"><wa-icon slot="prefix" name="discord" variant="brand"></wa-icon></wa-input></div>)h"));
+      R"h(<div class="wa-stack wa-gap-m"><wa-input name="profile-twitter" value="" placeholder="x.com/username"><wa-icon slot="prefix" name="x-twitter" family="brands" variant="brand"></wa-icon></wa-input> <wa-input name="profile-github" value="" placeholder="github.com/username"><wa-icon slot="prefix" name="github" family="brands" variant="brand"></wa-icon></wa-input> <wa-input name="profile-discord" value="" placeholder="discord.gg/invite"><wa-icon slot="prefix" name="discord" family="brands" variant="brand"></wa-icon></wa-input></div>)h"));
 }
 
 TEST_F(ProfileTabTest, FieldsStayInsideTheirAttributes) {

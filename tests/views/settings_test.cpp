@@ -201,8 +201,9 @@ TEST_F(SettingsPageTest, FrameInOrder) {
       R"h(<wa-tab panel="profile"><wa-icon name="user"></wa-icon> Profile</wa-tab> <wa-tab panel="devices"><wa-icon name="laptop"></wa-icon> Devices</wa-tab> <wa-tab panel="oauth"><wa-icon name="key"></wa-icon> OAuth</wa-tab> <wa-tab panel="notifications"><wa-icon name="bell"></wa-icon> Notifications</wa-tab> <wa-tab panel="emails"><wa-icon name="envelope"></wa-icon> Emails</wa-tab> <wa-tab panel="phones"><wa-icon name="phone"></wa-icon> Phone Numbers</wa-tab> <wa-tab panel="developer" active><wa-icon name="code"></wa-icon> Developer</wa-tab>)h";
   std::string panels =
       R"h( <wa-tab-panel name="profile">)h" + render(views::ProfileTab(data.Profile)) +
-      R"h(</wa-tab-panel> <wa-tab-panel name="devices">)h" + render(views::DevicesTab(data.Devices)) +
-      R"h(</wa-tab-panel> <wa-tab-panel name="oauth">)h" + render(views::OAuthTab(data.OAuth)) +
+      R"h(</wa-tab-panel> <wa-tab-panel name="devices">)h" +
+      render(views::DevicesTab(data.Devices)) + R"h(</wa-tab-panel> <wa-tab-panel name="oauth">)h" +
+      render(views::OAuthTab(data.OAuth)) +
       R"h(</wa-tab-panel> <wa-tab-panel name="notifications">)h" +
       render(views::NotificationsTab(data.Notifications)) +
       R"h(</wa-tab-panel> <wa-tab-panel name="emails">)h" + render(views::EmailsTab(data.Emails)) +
