@@ -2,6 +2,7 @@
 
 #include "kit/json.h"
 #include "layouts/centered.h"
+#include "views/step_frame.h"
 #include "views_assets.h"
 
 namespace views {
@@ -54,11 +55,8 @@ kit::Component authorizeStyles() {
   return [](kit::Renderer& r) { r << "<style>"_html << assets::authorize_css << "</style>"_html; };
 }
 
-kit::Component tabScripts() {
-  return [](kit::Renderer& r) {
-    r << "<script>"_html << assets::authorize_tabs_js << "</script>"_html;
-  };
-}
+// An inline script with a closure of its own, like the step scripts.
+kit::Component tabScripts() { return stepScript(assets::authorize_tabs_js); }
 
 kit::Component AppIdentityHeader(const models::AppInfo& app) {
   return [&app](kit::Renderer& r) {
