@@ -1,5 +1,9 @@
 #include "components/charts.h"
 
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+
 #include "components_assets.h"
 #include "kit/json.h"
 #include "kit/script.h"
@@ -25,6 +29,31 @@ struct Keys {
   std::string_view first, second;
 };
 
+// The common cases, written directly; anything else goes to the kit's
+// encoder, so the text is always exactly what kit::toJSON gives.
+void writeString(std::string_view s, std::string& out) {
+  for (unsigned char c : s) {
+    if (c < 0x20 || c >= 0x7F || c == '"' || c == '\\' || c == '<' || c == '>' || c == '&') {
+      kit::writeJSONString(s, out);
+      return;
+    }
+  }
+  out.push_back('"');
+  out.append(s);
+  out.push_back('"');
+}
+
+bool writeNumber(double v, std::string& out) {
+  // Whole numbers well inside the exact range print as plain integers.
+  if (v > -1e15 && v < 1e15 && v == std::trunc(v)) {
+    char buf[24];
+    auto res = std::to_chars(buf, buf + sizeof buf, static_cast<int64_t>(v));
+    out.append(buf, res.ptr);
+    return true;
+  }
+  return kit::writeJSONNumber(v, out);
+}
+
 // Writes `[{"<first>":…,"<second>":…,"value":…},…]`; on a value that is not a
 // finite number the whole text is dropped, as kit::toJSON does.
 template <class Row, class First, class Second>
@@ -37,11 +66,11 @@ void writeRows(const std::vector<Row>& rows, Keys keys, First first, Second seco
     if (!firstRow) out.push_back(',');
     firstRow = false;
     out.append("{\"").append(keys.first).append("\":");
-    kit::writeJSONString(first(row), out);
+    writeString(first(row), out);
     out.append(",\"").append(keys.second).append("\":");
-    kit::writeJSONString(second(row), out);
+    writeString(second(row), out);
     out.append(",\"value\":");
-    if (!kit::writeJSONNumber(row.Value, out)) {
+    if (!writeNumber(row.Value, out)) {
       out.clear();
       return;
     }
