@@ -3,6 +3,10 @@
 #include <charconv>
 #include <cmath>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "kit/escape.h"
 #include "kit/kit.h"
 
@@ -16,22 +20,62 @@ void unicodeEscape(unsigned cp, std::string& out) {
   for (int shift = 12; shift >= 0; shift -= 4) out.push_back(kHex[(cp >> shift) & 0xF]);
 }
 
+bool needsEscape(unsigned char c) {
+  return c < 0x20 || c == '"' || c == '\\' || c == '<' || c == '>' || c == '&' || c == 0xE2;
+}
+
+// Index of the first byte of s[from..] that may need an escape (0xE2 starts
+// U+2028 and U+2029), or s.size(). Sixteen bytes at a time where SSE2 is there.
+size_t nextEscape(std::string_view s, size_t from) {
+  size_t i = from;
+#if defined(__SSE2__)
+  const __m128i ctl = _mm_set1_epi8(0x1F), quot = _mm_set1_epi8('"'), bsl = _mm_set1_epi8('\\'),
+                lt = _mm_set1_epi8('<'), gt = _mm_set1_epi8('>'), amp = _mm_set1_epi8('&'),
+                e2 = _mm_set1_epi8(static_cast<char>(0xE2));
+  for (; i + 16 <= s.size(); i += 16) {
+    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s.data() + i));
+    __m128i hit = _mm_or_si128(
+        _mm_or_si128(_mm_cmpeq_epi8(_mm_max_epu8(v, ctl), ctl), _mm_cmpeq_epi8(v, quot)),
+        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, bsl), _mm_cmpeq_epi8(v, lt)),
+                     _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, gt), _mm_cmpeq_epi8(v, amp)),
+                                  _mm_cmpeq_epi8(v, e2))));
+    int mask = _mm_movemask_epi8(hit);
+    if (mask != 0) return i + static_cast<size_t>(__builtin_ctz(static_cast<unsigned>(mask)));
+  }
+#endif
+  for (; i < s.size(); ++i) {
+    if (needsEscape(static_cast<unsigned char>(s[i]))) return i;
+  }
+  return s.size();
+}
+
+bool isASCII(std::string_view s) {
+  size_t i = 0;
+#if defined(__SSE2__)
+  for (; i + 16 <= s.size(); i += 16) {
+    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s.data() + i));
+    if (_mm_movemask_epi8(v) != 0) return false;
+  }
+#endif
+  for (; i < s.size(); ++i) {
+    if (static_cast<unsigned char>(s[i]) >= 0x80) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 void writeJSONString(std::string_view raw, std::string& out) {
   std::string valid;
   std::string_view s = raw;
-  // Only pay for the copy when the text is not valid UTF-8.
-  for (unsigned char c : raw) {
-    if (c >= 0x80) {
-      valid = toValidUTF8(raw);
-      s = valid;
-      break;
-    }
+  // Only pay for the check and the copy when the text is not plain ASCII.
+  if (!isASCII(raw)) {
+    valid = toValidUTF8(raw);
+    s = valid;
   }
   out.push_back('"');
   size_t start = 0;
-  for (size_t i = 0; i < s.size(); ++i) {
+  for (size_t i = nextEscape(s, 0); i < s.size(); i = nextEscape(s, i + 1)) {
     unsigned char c = static_cast<unsigned char>(s[i]);
     const char* rep = nullptr;
     size_t skip = 1;

@@ -74,6 +74,32 @@ TEST(JSONString, HTMLSafeEscapes) {
   }
 }
 
+// The bulk scan must find an escapable byte at any offset of a long run.
+TEST(JSONString, LongRunsEscapeAtEveryOffset) {
+  const std::pair<std::string_view, std::string_view> specials[] = {
+      {"\"", "\\\""},
+      {"\\", "\\\\"},
+      {"<", "\\u003c"},
+      {">", "\\u003e"},
+      {"&", "\\u0026"},
+      {"\n", "\\n"},
+      {"\x01", "\\u0001"},
+      {"\xE2\x80\xA8", "\\u2028"},
+      {"\xE2\x82\xAC", "\xE2\x82\xAC"}};
+  for (size_t len : {15, 16, 17, 33}) {
+    for (size_t at = 0; at < len; ++at) {
+      for (const auto& [in, esc] : specials) {
+        std::string text = std::string(at, 'x') + std::string(in) + std::string(len - at, 'y');
+        std::string want =
+            "\"" + std::string(at, 'x') + std::string(esc) + std::string(len - at, 'y') + "\"";
+        std::string out;
+        kit::writeJSONString(text, out);
+        EXPECT_EQ(out, want) << "len " << len << " at " << at;
+      }
+    }
+  }
+}
+
 TEST(JSON, KeysInInsertionOrderAndNoSpaces) {
   kit::Json j = kit::Json::object();
   j["z"] = 1;
