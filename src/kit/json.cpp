@@ -16,8 +16,10 @@ namespace {
 constexpr char kHex[] = "0123456789abcdef";
 
 void unicodeEscape(unsigned cp, std::string& out) {
-  out.append("\\u");
-  for (int shift = 12; shift >= 0; shift -= 4) out.push_back(kHex[(cp >> shift) & 0xF]);
+  const char esc[6] = {
+      '\\',          'u', kHex[(cp >> 12) & 0xF], kHex[(cp >> 8) & 0xF], kHex[(cp >> 4) & 0xF],
+      kHex[cp & 0xF]};
+  out.append(esc, 6);
 }
 
 bool needsEscape(unsigned char c) {
@@ -77,47 +79,35 @@ void writeJSONString(std::string_view raw, std::string& out) {
   size_t start = 0;
   for (size_t i = nextEscape(s, 0); i < s.size(); i = nextEscape(s, i + 1)) {
     unsigned char c = static_cast<unsigned char>(s[i]);
-    const char* rep = nullptr;
     size_t skip = 1;
-    unsigned cp = 0;
-    switch (c) {
-      case '"':
-        rep = "\\\"";
-        break;
-      case '\\':
-        rep = "\\\\";
-        break;
-      case '\n':
-        rep = "\\n";
-        break;
-      case '\r':
-        rep = "\\r";
-        break;
-      case '\t':
-        rep = "\\t";
-        break;
-      case '<':
-      case '>':
-      case '&':
-        cp = c;
-        break;
-      case 0xE2:  // U+2028 and U+2029 end lines in old script parsers
-        if (i + 2 < s.size() && static_cast<unsigned char>(s[i + 1]) == 0x80 &&
-            (static_cast<unsigned char>(s[i + 2]) == 0xA8 ||
-             static_cast<unsigned char>(s[i + 2]) == 0xA9)) {
-          cp = static_cast<unsigned char>(s[i + 2]) == 0xA8 ? 0x2028 : 0x2029;
-          skip = 3;
-        } else {
-          continue;
-        }
-        break;
-      default:
-        if (c >= 0x20) continue;
-        cp = c;
+    unsigned cp = c;
+    if (c == 0xE2) {  // U+2028 and U+2029 end lines in old script parsers
+      if (i + 2 >= s.size() || static_cast<unsigned char>(s[i + 1]) != 0x80 ||
+          (static_cast<unsigned char>(s[i + 2]) & 0xFE) != 0xA8) {
+        continue;
+      }
+      cp = static_cast<unsigned char>(s[i + 2]) == 0xA8 ? 0x2028 : 0x2029;
+      skip = 3;
     }
     out.append(s.data() + start, i - start);
-    if (rep != nullptr) {
-      out.append(rep);
+    char two[2] = {'\\', 0};
+    switch (c) {
+      case '"':
+      case '\\':
+        two[1] = static_cast<char>(c);
+        break;
+      case '\n':
+        two[1] = 'n';
+        break;
+      case '\r':
+        two[1] = 'r';
+        break;
+      case '\t':
+        two[1] = 't';
+        break;
+    }
+    if (two[1] != 0) {
+      out.append(two, 2);
     } else {
       unicodeEscape(cp, out);
     }
