@@ -34,6 +34,9 @@ using Clock = std::chrono::steady_clock;
 using reusePort = asio::detail::socket_option::boolean<SOL_SOCKET, SO_REUSEPORT>;
 
 constexpr size_t kReadBytes = size_t{16} << 10;
+// Input the connection buffer may hold beyond the header limit (Beast reads
+// up to 64 KiB at a time).
+constexpr size_t kMaxReadAheadBytes = size_t{128} << 10;
 constexpr size_t kFirstBodyReserveBytes = size_t{64} << 10;
 constexpr std::chrono::milliseconds kAcceptRetry{50};
 constexpr std::string_view kContinue = "HTTP/1.1 100 Continue\r\n\r\n";
@@ -270,6 +273,9 @@ class Session : public std::enable_shared_from_this<Session> {
     next_ = worker_.sessions;
     if (next_ != nullptr) next_->prev_ = this;
     worker_.sessions = this;
+    // Beast bounds the header but not a chunk-size line or the trailer; this
+    // bounds them too (the parser consumes body bytes as they arrive).
+    buffer_.max_size(options_.maxHeaderBytes + kMaxReadAheadBytes);
     beast::error_code ec;
     tcp::endpoint remote = stream_.socket().remote_endpoint(ec);
     if (!ec) {

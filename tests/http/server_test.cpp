@@ -558,6 +558,21 @@ TEST_F(ServerTest, LimitsFollowTheOptions) {
     EXPECT_EQ(r.status, 200);
     EXPECT_EQ(r.body, std::string(16, 'x'));
   }
+  {
+    // A chunk-size line without end must not grow the buffer without end.
+    Client c(port());
+    Response r = c.ask("POST /echo HTTP/1.1\r\nHost: t\r\nTransfer-Encoding: chunked\r\n\r\n1;" +
+                       std::string(size_t{512} << 10, 'e'));
+    EXPECT_EQ(r.status, 400);
+    EXPECT_TRUE(c.closedWithin(3s));
+  }
+  {
+    Client c(port());
+    Response r =
+        c.ask("POST /echo HTTP/1.1\r\nHost: t\r\nTransfer-Encoding: chunked\r\n\r\n0\r\nX-T: " +
+              std::string(size_t{512} << 10, 't'));
+    EXPECT_EQ(r.status, 400) << "nor an endless trailer";
+  }
 }
 
 TEST_F(ServerTest, HeaderDeadlineClosesSlowClients) {
