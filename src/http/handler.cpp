@@ -1,7 +1,5 @@
 #include "http/handler.h"
 
-#include <string>
-
 #include "http/form.h"
 
 namespace http {
@@ -40,10 +38,7 @@ namespace {
 
 void replaceWithError(ResponseWriter& w, int status) {
   w.reset();
-  std::string text = std::to_string(status);
-  text.push_back(' ');
-  text.append(statusText(status));
-  Error(w, text, status);
+  StatusError(w, status);
   w.header().set("Connection", "close");
 }
 

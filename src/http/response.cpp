@@ -1,5 +1,7 @@
 #include "http/response.h"
 
+#include <charconv>
+
 #include "http/sniff.h"
 
 namespace http {
@@ -34,6 +36,15 @@ void Error(ResponseWriter& w, std::string_view text, int status) {
 }
 
 void NotFound(ResponseWriter& w) { Error(w, "404 page not found", 404); }
+
+void StatusError(ResponseWriter& w, int status) {
+  char code[16];
+  auto [end, ec] = std::to_chars(code, code + sizeof code, status);
+  std::string text(code, end);
+  text.push_back(' ');
+  text.append(statusText(status));
+  Error(w, text, status);
+}
 
 std::string_view statusText(int status) {
   switch (status) {

@@ -53,6 +53,9 @@ class ResponseWriter {
 void Error(ResponseWriter& w, std::string_view text, int status);
 // 404 "404 page not found".
 void NotFound(ResponseWriter& w);
+// Error with the status and its reason as the text ("413 Request Entity Too
+// Large"), for answers the server gives itself.
+void StatusError(ResponseWriter& w, int status);
 
 // The standard reason phrase of a status ("OK", "Not Found", ...).
 std::string_view statusText(int status);

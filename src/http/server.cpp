@@ -383,11 +383,7 @@ class Session : public std::enable_shared_from_this<Session> {
   // Answers a request this server refuses, then closes the connection.
   void refuse(int status) {
     res_.reset();
-    std::string text;
-    appendNumber(static_cast<uint64_t>(status), text);
-    text.push_back(' ');
-    text.append(statusText(status));
-    Error(res_, text, status);
+    StatusError(res_, status);
     keepAlive_ = false;
     headOnly_ = req_.method == "HEAD";
     writeAnswer();

@@ -82,6 +82,14 @@ TEST(Error, PlainTextWithNosniff) {
   EXPECT_EQ(nf.header().get("Content-Type"), "text/plain; charset=utf-8");
 }
 
+TEST(StatusError, ReasonAsText) {
+  http::ResponseWriter w;
+  http::StatusError(w, 431);
+  EXPECT_EQ(w.status(), 431);
+  EXPECT_EQ(w.bodyView(), "431 Request Header Fields Too Large\n");
+  EXPECT_EQ(w.header().get("X-Content-Type-Options"), "nosniff");
+}
+
 TEST(StatusText, Table) {
   struct Case {
     int code;
