@@ -613,7 +613,7 @@ TEST_F(ServerTest, HeaderDeadlineClosesSlowClients) {
 }
 
 TEST_F(ServerTest, IdleTimeoutClosesKeepAliveConnections) {
-  startWithTimeouts(10s, 300ms);
+  startWithTimeouts(10s, 600ms);
   Client c(port());
   c.send(get("/hello"));
   ASSERT_TRUE(c.read());
@@ -622,7 +622,7 @@ TEST_F(ServerTest, IdleTimeoutClosesKeepAliveConnections) {
   ASSERT_TRUE(c.read()) << "closed before the idle time";
   auto start = Clock::now();
   EXPECT_TRUE(c.closedWithin(3s));
-  EXPECT_GE(Clock::now() - start, 250ms);
+  EXPECT_GE(Clock::now() - start, 500ms);
 }
 
 TEST_F(ServerTest, SteadyStateAllocatesNothing) {
