@@ -33,8 +33,17 @@ TestServer::TestServer(std::vector<std::string> args, std::vector<std::string> e
   std::vector<char*> cargv;
   for (auto& a : argv) cargv.push_back(a.data());
   cargv.push_back(nullptr);
+  // The given entries replace inherited ones of the same name.
   std::vector<char*> cenv;
-  for (char** e = environ; *e != nullptr; ++e) cenv.push_back(*e);
+  for (char** e = environ; *e != nullptr; ++e) {
+    std::string_view have(*e);
+    bool replaced = false;
+    for (const auto& add : env) {
+      std::string_view name = std::string_view(add).substr(0, add.find('=') + 1);
+      replaced = replaced || have.rfind(name, 0) == 0;
+    }
+    if (!replaced) cenv.push_back(*e);
+  }
   for (auto& e : env) cenv.push_back(e.data());
   cenv.push_back(nullptr);
   int rc = posix_spawn(&pid_, cargv[0], &actions, nullptr, cargv.data(), cenv.data());
