@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "http/limits.h"
+#include "http/serve_bytes.h"
 #include "http/url.h"
 
 namespace http {
@@ -231,15 +232,177 @@ class RequestParser : public bhttp::basic_parser<true> {
 };
 
 // Whether the first line of `data` is a well-formed request line naming an
-// HTTP version this server does not speak ("HTTP/2.0", "HTTP/1.2").
+// HTTP version this server does not speak ("HTTP/2.0", "HTTP/1.2"): exactly
+// method, target and version, so that a target with a space in it is a bad
+// request rather than an unknown version.
 bool namesOtherVersion(std::string_view data) {
   std::string_view line = data.substr(0, data.find("\r\n"));
   size_t sp = line.rfind(' ');
-  if (sp == std::string_view::npos) return false;
+  size_t first = line.find(' ');
+  if (sp == std::string_view::npos || first == 0 || first + 1 >= sp ||
+      line.substr(first + 1, sp - first - 1).find(' ') != std::string_view::npos) {
+    return false;
+  }
   std::string_view v = line.substr(sp + 1);
   return v.size() == 8 && v.starts_with("HTTP/") && v[5] >= '0' && v[5] <= '9' && v[6] == '.' &&
-         v[7] >= '0' && v[7] <= '9';
+         v[7] >= '0' && v[7] <= '9' && v != "HTTP/1.0" && v != "HTTP/1.1";
 }
+
+// One connection's request-to-answer step, whatever carries its bytes: the
+// parser over the connection buffer, the reused Request and ResponseWriter,
+// the refusals a parse error turns into, and the serialised answer. Session
+// drives it over a socket and serveBytes over a string, so both take exactly
+// the same path.
+class Exchange {
+ public:
+  Exchange(const Handler& h, const ServerOptions& o) : handler_(h), options_(o) {
+    // Beast bounds the header but not a chunk-size line or the trailer; this
+    // bounds them too (the parser consumes body bytes as they arrive).
+    buffer_.max_size(options_.maxHeaderBytes + kMaxReadAheadBytes);
+  }
+
+  beast::flat_buffer& buffer() { return buffer_; }
+  RequestParser& parser() { return *parser_; }
+
+  // Clears the last request and starts parsing the next one.
+  RequestParser& next() {
+    req_.reset();
+    res_.reset();
+    parser_.emplace(req_, options_);
+    return *parser_;
+  }
+
+  // After the header fields: whether the client holds its body back until
+  // told "100 Continue".
+  bool wantsContinue() const {
+    return !parser_->is_done() && parser_->expectsContinue() && req_.versionMinor == 1;
+  }
+
+  // Answers the request the parser completed.
+  void respond(const ctx::Context& c, std::string_view remote) {
+    keepAlive_ = parser_->keep_alive();
+    headOnly_ = req_.method == "HEAD";
+    req_.remoteAddr.assign(remote);
+    req_.setContext(&c);
+    if (parser_->asterisk()) {
+      res_.writeHeader(200);  // "OPTIONS *": the server is here
+    } else {
+      serveRequest(handler_, res_, req_);
+    }
+    if (equalFold(res_.header().get("Connection"), "close")) keepAlive_ = false;
+  }
+
+  // Answers a request the parser refused, closing the connection after it;
+  // false when `ec` is no fault of the request (a timeout, a reset, the end
+  // of the input), which gets no answer.
+  bool refuse(const beast::error_code& ec) {
+    int status = refusalStatus(ec);
+    if (status == 0) return false;
+    res_.reset();
+    StatusError(res_, status);
+    keepAlive_ = false;
+    headOnly_ = req_.method == "HEAD";
+    return true;
+  }
+
+  bool keepAlive() const { return keepAlive_; }
+  bool headOnly() const { return headOnly_; }
+
+  // The answer to send: status line and header fields, then the body unless
+  // the request was HEAD or the status has none.
+  std::array<asio::const_buffer, 2> answer() {
+    int status = res_.status();
+    bool hasBody = status != 204 && status != 304;
+    head_.clear();
+    head_.append("HTTP/1.1 ");
+    appendNumber(static_cast<uint64_t>(status), head_);
+    head_.push_back(' ');
+    head_.append(statusText(status));
+    head_.append("\r\n");
+    for (const Header::Field& f : res_.header()) {
+      // Framing and the connection's fate are the server's to state.
+      if (!isToken(f.name) || equalFold(f.name, "Content-Length") ||
+          equalFold(f.name, "Transfer-Encoding") ||
+          (!keepAlive_ && equalFold(f.name, "Connection"))) {
+        continue;
+      }
+      head_.append(f.name);
+      head_.append(": ");
+      appendFieldValue(f.value, head_);
+      head_.append("\r\n");
+    }
+    if (!res_.header().has("Date")) {
+      head_.append("Date: ");
+      head_.append(httpDate());
+      head_.append("\r\n");
+    }
+    if (!keepAlive_) {
+      head_.append("Connection: close\r\n");
+    } else if (req_.versionMinor == 0 && !res_.header().has("Connection")) {
+      head_.append("Connection: keep-alive\r\n");
+    }
+    if (hasBody) {
+      head_.append("Content-Length: ");
+      appendNumber(res_.bodyView().size(), head_);
+      head_.append("\r\n");
+    }
+    head_.append("\r\n");
+
+    std::array<asio::const_buffer, 2> out{asio::buffer(head_), asio::const_buffer()};
+    if (hasBody && !headOnly_) out[1] = asio::buffer(res_.bodyView());
+    return out;
+  }
+
+  // Keeps the connection's buffers for reuse unless one request made them big.
+  void releaseLargeBuffers() {
+    if (req_.body.capacity() > kMaxRetainedBufferBytes) std::string().swap(req_.body);
+    if (res_.bodyView().capacity() > kMaxRetainedBufferBytes) res_.releaseBody();
+    if (head_.capacity() > kMaxRetainedBufferBytes) std::string().swap(head_);
+    if (buffer_.capacity() > kMaxRetainedBufferBytes && buffer_.size() < kReadBytes) {
+      buffer_.shrink_to_fit();
+    }
+  }
+
+ private:
+  // The status that answers a request the parser refused, or 0 when `ec` is
+  // no fault of the request.
+  int refusalStatus(const beast::error_code& ec) const {
+    if (ec.category() == refusalCategory()) return ec.value();
+    if (ec.category() != bhttp::make_error_code(bhttp::error::bad_target).category()) return 0;
+    switch (static_cast<bhttp::error>(ec.value())) {
+      case bhttp::error::end_of_stream:
+      case bhttp::error::partial_message:
+      case bhttp::error::need_more:
+      case bhttp::error::need_buffer:
+      case bhttp::error::unexpected_body:
+      case bhttp::error::stale_parser:
+        return 0;
+      case bhttp::error::header_limit:
+        return 431;
+      case bhttp::error::body_limit:
+        return 413;
+      case bhttp::error::bad_version: {
+        auto data = buffer_.cdata();
+        std::string_view start(static_cast<const char*>(data.data()), data.size());
+        return namesOtherVersion(start) ? 505 : 400;
+      }
+      case bhttp::error::bad_transfer_encoding:
+        return parser_ && parser_->sawContentLength() ? 400 : 501;
+      default:
+        return 400;
+    }
+  }
+
+  const Handler& handler_;
+  const ServerOptions& options_;
+  beast::flat_buffer buffer_;
+  std::optional<RequestParser> parser_;
+  Request req_;
+  ResponseWriter res_;
+  std::string head_;
+  bool keepAlive_ = false;
+  bool headOnly_ = false;
+};
 
 class Session;
 
@@ -263,19 +426,19 @@ struct Worker {
   std::thread thread;
 };
 
+// The socket shell around an Exchange: reads with deadlines, writes, and
+// loops while the connection is kept alive.
 class Session : public std::enable_shared_from_this<Session> {
  public:
   Session(tcp::socket socket, Worker& worker)
       : worker_(worker),
         options_(worker.options),
         stream_(std::move(socket)),
+        ex_(worker.handler, worker.options),
         ctx_(ctx::Context::background().withCancel(cancel_)) {
     next_ = worker_.sessions;
     if (next_ != nullptr) next_->prev_ = this;
     worker_.sessions = this;
-    // Beast bounds the header but not a chunk-size line or the trailer; this
-    // bounds them too (the parser consumes body bytes as they arrive).
-    buffer_.max_size(options_.maxHeaderBytes + kMaxReadAheadBytes);
     beast::error_code ec;
     tcp::endpoint remote = stream_.socket().remote_endpoint(ec);
     if (!ec) {
@@ -326,19 +489,17 @@ class Session : public std::enable_shared_from_this<Session> {
   }
 
   void readHeader() {
-    req_.reset();
-    res_.reset();
-    parser_.emplace(req_, options_);
+    RequestParser& parser = ex_.next();
     stream_.expires_at(headerDeadline_);
     // Read the request line and header fields before the header deadline.
-    bhttp::async_read_header(stream_, buffer_, *parser_, bind(&Session::onHeader));
+    bhttp::async_read_header(stream_, ex_.buffer(), parser, bind(&Session::onHeader));
   }
 
   void onHeader(beast::error_code ec, size_t) {
     if (isEndOfStream(ec)) return close();
     if (ec) return fail(ec, "read header");
-    if (parser_->is_done()) return respond();
-    if (parser_->expectsContinue() && req_.versionMinor == 1) {
+    if (ex_.parser().is_done()) return respond();
+    if (ex_.wantsContinue()) {
       stream_.expires_after(options_.writeTimeout);
       // Invite the body the client holds back until told to send it.
       asio::async_write(stream_, asio::buffer(kContinue.data(), kContinue.size()),
@@ -357,7 +518,7 @@ class Session : public std::enable_shared_from_this<Session> {
   void readBody() {
     stream_.expires_after(options_.bodyTimeout);
     // Read the body, whose declared size already passed the limit.
-    bhttp::async_read(stream_, buffer_, *parser_, bind(&Session::onBody));
+    bhttp::async_read(stream_, ex_.buffer(), ex_.parser(), bind(&Session::onBody));
   }
 
   void onBody(beast::error_code ec, size_t) {
@@ -367,96 +528,40 @@ class Session : public std::enable_shared_from_this<Session> {
   }
 
   void respond() {
-    keepAlive_ = parser_->keep_alive();
-    headOnly_ = req_.method == "HEAD";
-    req_.remoteAddr.assign(remote_);
-    req_.setContext(&ctx_);
-    if (parser_->asterisk()) {
-      res_.writeHeader(200);  // "OPTIONS *": the server is here
-    } else {
-      serveRequest(worker_.handler, res_, req_);
-    }
-    if (equalFold(res_.header().get("Connection"), "close")) keepAlive_ = false;
-    writeAnswer();
-  }
-
-  // Answers a request this server refuses, then closes the connection.
-  void refuse(int status) {
-    res_.reset();
-    StatusError(res_, status);
-    keepAlive_ = false;
-    headOnly_ = req_.method == "HEAD";
+    ex_.respond(ctx_, remote_);
     writeAnswer();
   }
 
   void writeAnswer() {
-    int status = res_.status();
-    bool hasBody = status != 204 && status != 304;
-    head_.clear();
-    head_.append("HTTP/1.1 ");
-    appendNumber(static_cast<uint64_t>(status), head_);
-    head_.push_back(' ');
-    head_.append(statusText(status));
-    head_.append("\r\n");
-    for (const Header::Field& f : res_.header()) {
-      // Framing and the connection's fate are the server's to state.
-      if (!isToken(f.name) || equalFold(f.name, "Content-Length") ||
-          equalFold(f.name, "Transfer-Encoding") ||
-          (!keepAlive_ && equalFold(f.name, "Connection"))) {
-        continue;
-      }
-      head_.append(f.name);
-      head_.append(": ");
-      appendFieldValue(f.value, head_);
-      head_.append("\r\n");
-    }
-    if (!res_.header().has("Date")) {
-      head_.append("Date: ");
-      head_.append(httpDate());
-      head_.append("\r\n");
-    }
-    if (!keepAlive_) {
-      head_.append("Connection: close\r\n");
-    } else if (req_.versionMinor == 0 && !res_.header().has("Connection")) {
-      head_.append("Connection: keep-alive\r\n");
-    }
-    if (hasBody) {
-      head_.append("Content-Length: ");
-      appendNumber(res_.bodyView().size(), head_);
-      head_.append("\r\n");
-    }
-    head_.append("\r\n");
-
-    std::array<asio::const_buffer, 2> out{asio::buffer(head_), asio::const_buffer()};
-    if (hasBody && !headOnly_) out[1] = asio::buffer(res_.bodyView());
     stream_.expires_after(options_.writeTimeout);
     // Send the status line, header fields and body in one write.
-    asio::async_write(stream_, out, bind(&Session::onWrite));
+    asio::async_write(stream_, ex_.answer(), bind(&Session::onWrite));
   }
 
   void onWrite(beast::error_code ec, size_t) {
     if (isEndOfStream(ec)) return close();
     if (ec) return fail(ec, "write");
-    if (!keepAlive_) return lingerClose();
+    if (!ex_.keepAlive()) return lingerClose();
     awaitRequest();
   }
 
   void awaitRequest() {
-    releaseLargeBuffers();
-    if (buffer_.size() > 0) {
+    ex_.releaseLargeBuffers();
+    beast::flat_buffer& buffer = ex_.buffer();
+    if (buffer.size() > 0) {
       // A pipelined request is already here.
       headerDeadline_ = Clock::now() + options_.headerTimeout;
       return readHeader();
     }
     stream_.expires_after(options_.idleTimeout);
     // Wait for the first bytes of the next request, at most the idle time.
-    stream_.async_read_some(buffer_.prepare(kReadBytes), bind(&Session::onIdle));
+    stream_.async_read_some(buffer.prepare(kReadBytes), bind(&Session::onIdle));
   }
 
   void onIdle(beast::error_code ec, size_t n) {
     if (isEndOfStream(ec)) return close();
     if (ec) return fail(ec, "wait for request");
-    buffer_.commit(n);
+    ex_.buffer().commit(n);
     headerDeadline_ = Clock::now() + options_.headerTimeout;
     readHeader();
   }
@@ -472,9 +577,10 @@ class Session : public std::enable_shared_from_this<Session> {
   }
 
   void drain() {
-    buffer_.consume(buffer_.size());
+    beast::flat_buffer& buffer = ex_.buffer();
+    buffer.consume(buffer.size());
     // Discard input until the client closes or the linger time ends.
-    stream_.async_read_some(buffer_.prepare(kReadBytes), bind(&Session::onDrain));
+    stream_.async_read_some(buffer.prepare(kReadBytes), bind(&Session::onDrain));
   }
 
   void onDrain(beast::error_code ec, size_t) {
@@ -486,68 +592,58 @@ class Session : public std::enable_shared_from_this<Session> {
   // The one place errors land: a refused request is answered, the rest end
   // the connection.
   void fail(beast::error_code ec, const char* what) {
-    if (int status = refusalStatus(ec); status != 0 && !closed_) return refuse(status);
+    if (!closed_ && ex_.refuse(ec)) return writeAnswer();
     if (!isQuiet(ec)) logFailure(ec, what);
     close();
-  }
-
-  // The status that answers a request the parser refused, or 0 when `ec` is
-  // no fault of the request (a timeout, a reset).
-  int refusalStatus(const beast::error_code& ec) const {
-    if (ec.category() == refusalCategory()) return ec.value();
-    if (ec.category() != bhttp::make_error_code(bhttp::error::bad_target).category()) return 0;
-    switch (static_cast<bhttp::error>(ec.value())) {
-      case bhttp::error::end_of_stream:
-      case bhttp::error::partial_message:
-      case bhttp::error::need_more:
-      case bhttp::error::need_buffer:
-      case bhttp::error::unexpected_body:
-      case bhttp::error::stale_parser:
-        return 0;
-      case bhttp::error::header_limit:
-        return 431;
-      case bhttp::error::body_limit:
-        return 413;
-      case bhttp::error::bad_version: {
-        auto data = buffer_.cdata();
-        std::string_view start(static_cast<const char*>(data.data()), data.size());
-        return namesOtherVersion(start) ? 505 : 400;
-      }
-      case bhttp::error::bad_transfer_encoding:
-        return parser_ && parser_->sawContentLength() ? 400 : 501;
-      default:
-        return 400;
-    }
-  }
-
-  // Keeps the connection's buffers for reuse unless one request made them big.
-  void releaseLargeBuffers() {
-    if (req_.body.capacity() > kMaxRetainedBufferBytes) std::string().swap(req_.body);
-    if (res_.bodyView().capacity() > kMaxRetainedBufferBytes) res_.releaseBody();
-    if (head_.capacity() > kMaxRetainedBufferBytes) std::string().swap(head_);
-    if (buffer_.capacity() > kMaxRetainedBufferBytes && buffer_.size() < kReadBytes) {
-      buffer_.shrink_to_fit();
-    }
   }
 
   Worker& worker_;
   const ServerOptions& options_;
   beast::tcp_stream stream_;
-  beast::flat_buffer buffer_;
-  std::optional<RequestParser> parser_;
-  Request req_;
-  ResponseWriter res_;
-  std::string head_;
+  Exchange ex_;
   std::string remote_;
   ctx::CancelState cancel_;
   ctx::Context ctx_;
   Clock::time_point headerDeadline_;
-  bool keepAlive_ = false;
-  bool headOnly_ = false;
   bool closed_ = false;
   Session* prev_ = nullptr;
   Session* next_ = nullptr;
 };
+
+// The input of serveBytes as a synchronous stream: it hands out the bytes
+// in order, then reports the end of the stream.
+class InputStream {
+ public:
+  explicit InputStream(std::string_view in) : in_(in) {}
+
+  template <class MutableBuffers>
+  size_t read_some(const MutableBuffers& buffers, beast::error_code& ec) {
+    ec = {};
+    if (in_.empty()) {
+      ec = asio::error::eof;
+      return 0;
+    }
+    size_t n = asio::buffer_copy(buffers, asio::buffer(in_.data(), in_.size()));
+    in_.remove_prefix(n);
+    return n;
+  }
+
+  template <class MutableBuffers>
+  size_t read_some(const MutableBuffers& buffers) {
+    beast::error_code ec;
+    size_t n = read_some(buffers, ec);
+    if (ec) throw beast::system_error(ec);
+    return n;
+  }
+
+ private:
+  std::string_view in_;
+};
+
+void appendBuffers(const std::array<asio::const_buffer, 2>& buffers, std::string& out) {
+  for (const asio::const_buffer& b : buffers)
+    out.append(static_cast<const char*>(b.data()), b.size());
+}
 
 void Worker::accept() {
   // Take the next connection on this thread's own acceptor.
@@ -716,6 +812,39 @@ void raiseOpenFileLimit() {
   // Descriptors cannot be unlimited; take a large finite number instead.
   rl.rlim_cur = rlim_t{1} << 20;
   setrlimit(RLIMIT_NOFILE, &rl);
+}
+
+std::string serveBytes(const Handler& h, std::string_view input, const ServerOptions& options,
+                       std::vector<AnswerSpan>* answers) {
+  ctx::CancelState cancel;
+  const ctx::Context c = ctx::Context::background().withCancel(cancel);
+  Exchange ex(h, options);
+  InputStream in(input);
+  std::string out;
+  for (;;) {
+    RequestParser& parser = ex.next();
+    AnswerSpan span;
+    span.begin = out.size();
+    beast::error_code ec;
+    bhttp::read_header(in, ex.buffer(), parser, ec);
+    if (!ec && !parser.is_done()) {
+      if (ex.wantsContinue()) out.append(kContinue);
+      bhttp::read(in, ex.buffer(), parser, ec);
+    }
+    if (!ec) {
+      ex.respond(c, "");
+    } else if (!ex.refuse(ec)) {
+      // The input ended, whole or mid-request: the connection just closes.
+      break;
+    }
+    appendBuffers(ex.answer(), out);
+    span.end = out.size();
+    span.headOnly = ex.headOnly();
+    if (answers != nullptr) answers->push_back(span);
+    if (!ex.keepAlive()) break;
+    ex.releaseLargeBuffers();
+  }
+  return out;
 }
 
 }  // namespace http

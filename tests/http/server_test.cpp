@@ -41,27 +41,12 @@ namespace {
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
-struct Response {
-  int status = 0;
-  std::string statusLine;
-  http::Header header;
-  std::string body;
-};
+using http_test::Response;
 
 // A plain blocking socket client, with deadlines by poll().
 class Client {
  public:
-  explicit Client(uint16_t port) {
-    fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
-    if (fd_ < 0) throw std::runtime_error("socket");
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_port = htons(port);
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (::connect(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
-      ::close(fd_);
-      throw std::runtime_error("connect");
-    }
+  explicit Client(uint16_t port) : fd_(http_test::connectLoopback(port)) {
     int one = 1;
     ::setsockopt(fd_, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
   }
@@ -86,21 +71,7 @@ class Client {
       if (!fill(deadline)) return std::nullopt;
     }
     Response r;
-    std::string_view headText(buf_.data(), end);
-    size_t eol = headText.find("\r\n");
-    r.statusLine = std::string(headText.substr(0, eol));
-    if (r.statusLine.size() < 12) return std::nullopt;
-    std::from_chars(r.statusLine.data() + 9, r.statusLine.data() + 12, r.status);
-    std::string_view fields = eol == std::string_view::npos ? "" : headText.substr(eol + 2);
-    while (!fields.empty()) {
-      size_t e = fields.find("\r\n");
-      std::string_view line = fields.substr(0, e);
-      fields = e == std::string_view::npos ? "" : fields.substr(e + 2);
-      size_t colon = line.find(':');
-      std::string_view value = line.substr(colon + 1);
-      while (!value.empty() && value.front() == ' ') value.remove_prefix(1);
-      r.header.add(line.substr(0, colon), value);
-    }
+    if (!http_test::parseHead(std::string_view(buf_.data(), end), r)) return std::nullopt;
     buf_.erase(0, end + 4);
     size_t length = 0;
     std::string_view cl = r.header.get("Content-Length");
@@ -159,13 +130,7 @@ class Client {
   bool eof_ = false;
 };
 
-// Options for a server on a free loopback port.
-http::ServerOptions loopback(unsigned threads, http::ServerOptions o = {}) {
-  o.host = "127.0.0.1";
-  o.port = 0;
-  o.threads = threads;
-  return o;
-}
+using http_test::loopback;
 
 std::string get(std::string_view path, std::string_view extra = "") {
   return "GET " + std::string(path) + " HTTP/1.1\r\nHost: test\r\n" + std::string(extra) + "\r\n";

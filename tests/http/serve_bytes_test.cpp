@@ -1,0 +1,276 @@
+#include "http/serve_bytes.h"
+
+#include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "http/limits.h"
+#include "http/mux.h"
+#include "test_util.h"
+
+namespace {
+
+// An answer, and whether a "100 Continue" came before it.
+struct Answer : http_test::Response {
+  bool continued = false;
+};
+
+constexpr std::string_view kContinue = "HTTP/1.1 100 Continue\r\n\r\n";
+
+// Splits serveBytes' output along its spans, parsing each answer strictly:
+// a test failure for anything that is not one whole answer filling its span.
+std::vector<Answer> parseAnswers(std::string_view out, const std::vector<http::AnswerSpan>& spans) {
+  std::vector<Answer> answers;
+  size_t at = 0;
+  for (const http::AnswerSpan& s : spans) {
+    EXPECT_EQ(s.begin, at) << "answers follow each other with nothing between";
+    std::string_view text = out.substr(s.begin, s.end - s.begin);
+    Answer a;
+    if (text.starts_with(kContinue)) {
+      a.continued = true;
+      text.remove_prefix(kContinue.size());
+    }
+    size_t end = text.find("\r\n\r\n");
+    if (end == std::string_view::npos) {
+      ADD_FAILURE() << "answer without end of header: " << text;
+      return answers;
+    }
+    EXPECT_TRUE(http_test::parseHead(text.substr(0, end), a)) << text;
+    a.body = std::string(text.substr(end + 4));
+    if (s.headOnly) {
+      EXPECT_EQ(a.body, "") << "no body after the head of a HEAD answer";
+    } else if (a.status != 204 && a.status != 304) {
+      EXPECT_EQ(a.header.get("Content-Length"), std::to_string(a.body.size())) << a.statusLine;
+    }
+    answers.push_back(std::move(a));
+    at = s.end;
+  }
+  return answers;
+}
+
+// The same answers with every Date field blanked, to compare two runs.
+std::string withoutDates(std::string out) {
+  for (size_t at = 0; (at = out.find("\r\nDate: ", at)) != std::string::npos;) {
+    size_t end = out.find("\r\n", at + 2);
+    out.replace(at + 8, end - at - 8, "-");
+    at += 8;
+  }
+  return out;
+}
+
+class ServeBytesTest : public ::testing::Test {
+ protected:
+  ServeBytesTest() {
+    mux_.handle("GET /hello", [](http::ResponseWriter& w, http::Request&) { w.write("hello"); });
+    mux_.handle("GET /page", [](http::ResponseWriter& w, http::Request& r) {
+      w.write("<!DOCTYPE html><p>");
+      w.write(r.queryValue("q"));
+      w.write("</p>");
+    });
+    mux_.handle("POST /echo", [](http::ResponseWriter& w, http::Request& r) {
+      w.header().set("Content-Type", "text/plain; charset=utf-8");
+      w.write(r.body);
+    });
+    mux_.handle("GET /echo-header", [](http::ResponseWriter& w, http::Request& r) {
+      // A query value reaching a header field must not add a field.
+      w.header().set("X-Echo", r.queryValue("v"));
+      w.write("ok");
+    });
+    mux_.handle("GET /close", [](http::ResponseWriter& w, http::Request&) {
+      w.header().set("Connection", "close");
+      w.write("bye");
+    });
+    mux_.handle("GET /empty", [](http::ResponseWriter& w, http::Request&) { w.writeHeader(204); });
+  }
+
+  std::vector<Answer> serve(std::string_view input, const http::ServerOptions& o = {}) {
+    spans_.clear();
+    out_ = http::serveBytes(mux_.handler(), input, o, &spans_);
+    return parseAnswers(out_, spans_);
+  }
+
+  http::ServeMux mux_;
+  std::string out_;
+  std::vector<http::AnswerSpan> spans_;
+};
+
+std::string get(std::string_view path, std::string_view extra = "") {
+  return "GET " + std::string(path) + " HTTP/1.1\r\nHost: t\r\n" + std::string(extra) + "\r\n";
+}
+
+TEST_F(ServeBytesTest, PipelinedPairIsAnsweredInOrder) {
+  auto a = serve(get("/hello") + "POST /echo HTTP/1.1\r\nHost: t\r\nContent-Length: 4\r\n\r\nbody");
+  ASSERT_EQ(a.size(), 2u);
+  EXPECT_EQ(a[0].statusLine, "HTTP/1.1 200 OK");
+  EXPECT_EQ(a[0].body, "hello");
+  EXPECT_EQ(a[0].header.get("Content-Type"), "text/plain; charset=utf-8");
+  EXPECT_FALSE(a[0].header.has("Connection"));
+  EXPECT_EQ(a[1].body, "body");
+  EXPECT_EQ(spans_.back().end, out_.size()) << "nothing after the last answer";
+}
+
+TEST_F(ServeBytesTest, HeadHasTheFieldsOfGetAndNoBody) {
+  auto a = serve("HEAD /page?q=x HTTP/1.1\r\nHost: t\r\n\r\n" + get("/page?q=x"));
+  ASSERT_EQ(a.size(), 2u);
+  EXPECT_TRUE(spans_[0].headOnly);
+  EXPECT_FALSE(spans_[1].headOnly);
+  EXPECT_EQ(a[0].status, 200);
+  EXPECT_EQ(a[0].body, "");
+  EXPECT_EQ(a[1].body, "<!DOCTYPE html><p>x</p>");
+  EXPECT_EQ(a[0].header.get("Content-Length"), std::to_string(a[1].body.size()));
+  EXPECT_EQ(a[0].header.get("Content-Type"), a[1].header.get("Content-Type"));
+  EXPECT_EQ(a[0].header.get("Content-Type"), "text/html; charset=utf-8");
+}
+
+TEST_F(ServeBytesTest, BadRequestIsRefusedAndNothingAfterItIsServed) {
+  const std::string host = "Host: t\r\n";
+  http::ServerOptions small;
+  small.maxHeaderBytes = 256;
+  small.maxBodyBytes = 8;
+  struct Case {
+    std::string name;
+    std::string request;
+    int status;
+    http::ServerOptions options;
+  } cases[] = {
+      {"garbage request line", "GARBAGE\r\n\r\n", 400, {}},
+      {"HTTP/1.1 without Host", "GET /hello HTTP/1.1\r\n\r\n", 400, {}},
+      {"two Hosts", get("/hello", "Host: u\r\n"), 400, {}},
+      {"hostile target", "GET /<script>\" onmouseover=\"x HTTP/1.1\r\n" + host + "\r\n", 400, {}},
+      {"HTTP/2.0", "GET /hello HTTP/2.0\r\n" + host + "\r\n", 505, {}},
+      {"space in target then a version", "GET /a b HTTP/1.1\r\n" + host + "\r\n", 400, {}},
+      {"two versions", "GET /hello HTTP/1.1 HTTP/2.0\r\n" + host + "\r\n", 400, {}},
+      {"header too large", get("/hello", "X-Big: " + std::string(300, 'a') + "\r\n"), 431, small},
+      {"body too large", "POST /echo HTTP/1.1\r\n" + host + "Content-Length: 9\r\n\r\n123456789",
+       413, small},
+      {"two framings",
+       "POST /echo HTTP/1.1\r\n" + host +
+           "Content-Length: 5\r\nTransfer-Encoding: chunked\r\n\r\n0\r\n\r\n",
+       400,
+       {}},
+      {"gzip coding",
+       "POST /echo HTTP/1.1\r\n" + host + "Transfer-Encoding: gzip\r\n\r\n",
+       501,
+       {}},
+      {"bad chunk size",
+       "POST /echo HTTP/1.1\r\n" + host + "Transfer-Encoding: chunked\r\n\r\nzz\r\n",
+       400,
+       {}},
+      {"multipart over the part limit",
+       "POST /form HTTP/1.1\r\n" + host + "Content-Type: multipart/form-data; boundary=B\r\n" +
+           "Content-Length: " +
+           std::to_string(http_test::multipartParts(http::kMaxMultipartParts + 1).size()) +
+           "\r\n\r\n" + http_test::multipartParts(http::kMaxMultipartParts + 1),
+       413,
+       {}},
+  };
+  mux_.handle("POST /form",
+              [](http::ResponseWriter& w, http::Request& r) { w.write(r.formValue("k")); });
+  for (const auto& c : cases) {
+    auto a = serve(c.request + get("/hello"), c.options);
+    ASSERT_EQ(a.size(), 1u) << c.name << ": one answer, then the connection closes";
+    EXPECT_EQ(a[0].status, c.status) << c.name << ": got " << a[0].statusLine;
+    EXPECT_EQ(a[0].body,
+              std::to_string(c.status) + " " + std::string(http::statusText(c.status)) + "\n")
+        << c.name;
+    EXPECT_EQ(a[0].header.get("Connection"), "close") << c.name;
+    EXPECT_EQ(spans_.back().end, out_.size()) << c.name;
+  }
+}
+
+TEST_F(ServeBytesTest, ConnectionEndsWhereTheClientOrHandlerSays) {
+  struct Case {
+    std::string name;
+    std::string input;
+    size_t answers;
+    bool lastCloses;
+    std::string firstBody = "hello";
+  } cases[] = {
+      {"client asks to close", get("/hello", "Connection: close\r\n") + get("/hello"), 1, true},
+      {"handler closes", get("/close") + get("/hello"), 1, true, "bye"},
+      {"HTTP/1.0 closes", "GET /hello HTTP/1.0\r\n\r\n" + get("/hello"), 1, true},
+      {"HTTP/1.0 keep-alive",
+       "GET /hello HTTP/1.0\r\nConnection: keep-alive\r\n\r\n" + get("/hello"), 2, false},
+      {"cut short after one", get("/hello") + "GET /hello HTTP/1.1\r\nHost: t\r\n", 1, false},
+      {"body cut short", "POST /echo HTTP/1.1\r\nHost: t\r\nContent-Length: 9\r\n\r\nabc", 0,
+       false},
+      {"nothing", "", 0, false},
+  };
+  for (const auto& c : cases) {
+    auto a = serve(c.input);
+    ASSERT_EQ(a.size(), c.answers) << c.name;
+    if (a.empty()) {
+      EXPECT_EQ(out_, "") << c.name;
+      continue;
+    }
+    EXPECT_EQ(a.back().header.get("Connection") == "close", c.lastCloses) << c.name;
+    EXPECT_EQ(a.front().body, c.firstBody) << c.name;
+  }
+}
+
+TEST_F(ServeBytesTest, ContinueAndChunkedBodies) {
+  auto a = serve(
+      "POST /echo HTTP/1.1\r\nHost: t\r\nContent-Length: 4\r\nExpect: 100-continue\r\n\r\nbody"
+      "POST /echo HTTP/1.1\r\nHost: t\r\nTransfer-Encoding: chunked\r\n\r\n"
+      "5\r\nhello\r\n7;ext=1\r\n, world\r\n0\r\nX-Trailer: t\r\n\r\n");
+  ASSERT_EQ(a.size(), 2u);
+  EXPECT_TRUE(out_.starts_with(kContinue));
+  EXPECT_TRUE(a[0].continued);
+  EXPECT_EQ(a[0].body, "body");
+  EXPECT_FALSE(a[1].continued);
+  EXPECT_EQ(a[1].body, "hello, world");
+}
+
+TEST_F(ServeBytesTest, HandlerFieldsCannotBreakTheFraming) {
+  auto a = serve(get("/echo-header?v=a%0D%0ASet-Cookie:%20evil=1") + get("/empty"));
+  ASSERT_EQ(a.size(), 2u);
+  EXPECT_EQ(a[0].header.get("X-Echo"), "a  Set-Cookie: evil=1");
+  EXPECT_FALSE(a[0].header.has("Set-Cookie"));
+  EXPECT_EQ(a[1].statusLine, "HTTP/1.1 204 No Content");
+  EXPECT_FALSE(a[1].header.has("Content-Length"));
+  EXPECT_EQ(a[1].body, "");
+}
+
+// A blocking client that sends everything, ends its side, and reads to the end.
+std::string exchangeOverSocket(uint16_t port, std::string_view input) {
+  int fd = http_test::connectLoopback(port);
+  while (!input.empty()) {
+    ssize_t n = ::send(fd, input.data(), input.size(), MSG_NOSIGNAL);
+    if (n <= 0) break;
+    input.remove_prefix(static_cast<size_t>(n));
+  }
+  ::shutdown(fd, SHUT_WR);
+  std::string out;
+  char buf[65536];
+  ssize_t n;
+  while ((n = ::recv(fd, buf, sizeof buf, 0)) > 0) out.append(buf, static_cast<size_t>(n));
+  ::close(fd);
+  return out;
+}
+
+TEST_F(ServeBytesTest, SameBytesAsTheServerOnASocket) {
+  http::Server server(mux_.handler(), http_test::loopback(1));
+  ASSERT_FALSE(server.listen());
+  server.start();
+  const std::string inputs[] = {
+      get("/hello") + "HEAD /page HTTP/1.1\r\nHost: t\r\n\r\n" + get("/page?q=%3Cscript%3E"),
+      "POST /echo HTTP/1.1\r\nHost: t\r\nContent-Length: 2\r\nExpect: 100-continue\r\n\r\nok" +
+          get("/close") + get("/hello"),
+      get("/hello") + "GET /hello HTTP/2.0\r\nHost: t\r\n\r\n" + get("/hello"),
+      get("/nowhere") + "GET /hello HTTP/1.1\r\n\r\n",
+      "GET /hello HTTP/1.0\r\n\r\n",
+      get("/hello") + "GET /hel",
+  };
+  for (const std::string& in : inputs) {
+    std::string want = withoutDates(exchangeOverSocket(server.port(), in));
+    EXPECT_FALSE(want.empty());
+    EXPECT_EQ(withoutDates(http::serveBytes(mux_.handler(), in)), want) << in;
+  }
+  server.stop();
+}
+
+}  // namespace
