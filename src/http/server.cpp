@@ -718,6 +718,16 @@ struct Server::Impl {
     asio::ip::address addr = asio::ip::make_address(options.host, ec);
     if (ec) return ec;
     uint16_t bound = options.port;
+    if (bound != 0) {
+      // SO_REUSEPORT would let this process share a port another server
+      // already listens on; a plain bind first refuses a taken port.
+      asio::io_context probeContext;
+      tcp::acceptor probe(probeContext);
+      probe.open(addr.is_v6() ? tcp::v6() : tcp::v4(), ec);
+      if (!ec) probe.set_option(asio::socket_base::reuse_address(true), ec);
+      if (!ec) probe.bind(tcp::endpoint(addr, bound), ec);
+      if (ec) return ec;
+    }
     for (unsigned i = 0; i < n; ++i) {
       auto w = std::make_unique<Worker>(handler, options);
       // The first acceptor picks the port (maybe a free one); the rest share it.

@@ -658,6 +658,19 @@ TEST(Server, ListenReportsAPortInUse) {
   EXPECT_TRUE(third.listen());
 }
 
+// Port sharing is for this server's own threads: a second server must not
+// join a port that another one already listens on.
+TEST(Server, ListenRefusesAPortAnotherServerHolds) {
+  http::ServeMux mux;
+  http::ServerOptions o = loopback(2);
+  http::Server first(mux.handler(), o);
+  ASSERT_FALSE(first.listen());
+  o.port = first.port();
+  http::Server second(mux.handler(), o);
+  std::error_code err = second.listen();
+  EXPECT_EQ(err, std::errc::address_in_use) << err.message();
+}
+
 TEST(RaiseOpenFileLimit, SoftReachesHard) {
   http::raiseOpenFileLimit();
   rlimit rl{};
