@@ -17,9 +17,7 @@ bool countQRPoll() {
 }
 
 void RegisterRoutes(http::ServeMux& mux) {
-  // Each page family adds its routes here, one line each.
-  (void)mux;
-  mux.handle("GET /settings", handleSettings);
+  // The table in its documented order; precedence does not depend on it.
   mux.handle("GET /", handleWelcome);
   mux.handle("GET /welcome", handleWelcome);
   mux.handle("GET /welcome/step/{step}", handleWelcomeStep);
@@ -34,7 +32,7 @@ void RegisterRoutes(http::ServeMux& mux) {
   mux.handle("POST /authorize/approve", handleAuthorizeApprove);
   mux.handle("POST /authorize/deny", handleAuthorizeDeny);
   mux.handle("GET /dashboard", handleDashboard);
-  // routes: end
+  mux.handle("GET /settings", handleSettings);
 }
 
 }  // namespace handlers
