@@ -23,6 +23,10 @@ inline constexpr size_t kSniffBytes = 512;
 // A connection keeps buffers up to this size for its next request; larger
 // ones are released so that one big request does not pin memory.
 inline constexpr size_t kMaxRetainedBufferBytes = size_t{256} << 10;
+// Idle keep-alive connections hold no read or body buffer: they park them
+// with their thread, which keeps up to this many of each for the next
+// request of any of its connections.
+inline constexpr size_t kParkedBuffersPerThread = 32;
 
 // From the start of a request (its first byte, or the accept on a new
 // connection) to the end of its header fields.

@@ -41,6 +41,8 @@ class ResponseWriter {
   void reset();
   // Frees the body buffer (after an answer too big to keep for reuse).
   void releaseBody();
+  // Exchanges the body buffer (content and capacity) with `other`.
+  void swapBody(std::string& other) { body_.swap(other); }
 
  private:
   Header header_;

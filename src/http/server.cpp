@@ -253,6 +253,15 @@ bool namesOtherVersion(std::string_view data) {
 // the refusals a parse error turns into, and the serialised answer. Session
 // drives it over a socket and serveBytes over a string, so both take exactly
 // the same path.
+// Buffers parked by a thread's idle connections.
+struct BufferPool {
+  std::vector<beast::flat_buffer> reads;
+  std::vector<std::string> bodies;
+};
+
+// A body buffer this small stays with its connection.
+constexpr size_t kSmallBodyBytes = 64;
+
 class Exchange {
  public:
   Exchange(const Handler& h, const ServerOptions& o) : handler_(h), options_(o) {
@@ -353,6 +362,44 @@ class Exchange {
     return out;
   }
 
+  // While the connection waits for its next request it holds no read or body
+  // buffer: both go to its thread's pool (or are freed when that is full).
+  void parkBuffers(BufferPool& pool) {
+    if (buffer_.size() == 0) {
+      if (buffer_.capacity() > 0 && pool.reads.size() < kParkedBuffersPerThread) {
+        pool.reads.push_back(std::move(buffer_));
+      }
+      buffer_ = beast::flat_buffer();
+      buffer_.max_size(options_.maxHeaderBytes + kMaxReadAheadBytes);
+    }
+    if (res_.bodyView().capacity() > kSmallBodyBytes) {
+      std::string body;
+      res_.swapBody(body);
+      if (pool.bodies.size() < kParkedBuffersPerThread) {
+        body.clear();
+        pool.bodies.push_back(std::move(body));
+      }
+    }
+  }
+
+  // Takes parked buffers back when a request arrives.
+  void unparkBuffers(BufferPool& pool) {
+    if (buffer_.capacity() == 0 && !pool.reads.empty()) {
+      beast::flat_buffer parked = std::move(pool.reads.back());
+      pool.reads.pop_back();
+      // Keep what already arrived, in the roomier buffer.
+      auto have = buffer_.cdata();
+      auto room = parked.prepare(have.size());
+      parked.commit(asio::buffer_copy(room, have));
+      buffer_ = std::move(parked);
+      buffer_.max_size(options_.maxHeaderBytes + kMaxReadAheadBytes);
+    }
+    if (res_.bodyView().capacity() <= kSmallBodyBytes && !pool.bodies.empty()) {
+      res_.swapBody(pool.bodies.back());
+      pool.bodies.pop_back();
+    }
+  }
+
   // Keeps the connection's buffers for reuse unless one request made them big.
   void releaseLargeBuffers() {
     if (req_.body.capacity() > kMaxRetainedBufferBytes) std::string().swap(req_.body);
@@ -422,6 +469,7 @@ struct Worker {
   const Handler& handler;
   const ServerOptions& options;
   Session* sessions = nullptr;  // intrusive list, touched on this thread only
+  BufferPool pool;
   bool stopping = false;
   std::thread thread;
 };
@@ -480,6 +528,7 @@ class Session : public std::enable_shared_from_this<Session> {
     beast::error_code ec;
     stream_.socket().shutdown(tcp::socket::shutdown_both, ec);
     stream_.close();
+    idle_.cancel();
   }
 
  private:
@@ -528,6 +577,7 @@ class Session : public std::enable_shared_from_this<Session> {
   }
 
   void respond() {
+    ex_.unparkBuffers(worker_.pool);
     ex_.respond(ctx_, remote_);
     writeAnswer();
   }
@@ -547,21 +597,33 @@ class Session : public std::enable_shared_from_this<Session> {
 
   void awaitRequest() {
     ex_.releaseLargeBuffers();
-    beast::flat_buffer& buffer = ex_.buffer();
-    if (buffer.size() > 0) {
+    if (ex_.buffer().size() > 0) {
       // A pipelined request is already here.
       headerDeadline_ = Clock::now() + options_.headerTimeout;
       return readHeader();
     }
-    stream_.expires_after(options_.idleTimeout);
-    // Wait for the first bytes of the next request, at most the idle time.
-    stream_.async_read_some(buffer.prepare(kReadBytes), bind(&Session::onIdle));
+    ex_.parkBuffers(worker_.pool);
+    idleWaiting_ = true;
+    idle_.expires_after(options_.idleTimeout);
+    idle_.async_wait(bind(&Session::onIdleTimeout));
+    // Wait, holding no buffer, until the next request starts to arrive.
+    stream_.socket().async_wait(tcp::socket::wait_read, bind(&Session::onReadable));
   }
 
-  void onIdle(beast::error_code ec, size_t n) {
-    if (isEndOfStream(ec)) return close();
-    if (ec) return fail(ec, "wait for request");
-    ex_.buffer().commit(n);
+  void onIdleTimeout(beast::error_code ec) {
+    // The request came first (the timer's end may already have been queued).
+    if (ec == asio::error::operation_aborted || !idleWaiting_) return;
+    close();
+  }
+
+  void onReadable(beast::error_code ec) {
+    idleWaiting_ = false;
+    idle_.cancel();
+    if (ec) {
+      if (!isQuiet(ec) && ec != asio::error::operation_aborted) logFailure(ec, "wait for request");
+      return close();
+    }
+    ex_.unparkBuffers(worker_.pool);
     headerDeadline_ = Clock::now() + options_.headerTimeout;
     readHeader();
   }
@@ -600,12 +662,14 @@ class Session : public std::enable_shared_from_this<Session> {
   Worker& worker_;
   const ServerOptions& options_;
   beast::tcp_stream stream_;
+  asio::steady_timer idle_{stream_.get_executor()};
   Exchange ex_;
   std::string remote_;
   ctx::CancelState cancel_;
   ctx::Context ctx_;
   Clock::time_point headerDeadline_;
   bool closed_ = false;
+  bool idleWaiting_ = false;
   Session* prev_ = nullptr;
   Session* next_ = nullptr;
 };
