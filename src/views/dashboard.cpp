@@ -140,7 +140,7 @@ kit::Component OverviewPanel(const models::DashboardData& data) {
          R"(<div class="wa-stack wa-gap-3xs"><span class="wa-caption-xs" style="color: var(--wa-color-neutral-500);">24h Change</span><span class="wa-heading-2xl" style="color: var(--wa-color-success);">)"_html
       << data.Change24h
       << R"(</span></div></div></wa-card></div>)"
-         R"(<!-- Portfolio Performance Chart --><wa-card style="margin-bottom: var(--wa-space-l);"><div slot="header" class="wa-flank"><div class="wa-stack wa-gap-0"><span class="wa-heading-m">Portfolio Performance</span> <span class="wa-caption-xs" style="color: var(--wa-color-neutral-500);">Asset allocation over time</span></div>)"
+         R"(<!-- Portfolio Performance Chart --><wa-card style="margin-bottom: var(--wa-space-l);"><div slot="header" class="wa-flank"><span class="wa-heading-m">Portfolio Performance</span> <span class="wa-caption-xs" style="color: var(--wa-color-neutral-500);">Asset allocation over time</span> )"
          R"(<wa-radio-group value="1w" orientation="horizontal"><wa-radio value="1d" appearance="button">1D</wa-radio><wa-radio value="1w" appearance="button">1W</wa-radio><wa-radio value="1m" appearance="button">1M</wa-radio><wa-radio value="1y" appearance="button">1Y</wa-radio></wa-radio-group></div>)"_html
       << components::StackedAreaChart("portfolio-chart", data.PortfolioChart)
       << R"(</wa-card><div class="wa-grid" style="--min-column-size: 360px; gap: var(--wa-space-l);">)"
