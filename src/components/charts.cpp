@@ -1,8 +1,6 @@
 #include "components/charts.h"
 
-#include <charconv>
-#include <cmath>
-#include <cstdint>
+#include <cstddef>
 
 #include "components_assets.h"
 #include "kit/json.h"
@@ -24,82 +22,69 @@ const kit::ScriptDef& bubbleDef() {
   return def;
 }
 
-// The keys of one record's JSON object, in field order.
-struct Keys {
-  std::string_view first, second;
-};
+constexpr kit::JSONSyntax kOpen("[");
+constexpr kit::JSONSyntax kComma(",");
+constexpr kit::JSONSyntax kValue("\",\"value\":");
+constexpr kit::JSONSyntax kRowEnd("}");
+constexpr kit::JSONSyntax kClose("]");
 
-// The common cases, written directly; anything else goes to the kit's
-// encoder, so the text is always exactly what kit::toJSON gives.
-void writeString(std::string_view s, std::string& out) {
-  for (unsigned char c : s) {
-    if (c < 0x20 || c >= 0x7F || c == '"' || c == '\\' || c == '<' || c == '>' || c == '&') {
-      kit::writeJSONString(s, out);
-      return;
-    }
-  }
-  out.push_back('"');
-  out.append(s);
-  out.push_back('"');
-}
-
-bool writeNumber(double v, std::string& out) {
-  // Whole numbers well inside the exact range print as plain integers.
-  if (v > -1e15 && v < 1e15 && v == std::trunc(v)) {
-    char buf[24];
-    auto res = std::to_chars(buf, buf + sizeof buf, static_cast<int64_t>(v));
-    out.append(buf, res.ptr);
-    return true;
-  }
-  return kit::writeJSONNumber(v, out);
-}
-
-// Writes `[{"<first>":…,"<second>":…,"value":…},…]`; on a value that is not a
-// finite number the whole text is dropped, as kit::toJSON does.
-template <class Row, class First, class Second>
-void writeRows(const std::vector<Row>& rows, Keys keys, First first, Second second,
-               std::string& out) {
-  out.clear();
-  out.push_back('[');
+// Writes `[{"<first>":…,"<second>":…,"value":…},…]`, the text kit::toJSON
+// gives for the list; false on a value that is not a finite number.
+template <class Row, class Key1, class Key2, class First, class Second>
+bool writeRows(kit::JSONWriter& w, const std::vector<Row>& rows, const Key1& firstKey,
+               const Key2& secondKey, First first, Second second) {
+  w.syntax(kOpen);
   bool firstRow = true;
   for (const Row& row : rows) {
-    if (!firstRow) out.push_back(',');
+    if (!firstRow) w.syntax(kComma);
     firstRow = false;
-    out.append("{\"").append(keys.first).append("\":");
-    writeString(first(row), out);
-    out.append(",\"").append(keys.second).append("\":");
-    writeString(second(row), out);
-    out.append(",\"value\":");
-    if (!writeNumber(row.Value, out)) {
-      out.clear();
-      return;
-    }
-    out.push_back('}');
+    w.syntax(firstKey);
+    w.stringContents(first(row));
+    w.syntax(secondKey);
+    w.stringContents(second(row));
+    w.syntax(kValue);
+    if (!w.number(row.Value)) return false;
+    w.syntax(kRowEnd);
   }
-  out.push_back(']');
+  w.syntax(kClose);
+  return true;
 }
 
-// The chart data is JSON-encoded once more as a script argument, so it needs
-// a text of its own; one buffer per thread keeps renders free of allocations.
-std::string& scratch() {
-  thread_local std::string buf;
-  return buf;
+// Each key with the quotes of the strings around it.
+constexpr kit::JSONSyntax kDateKey("{\"date\":\"");
+constexpr kit::JSONSyntax kIndustryKey("\",\"industry\":\"");
+constexpr kit::JSONSyntax kNameKey("{\"name\":\"");
+constexpr kit::JSONSyntax kSectorKey("\",\"sector\":\"");
+
+bool writeArea(kit::JSONWriter& w, const std::vector<models::AreaSeriesData>& data) {
+  return writeRows(
+      w, data, kDateKey, kIndustryKey,
+      [](const models::AreaSeriesData& d) -> std::string_view { return d.Date; },
+      [](const models::AreaSeriesData& d) -> std::string_view { return d.Industry; });
+}
+
+bool writeBubbles(kit::JSONWriter& w, const std::vector<models::BubbleData>& data) {
+  return writeRows(
+      w, data, kNameKey, kSectorKey,
+      [](const models::BubbleData& d) -> std::string_view { return d.Name; },
+      [](const models::BubbleData& d) -> std::string_view { return d.Sector; });
+}
+
+template <class Rows, class Write>
+void writePlain(const Rows& data, std::string& out, Write write) {
+  out.clear();
+  kit::JSONWriter w(out, false);
+  if (!write(w, data)) w.discard();
 }
 
 }  // namespace
 
 void writeChartJSON(const std::vector<models::AreaSeriesData>& data, std::string& out) {
-  writeRows(
-      data, {"date", "industry"},
-      [](const models::AreaSeriesData& d) -> std::string_view { return d.Date; },
-      [](const models::AreaSeriesData& d) -> std::string_view { return d.Industry; }, out);
+  writePlain(data, out, writeArea);
 }
 
 void writeChartJSON(const std::vector<models::BubbleData>& data, std::string& out) {
-  writeRows(
-      data, {"name", "sector"},
-      [](const models::BubbleData& d) -> std::string_view { return d.Name; },
-      [](const models::BubbleData& d) -> std::string_view { return d.Sector; }, out);
+  writePlain(data, out, writeBubbles);
 }
 
 kit::Component StackedAreaChart(std::string_view id,
@@ -108,9 +93,9 @@ kit::Component StackedAreaChart(std::string_view id,
     r << R"(<div id=")"_html << id
       << R"(" class="stacked-area-chart" style="width: 100%;"></div>)"_html;
     kit::writeScript(r, utilsDef());
-    std::string& json = scratch();
-    writeChartJSON(data, json);
-    kit::writeScript(r, stackedAreaDef(), {id, std::string_view(json)});
+    // The data goes in as a string of JSON text, written in one pass.
+    auto json = [&data](kit::JSONWriter& w) { return writeArea(w, data); };
+    kit::writeScript(r, stackedAreaDef(), {id, kit::jsonTextArg(json)});
   };
 }
 
@@ -118,9 +103,8 @@ kit::Component BubbleChart(std::string_view id, const std::vector<models::Bubble
   return [id, &data](kit::Renderer& r) {
     r << R"(<div id=")"_html << id << R"(" class="bubble-chart"></div>)"_html;
     kit::writeScript(r, utilsDef());
-    std::string& json = scratch();
-    writeChartJSON(data, json);
-    kit::writeScript(r, bubbleDef(), {id, std::string_view(json)});
+    auto json = [&data](kit::JSONWriter& w) { return writeBubbles(w, data); };
+    kit::writeScript(r, bubbleDef(), {id, kit::jsonTextArg(json)});
   };
 }
 

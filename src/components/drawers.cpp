@@ -1,7 +1,6 @@
 #include "components/drawers.h"
 
 #include "components_assets.h"
-#include "kit/escape.h"
 #include "kit/script.h"
 
 namespace components {
@@ -33,34 +32,9 @@ void swapTokenItems(kit::Renderer& r, const std::vector<TokenOption>& tokens) {
   }
 }
 
-bool isCleanStyleByte(unsigned char c) {
-  return c >= 0x20 && c < 0x7F && c != '<' && c != '"' && c != '\\';
-}
-
 }  // namespace
 
-void writeStyleText(kit::Renderer& r, std::string_view text) {
-  bool clean = true;
-  for (unsigned char c : text) {
-    if (!isCleanStyleByte(c)) {
-      clean = false;
-      break;
-    }
-  }
-  if (clean) {
-    r << text;
-    return;
-  }
-  // Rare: let the kit's own rule decide. Fenced by a letter and a ";" it
-  // neither trims nor appends, so the middle is exactly the escaped text.
-  std::string fenced;
-  fenced.reserve(text.size() + 2);
-  fenced.push_back('a');
-  fenced.append(text);
-  fenced.push_back(';');
-  std::string sanitized = kit::sanitizeStyle(fenced);
-  r << std::string_view(sanitized).substr(1, sanitized.size() - 2);
-}
+void writeStyleText(kit::Renderer& r, std::string_view text) { r << kit::StylePart{text}; }
 
 std::vector<TokenOption> DefaultTokenOptions() {
   return {

@@ -2,11 +2,9 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
+#include "kit/bytes.h"
 namespace kit {
 namespace {
 
@@ -32,34 +30,7 @@ std::string_view htmlEntity(char c) {
   }
 }
 
-// Length of the valid UTF-8 sequence at s[i], or 0 when it is invalid.
-size_t utf8Len(std::string_view s, size_t i, uint32_t* cp) {
-  auto b = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
-  unsigned char c = b(i);
-  if (c < 0x80) {
-    *cp = c;
-    return 1;
-  }
-  size_t n;
-  uint32_t v, min;
-  if ((c & 0xE0) == 0xC0) {
-    n = 2, v = c & 0x1F, min = 0x80;
-  } else if ((c & 0xF0) == 0xE0) {
-    n = 3, v = c & 0x0F, min = 0x800;
-  } else if ((c & 0xF8) == 0xF0) {
-    n = 4, v = c & 0x07, min = 0x10000;
-  } else {
-    return 0;
-  }
-  if (i + n > s.size()) return 0;
-  for (size_t k = 1; k < n; ++k) {
-    if ((b(i + k) & 0xC0) != 0x80) return 0;
-    v = (v << 6) | (b(i + k) & 0x3F);
-  }
-  if (v < min || v > 0x10FFFF || (v >= 0xD800 && v <= 0xDFFF)) return 0;
-  *cp = v;
-  return n;
-}
+using bytes::utf8Len;
 
 constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
 
@@ -75,20 +46,62 @@ bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' ||
 
 namespace {
 
+#if defined(__SSE2__)
+using bytes::either;
+using bytes::eq;
+using bytes::Lanes;
+
+Lanes htmlSpecial(Lanes v) {
+  return either(either(either(eq(v, '&'), eq(v, '\'')), either(eq(v, '<'), eq(v, '>'))),
+                eq(v, '"'));
+}
+// Bytes that the style rule changes: outside printable ASCII, '<', '"', '\\'.
+Lanes styleSpecial(Lanes v) {
+  Lanes outside =
+      either(_mm_cmplt_epi8(v, _mm_set1_epi8(0x20)), _mm_cmpgt_epi8(v, _mm_set1_epi8(0x7E)));
+  return either(outside, either(either(eq(v, '<'), eq(v, '"')), eq(v, '\\')));
+}
+Lanes styleOrHTMLSpecial(Lanes v) {
+  return either(styleSpecial(v), either(either(eq(v, '&'), eq(v, '\'')), eq(v, '>')));
+}
+#endif
+
+bool isStyleSpecial(unsigned char c) {
+  return c < 0x20 || c >= 0x7F || c == '<' || c == '"' || c == '\\';
+}
+
+bool hasHTMLSpecial(std::string_view text) {
+#if defined(__SSE2__)
+  return bytes::any(text, htmlSpecial);
+#else
+  for (char c : text) {
+    if (kHTMLSpecial[static_cast<unsigned char>(c)]) return true;
+  }
+  return false;
+#endif
+}
+
+// Whether the style rule (and, for an attribute, HTML escaping) keeps every
+// byte of text as it is.
+bool isPlainStyleText(std::string_view text, bool forAttribute) {
+#if defined(__SSE2__)
+  return forAttribute ? !bytes::any(text, styleOrHTMLSpecial) : !bytes::any(text, styleSpecial);
+#else
+  for (char ch : text) {
+    unsigned char c = static_cast<unsigned char>(ch);
+    if (isStyleSpecial(c) || (forAttribute && kHTMLSpecial[c])) return false;
+  }
+  return true;
+#endif
+}
+
 // Index of the first byte of text[from..] that HTML escaping changes, or
 // text.size(). Sixteen bytes at a time where SSE2 is there (every x86-64).
 size_t nextSpecial(std::string_view text, size_t from) {
   size_t i = from;
 #if defined(__SSE2__)
-  const __m128i amp = _mm_set1_epi8('&'), apos = _mm_set1_epi8('\''), lt = _mm_set1_epi8('<'),
-                gt = _mm_set1_epi8('>'), quot = _mm_set1_epi8('"');
   for (; i + 16 <= text.size(); i += 16) {
-    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
-    __m128i hit =
-        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, amp), _mm_cmpeq_epi8(v, apos)),
-                     _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, lt), _mm_cmpeq_epi8(v, gt)),
-                                  _mm_cmpeq_epi8(v, quot)));
-    int mask = _mm_movemask_epi8(hit);
+    int mask = _mm_movemask_epi8(htmlSpecial(bytes::load16(text.data() + i)));
     if (mask != 0) return i + static_cast<size_t>(__builtin_ctz(static_cast<unsigned>(mask)));
   }
 #endif
@@ -98,49 +111,33 @@ size_t nextSpecial(std::string_view text, size_t from) {
   return text.size();
 }
 
-}  // namespace
-
-void escapeHTML(std::string_view text, std::string& out) {
-  size_t start = 0;
-  for (size_t i = nextSpecial(text, 0); i < text.size(); i = nextSpecial(text, start)) {
-    out.append(text.data() + start, i - start);
-    out.append(htmlEntity(text[i]));
-    start = i + 1;
+// The style rule for each character of value (no trimming, no ';'); runs of
+// bytes it keeps are copied whole.
+void styleBody(std::string_view value, std::string& out, bool forAttribute) {
+  if (isPlainStyleText(value, forAttribute)) {
+    out.append(value);
+    return;
   }
-  out.append(text.data() + start, text.size() - start);
-}
-
-std::string escapeHTML(std::string_view text) {
-  std::string out;
-  escapeHTML(text, out);
-  return out;
-}
-
-void sanitizeStyleTo(std::string_view value, std::string& out, bool forAttribute) {
-  size_t b = 0, e = value.size();
-  while (b < e && isSpace(value[b])) ++b;
-  while (e > b && isSpace(value[e - 1])) --e;
-  value = value.substr(b, e - b);
-  // Whether the value as sanitised (not as entity-escaped) ends in ';'.
-  bool endsInSemicolon = false;
+  size_t run = 0;  // start of the pending run of kept bytes
+  auto flush = [&](size_t i) { out.append(value.data() + run, i - run); };
   for (size_t i = 0; i < value.size();) {
     unsigned char c = static_cast<unsigned char>(value[i]);
-    endsInSemicolon = c == ';';
-    // Plain ASCII is the common case: copy it, entity-escaping for the attribute.
-    if (c >= 0x20 && c < 0x7F && c != '<' && c != '"' && c != '\\') {
+    if (!isStyleSpecial(c)) {
       if (forAttribute && kHTMLSpecial[c]) {
+        flush(i);
         out.append(htmlEntity(static_cast<char>(c)));
+        run = ++i;
       } else {
-        out.push_back(static_cast<char>(c));
+        ++i;
       }
-      ++i;
       continue;
     }
+    flush(i);
     uint32_t cp;
     size_t n = utf8Len(value, i, &cp);
     if (n == 0) {  // a stray byte: replace, never pass it on
       out.append(kReplacement);
-      ++i;
+      run = ++i;
       continue;
     }
     if (cp == 0) {
@@ -152,9 +149,82 @@ void sanitizeStyleTo(std::string_view value, std::string& out, bool forAttribute
       out.append(value.substr(i, n));
     }
     i += n;
+    run = i;
   }
-  if (!endsInSemicolon) out.push_back(';');
+  flush(value.size());
 }
+
+}  // namespace
+
+namespace {
+
+// Kept apart so that the common case compiles to a short leaf.
+[[gnu::noinline]] void escapeHTMLRuns(std::string_view text, std::string& out) {
+  size_t start = 0;
+  for (size_t i = nextSpecial(text, 0); i < text.size(); i = nextSpecial(text, start)) {
+    out.append(text.data() + start, i - start);
+    out.append(htmlEntity(text[i]));
+    start = i + 1;
+  }
+  out.append(text.data() + start, text.size() - start);
+}
+
+[[gnu::noinline]] void append(std::string& out, std::string_view text) { out.append(text); }
+
+}  // namespace
+
+void escapeHTML(std::string_view text, std::string& out) {
+  // Most texts hold nothing to escape: one check, one copy. Both ways are
+  // calls of their own, so this stays a leaf with no registers to save.
+  if (hasHTMLSpecial(text)) {
+    escapeHTMLRuns(text, out);
+  } else {
+    append(out, text);
+  }
+}
+
+std::string escapeHTML(std::string_view text) {
+  std::string out;
+  escapeHTML(text, out);
+  return out;
+}
+
+void escapeHTMLInPlace(std::string& out, size_t from) {
+  std::string_view text = std::string_view(out).substr(from);
+  if (!hasHTMLSpecial(text)) return;
+  size_t grow = 0;
+  for (char c : text) {
+    if (kHTMLSpecial[static_cast<unsigned char>(c)]) grow += htmlEntity(c).size() - 1;
+  }
+  // Widen, then move each byte to its place from the end backwards.
+  size_t src = out.size();
+  out.resize(out.size() + grow);
+  char* p = out.data();
+  size_t dst = out.size();
+  while (src > from) {
+    char c = p[--src];
+    if (kHTMLSpecial[static_cast<unsigned char>(c)]) {
+      std::string_view e = htmlEntity(c);
+      dst -= e.size();
+      std::memcpy(p + dst, e.data(), e.size());
+    } else {
+      p[--dst] = c;
+    }
+  }
+}
+
+void sanitizeStyleTo(std::string_view value, std::string& out, bool forAttribute) {
+  size_t b = 0, e = value.size();
+  while (b < e && isSpace(value[b])) ++b;
+  while (e > b && isSpace(value[e - 1])) --e;
+  value = value.substr(b, e - b);
+  styleBody(value, out, forAttribute);
+  // The value as sanitised (not as entity-escaped) ends in ';' exactly when
+  // its last byte is one: every escape ends in a hex digit or U+FFFD.
+  if (value.empty() || value.back() != ';') out.push_back(';');
+}
+
+void sanitizeStylePartTo(std::string_view part, std::string& out) { styleBody(part, out, true); }
 
 std::string sanitizeStyle(std::string_view value) {
   std::string out;

@@ -2,11 +2,14 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
+#include "kit/bytes.h"
 #include "kit/escape.h"
 #include "kit/kit.h"
 
@@ -65,13 +68,95 @@ bool isASCII(std::string_view s) {
   return true;
 }
 
+// Whether the text is well-formed UTF-8 (what toValidUTF8 leaves unchanged).
+bool isValidUTF8(std::string_view s) {
+  uint32_t cp;
+  for (size_t i = 0, n; i < s.size(); i += n) {
+    n = bytes::utf8Len(s, i, &cp);
+    if (n == 0) return false;
+  }
+  return true;
+}
+
+// Writes v into buf (at least kNumberBytes long) as writeJSONNumber does;
+// returns the length, 0 when v is not finite.
+constexpr size_t kNumberBytes = 32;
+size_t formatNumber(double v, char* buf) {
+  if (!std::isfinite(v)) return 0;
+  // Whole numbers well inside the exact range are their integer's digits.
+  if (v > -1e15 && v < 1e15 && v == std::trunc(v)) {
+    return static_cast<size_t>(std::to_chars(buf, buf + kNumberBytes, static_cast<int64_t>(v)).ptr -
+                               buf);
+  }
+  // The shortest digits that read back exactly, then laid out as script
+  // engines do: plain decimal from 1e-6 up to 1e21, exponent form outside.
+  char sci[kNumberBytes];
+  auto res = std::to_chars(sci, sci + sizeof sci, v, std::chars_format::scientific);
+  std::string_view t(sci, static_cast<size_t>(res.ptr - sci));
+  size_t e = t.find('e');
+  std::string_view mantissa = t.substr(0, e);
+  int exp = 0;
+  std::from_chars(t.data() + e + (t[e + 1] == '+' ? 2 : 1), t.data() + t.size(), exp);
+  char* p = buf;
+  auto put = [&p](std::string_view part) {
+    std::memcpy(p, part.data(), part.size());
+    p += part.size();
+  };
+  double a = std::fabs(v);
+  if (a < 1e-6 || a >= 1e21) {
+    put(mantissa);
+    *p++ = 'e';
+    *p++ = exp < 0 ? '-' : '+';
+    p = std::to_chars(p, buf + kNumberBytes, exp < 0 ? -exp : exp).ptr;
+    return static_cast<size_t>(p - buf);
+  }
+  if (mantissa.front() == '-') {
+    *p++ = '-';
+    mantissa.remove_prefix(1);
+  }
+  char digits[kNumberBytes];
+  size_t n = 0;
+  for (char c : mantissa) {
+    if (c != '.') digits[n++] = c;
+  }
+  // digits[0] sits at 10^exp.
+  if (exp < 0) {
+    put("0.");
+    for (int i = 0; i < -exp - 1; ++i) *p++ = '0';
+    put({digits, n});
+  } else if (static_cast<size_t>(exp) + 1 >= n) {
+    put({digits, n});
+    for (size_t i = n; i < static_cast<size_t>(exp) + 1; ++i) *p++ = '0';
+  } else {
+    put({digits, static_cast<size_t>(exp) + 1});
+    *p++ = '.';
+    put({digits + exp + 1, n - static_cast<size_t>(exp) - 1});
+  }
+  return static_cast<size_t>(p - buf);
+}
+
+// Whether writeJSONString would write s between its quotes unchanged: ASCII
+// with nothing to escape.
+bool isPlainJSONText(std::string_view s) {
+#if defined(__SSE2__)
+  using bytes::either;
+  using bytes::eq;
+  return !bytes::any(s, [](bytes::Lanes v) {
+    return either(either(bytes::controlOrHigh(v), either(eq(v, '"'), eq(v, '\\'))),
+                  either(either(eq(v, '<'), eq(v, '>')), eq(v, '&')));
+  });
+#else
+  return nextEscape(s, 0) == s.size() && isASCII(s);
+#endif
+}
+
 }  // namespace
 
 void writeJSONString(std::string_view raw, std::string& out) {
   std::string valid;
   std::string_view s = raw;
-  // Only pay for the check and the copy when the text is not plain ASCII.
-  if (!isASCII(raw)) {
+  // Only check when the text is not plain ASCII, and copy only broken text.
+  if (!isASCII(raw) && !isValidUTF8(raw)) {
     valid = toValidUTF8(raw);
     s = valid;
   }
@@ -119,52 +204,10 @@ void writeJSONString(std::string_view raw, std::string& out) {
 }
 
 bool writeJSONNumber(double v, std::string& out) {
-  if (!std::isfinite(v)) return false;
-  if (v == 0) {  // -0 prints as 0
-    out.push_back('0');
-    return true;
-  }
-  // The shortest digits that read back exactly, then laid out as script
-  // engines do: plain decimal from 1e-6 up to 1e21, exponent form outside.
-  char buf[64];
-  auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific);
-  std::string_view t(buf, res.ptr - buf);
-  size_t e = t.find('e');
-  std::string_view mantissa = t.substr(0, e);
-  int exp = 0;
-  std::from_chars(t.data() + e + (t[e + 1] == '+' ? 2 : 1), t.data() + t.size(), exp);
-  double a = std::fabs(v);
-  if (a < 1e-6 || a >= 1e21) {
-    out.append(mantissa);
-    out.push_back('e');
-    out.push_back(exp < 0 ? '-' : '+');
-    char eb[8];
-    auto er = std::to_chars(eb, eb + sizeof eb, exp < 0 ? -exp : exp);
-    out.append(eb, er.ptr);
-    return true;
-  }
-  if (mantissa.front() == '-') {
-    out.push_back('-');
-    mantissa.remove_prefix(1);
-  }
-  char digits[32];
-  size_t n = 0;
-  for (char c : mantissa) {
-    if (c != '.') digits[n++] = c;
-  }
-  // digits[0] sits at 10^exp.
-  if (exp < 0) {
-    out.append("0.");
-    out.append(static_cast<size_t>(-exp - 1), '0');
-    out.append(digits, n);
-  } else if (static_cast<size_t>(exp) + 1 >= n) {
-    out.append(digits, n);
-    out.append(static_cast<size_t>(exp) + 1 - n, '0');
-  } else {
-    out.append(digits, static_cast<size_t>(exp) + 1);
-    out.push_back('.');
-    out.append(digits + exp + 1, n - static_cast<size_t>(exp) - 1);
-  }
+  char buf[kNumberBytes];
+  size_t n = formatNumber(v, buf);
+  if (n == 0) return false;
+  out.append(buf, n);
   return true;
 }
 
@@ -229,11 +272,96 @@ bool writeJSON(const Json& v, std::string& out) {
   return fail();
 }
 
+// The attribute forms write their JSON straight into the output, then
+// entity-escape that stretch in place: no text of their own to allocate.
 Renderer& operator<<(Renderer& r, const JSONAttr& a) {
   if (r.failed()) return r;
-  std::string text;
-  if (writeJSON(a.value, text)) r << std::string_view(text);
+  std::string& out = r.buffer();
+  size_t mark = out.size();
+  if (writeJSON(a.value, out)) escapeHTMLInPlace(out, mark);
   return r;
+}
+
+Renderer& operator<<(Renderer& r, const JSONAttrString& a) {
+  if (r.failed()) return r;
+  std::string& out = r.buffer();
+  size_t mark = out.size();
+  writeJSONString(a.value, out);
+  escapeHTMLInPlace(out, mark);
+  return r;
+}
+
+Renderer& operator<<(Renderer& r, const JSONAttrObject& a) {
+  if (r.failed()) return r;
+  std::string& out = r.buffer();
+  size_t mark = out.size();
+  out.push_back('{');
+  bool first = true;
+  for (const JSONMember& m : a.members) {
+    if (!first) out.push_back(',');
+    first = false;
+    writeJSONString(m.key, out);
+    out.push_back(':');
+    writeJSONString(m.value, out);
+  }
+  out.push_back('}');
+  escapeHTMLInPlace(out, mark);
+  return r;
+}
+
+void JSONWriter::string(std::string_view s) {
+  put(inString_ ? "\\\"" : "\"");
+  stringContents(s);
+  put(inString_ ? "\\\"" : "\"");
+}
+
+void JSONWriter::stringContents(std::string_view s) {
+  if (isPlainJSONText(s)) {
+    if (s.size() <= 16 && s.size() <= kBufferBytes - used_) {
+      bytes::copyShort(buf_ + used_, s.data(), s.size());
+      used_ += s.size();
+    } else {
+      put(s);
+    }
+    return;
+  }
+  // Rare: text that needs escapes, through the encoder itself (twice inside
+  // a string, as JSON of the JSON text), less the quotes. One pair of
+  // buffers per thread: no allocation once grown.
+  thread_local std::string inner, outer;
+  inner.clear();
+  writeJSONString(s, inner);
+  flush();
+  if (!inString_) {
+    out_.append(inner, 1, inner.size() - 2);
+    return;
+  }
+  outer.clear();
+  writeJSONString(inner, outer);
+  // `"\"` before and `\""` after the contents.
+  out_.append(outer, 3, outer.size() - 6);
+}
+
+bool JSONWriter::number(double v) {
+  if (kNumberBytes > kBufferBytes - used_) flush();
+  size_t n = formatNumber(v, buf_ + used_);
+  used_ += n;
+  return n != 0;
+}
+
+void JSONWriter::discard() {
+  used_ = 0;
+  out_.resize(mark_);
+}
+
+void JSONWriter::flush() {
+  out_.append(buf_, used_);
+  used_ = 0;
+}
+
+void JSONWriter::spill(std::string_view s) {
+  flush();
+  out_.append(s);
 }
 
 }  // namespace kit

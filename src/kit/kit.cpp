@@ -36,6 +36,11 @@ Renderer& Renderer::operator<<(Style s) {
   return *this;
 }
 
+Renderer& Renderer::operator<<(StylePart s) {
+  if (!err_) sanitizeStylePartTo(s.value, out_);
+  return *this;
+}
+
 Renderer& Renderer::operator<<(URL u) {
   if (!err_) escapeTo(sanitizeURL(u.value));
   return *this;

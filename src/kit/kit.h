@@ -75,6 +75,12 @@ struct Classes {
 struct Style {
   std::string_view value;
 };
+// A part of a style value built from data, between literal parts of the
+// value: each character is escaped as sanitising the whole value would
+// escape it (see sanitizeStylePartTo), with no trimming and no ';' added.
+struct StylePart {
+  std::string_view value;
+};
 // A link address built from data (see sanitizeURL); escaped too.
 struct URL {
   std::string_view value;
@@ -121,6 +127,7 @@ class Renderer {
   }
   Renderer& operator<<(const Classes& c);
   Renderer& operator<<(Style s);
+  Renderer& operator<<(StylePart s);
   Renderer& operator<<(URL u);
   Renderer& operator<<(UnsafeRaw raw) {
     if (!err_) out_.append(raw.value);

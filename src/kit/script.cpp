@@ -48,6 +48,15 @@ void writeScript(Renderer& r, const ScriptDef& def, std::initializer_list<Script
       case ScriptArg::Kind::kBool:
         out.append(a.flag ? "true" : "false");
         break;
+      case ScriptArg::Kind::kJSONText: {
+        out.push_back('"');
+        {
+          JSONWriter w(out, true);
+          if (!a.json(a.jsonSelf, w)) w.discard();
+        }
+        out.push_back('"');
+        break;
+      }
     }
   }
   out.append(")</script>");

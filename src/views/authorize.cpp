@@ -195,12 +195,12 @@ kit::Component AuthFooterActions(std::string_view requestType) {
   return [requestType](kit::Renderer& r) {
     // The kind is written by the JSON encoder, never spliced in: htmx would run
     // an hx-vals text that begins with "js:" as script.
-    kit::Json vals = {{"type", requestType}};
     kit::Html label = requestType == "sign"          ? "Sign"_html
                       : requestType == "transaction" ? "Confirm"_html
                                                      : "Allow"_html;
     r << R"(<div class="wa-stack wa-gap-s"><div class="auth-actions"><wa-button variant="neutral" appearance="outlined" id="deny-btn" hx-post="/authorize/deny" hx-target="#auth-content" hx-swap="innerHTML transition:true" hx-indicator="#htmx-indicator"><wa-icon slot="start" name="x"></wa-icon> Cancel</wa-button> <wa-button variant="brand" id="approve-btn" hx-post="/authorize/approve" hx-target="#auth-content" hx-swap="innerHTML transition:true" hx-indicator="#htmx-indicator" hx-vals=")"_html
-      << kit::JSONAttr{vals} << R"("><wa-icon slot="start" name="check"></wa-icon> )"_html << label
+      << kit::JSONAttrObject{{"type", requestType}}
+      << R"("><wa-icon slot="start" name="check"></wa-icon> )"_html << label
       << R"(</wa-button></div><div style="text-align: center;"><span class="wa-caption-s" style="color: var(--wa-color-neutral-500);"><wa-icon name="lock" style="font-size: 12px;"></wa-icon> Protected by Teyo</span></div></div>)"_html;
   };
 }

@@ -78,9 +78,9 @@ kit::Component NotificationRow(const models::NotificationItem& item) {
     }
     // Posted on change: a click on the switch's label is forwarded to its
     // inner control, so a click trigger would post twice per toggle.
-    kit::Json vals = {{"key", item.Key}};
     r << "<wa-switch"_html << (item.Enabled ? " checked"_html : ""_html)
-      << R"h( hx-post="/api/settings/notifications" hx-vals=")h"_html << kit::JSONAttr{vals}
+      << R"h( hx-post="/api/settings/notifications" hx-vals=")h"_html
+      << kit::JSONAttrObject{{"key", item.Key}}
       << R"h(" hx-swap="none" hx-trigger="change"></wa-switch>)h"_html
       << (hasThreshold ? "</div></div>"_html : "</div>"_html);
   };

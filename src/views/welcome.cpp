@@ -11,9 +11,8 @@ namespace views {
 // the wallet tab.
 kit::Component OutsideSiteButton(std::string_view label, std::string_view address) {
   return [label, address](kit::Renderer& r) {
-    kit::Json url = address;
     r << R"(<wa-button appearance="plain" size="small" onclick="window.open()"_html
-      << kit::JSONAttr{url} << R"~(, '_blank', 'noopener')">)~"_html << label
+      << kit::JSONAttrString{address} << R"~(, '_blank', 'noopener')">)~"_html << label
       << "</wa-button>"_html;
   };
 }

@@ -19,22 +19,10 @@
 #include <string>
 #include <thread>
 
+#include "count_allocations.h"
 #include "http/limits.h"
 #include "http/mux.h"
 #include "test_util.h"
-
-// Counts allocations made on threads that opted in, to check that a
-// connection's steady state allocates nothing.
-std::atomic<long> gCountedAllocations{0};
-thread_local bool tCountAllocations = false;
-
-void* operator new(size_t n) {
-  if (tCountAllocations) gCountedAllocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n == 0 ? 1 : n)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, size_t) noexcept { std::free(p); }
 
 namespace {
 

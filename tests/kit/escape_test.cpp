@@ -6,6 +6,55 @@
 
 namespace {
 
+// The rules one byte at a time, as plainly as they can be written: what the
+// bulk scans must agree with.
+std::string naiveEscape(std::string_view in) {
+  std::string out;
+  for (char c : in) {
+    switch (c) {
+      case '&':
+        out += "&amp;";
+        break;
+      case '\'':
+        out += "&#39;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&#34;";
+        break;
+      default:
+        out += c;
+    }
+  }
+  return out;
+}
+
+// The style rule for ASCII input, character by character (no trimming).
+std::string naiveStylePart(std::string_view in, bool forAttribute) {
+  std::string out;
+  for (char ch : in) {
+    unsigned char c = static_cast<unsigned char>(ch);
+    if (c == 0) {
+      out += "\xEF\xBF\xBD";
+    } else if (c < 0x20 || c == 0x7F || c == '<' || c == '"' || c == '\\') {
+      static constexpr char kHex[] = "0123456789ABCDEF";
+      out += "\\0000";
+      out += kHex[c >> 4];
+      out += kHex[c & 0xF];
+    } else if (c >= 0x80) {
+      out += "\xEF\xBF\xBD";  // a lone high byte is never valid UTF-8
+    } else {
+      out += ch;
+    }
+  }
+  return forAttribute ? naiveEscape(out) : out;
+}
+
 TEST(EscapeHTML, EachSpecialCharacterAndRunsBetween) {
   struct Case {
     std::string_view in, want;
@@ -23,42 +72,60 @@ TEST(EscapeHTML, EachSpecialCharacterAndRunsBetween) {
   for (const Case& c : cases) EXPECT_EQ(kit::escapeHTML(c.in), c.want) << "in: " << c.in;
 }
 
-// The bulk scan must find a special byte at any offset of a long run.
+// The bulk scan must find a special byte at any offset, in short texts
+// (read in one step) and long runs alike.
 TEST(EscapeHTML, LongRunsMatchByteByByteEscaping) {
-  auto naive = [](std::string_view in) {
-    std::string out;
-    for (char c : in) {
-      switch (c) {
-        case '&':
-          out += "&amp;";
-          break;
-        case '\'':
-          out += "&#39;";
-          break;
-        case '<':
-          out += "&lt;";
-          break;
-        case '>':
-          out += "&gt;";
-          break;
-        case '"':
-          out += "&#34;";
-          break;
-        default:
-          out += c;
-      }
-    }
-    return out;
-  };
   const std::string specials = "&'<>\"";
-  for (size_t len : {15, 16, 17, 31, 32, 33, 64}) {
+  for (size_t len : {1, 2, 3, 4, 5, 7, 8, 9, 12, 15, 16, 17, 31, 32, 33, 64}) {
     for (size_t at = 0; at < len; ++at) {
       for (char c : specials) {
         std::string in(len, 'x');
         in[at] = c;
         if (at + 1 < len) in[len - 1] = '\xC3';  // a high byte is never special
-        EXPECT_EQ(kit::escapeHTML(in), naive(in)) << "len " << len << " at " << at;
+        EXPECT_EQ(kit::escapeHTML(in), naiveEscape(in)) << "len " << len << " at " << at;
       }
+    }
+  }
+}
+
+// Bytes that sit next to the specials (and NUL, which fills no lane) never
+// count as special, whatever the length.
+TEST(EscapeHTML, NeighboursOfSpecialsPassAtEveryLength) {
+  const std::string near = std::string("%()=;?@[]{}\x01\x7F\x80\xFF", 15) + std::string(1, '\0');
+  for (size_t len = 0; len <= 40; ++len) {
+    std::string in;
+    for (size_t i = 0; i < len; ++i) in += near[i % near.size()];
+    EXPECT_EQ(kit::escapeHTML(in), in) << "len " << len;
+  }
+}
+
+TEST(EscapeHTMLInPlace, EscapesOnlyFromTheMark) {
+  struct Case {
+    std::string_view before, text, want;
+  };
+  const Case cases[] = {
+      {"", "", ""},
+      {"<kept>", "plain", "<kept>plain"},
+      {"<kept>", R"({"type":"x"})", "<kept>{&#34;type&#34;:&#34;x&#34;}"},
+      {"a\"", "\" onmouseover=\"x'&<>", "a\"&#34; onmouseover=&#34;x&#39;&amp;&lt;&gt;"},
+      {"", "<script>alert(1)</script>", "&lt;script&gt;alert(1)&lt;/script&gt;"},
+      {"", "&&&&&&&&&&&&&&&&&&&&",
+       std::string_view("&amp;&amp;&amp;&amp;&amp;&amp;&amp;&amp;&amp;&amp;"
+                        "&amp;&amp;&amp;&amp;&amp;&amp;&amp;&amp;&amp;&amp;")},
+  };
+  for (const Case& c : cases) {
+    std::string out = std::string(c.before) + std::string(c.text);
+    kit::escapeHTMLInPlace(out, c.before.size());
+    EXPECT_EQ(out, c.want) << "text: " << c.text;
+  }
+  // Any length and position agree with escaping into a new text.
+  for (size_t len : {1, 7, 16, 17, 40}) {
+    for (size_t at = 0; at < len; ++at) {
+      std::string text(len, 'y');
+      text[at] = "&'<>\""[at % 5];
+      std::string out = "<p>" + text;
+      kit::escapeHTMLInPlace(out, 3);
+      EXPECT_EQ(out, "<p>" + naiveEscape(text)) << "len " << len << " at " << at;
     }
   }
 }
@@ -98,6 +165,60 @@ TEST(SanitizeStyle, RendererAlsoEscapesForTheAttribute) {
   std::string gt =
       kit::renderToString([](kit::Renderer& r) { r << kit::Style{"a>b"} << kit::Style{"a&"}; });
   EXPECT_EQ(gt, "a&gt;b;a&amp;;");
+}
+
+// The one-step scan of short values and the bulk scan of long ones find a
+// byte the rule changes at any offset.
+TEST(SanitizeStyle, EveryOffsetOfEveryLengthMatchesTheRuleByteByByte) {
+  const std::string changed = std::string("<\"\\\n\x1F\x7F\x80\xFF", 8) + std::string(1, '\0');
+  const std::string entities = "&'>";
+  for (size_t len : {1, 2, 3, 4, 5, 7, 8, 9, 15, 16, 17, 31, 33}) {
+    for (size_t at = 0; at < len; ++at) {
+      for (char c : changed + entities) {
+        std::string in(len, 'x');
+        in[at] = c;
+        EXPECT_EQ(kit::sanitizeStyle("a" + in + ";"), "a" + naiveStylePart(in, false) + ";")
+            << "len " << len << " at " << at << " byte " << int(static_cast<unsigned char>(c));
+        std::string part;
+        kit::sanitizeStylePartTo(in, part);
+        EXPECT_EQ(part, naiveStylePart(in, true))
+            << "len " << len << " at " << at << " byte " << int(static_cast<unsigned char>(c));
+      }
+    }
+  }
+}
+
+TEST(SanitizeStylePart, NoTrimNoTerminatorEscapedForTheAttribute) {
+  struct Case {
+    std::string_view in, want;
+  };
+  const Case cases[] = {
+      {"", ""},
+      {"#627eea", "#627eea"},
+      {"  linear-gradient(135deg, #17c2ff, #0090ff)  ",
+       "  linear-gradient(135deg, #17c2ff, #0090ff)  "},
+      {"red; x", "red; x"},
+      {"url('x') & y>z", "url(&#39;x&#39;) &amp; y&gt;z"},
+      {"red\"><script>alert(1)</script>",
+       "red\\000022&gt;\\00003Cscript&gt;alert(1)\\00003C/script&gt;"},
+      {"\" onmouseover=\"x", "\\000022 onmouseover=\\000022x"},
+      {"a\\b\nc", "a\\00005Cb\\00000Ac"},
+      {"caf\xC3\xA9 \xE2\x80\xA8", "caf\xC3\xA9 \\002028"},
+      {std::string_view("n\0l", 3), "n\xEF\xBF\xBDl"},
+      {"x\xFF", "x\xEF\xBF\xBD"},
+  };
+  for (const Case& c : cases) {
+    std::string out = "<kept>";
+    kit::sanitizeStylePartTo(c.in, out);
+    EXPECT_EQ(out, "<kept>" + std::string(c.want)) << "in: " << c.in;
+    // Between a literal prefix and ';' it reads as the rule on the whole value.
+    std::string fenced = kit::sanitizeStyle("a" + std::string(c.in) + ";");
+    EXPECT_EQ(kit::escapeHTML(fenced), "a" + std::string(c.want) + ";") << "in: " << c.in;
+  }
+  std::string rendered = kit::renderToString([](kit::Renderer& r) {
+    r << R"(<i style="background: )"_html << kit::StylePart{"red\" onclick=\"x"} << R"(;">)"_html;
+  });
+  EXPECT_EQ(rendered, R"(<i style="background: red\000022 onclick=\000022x;">)");
 }
 
 TEST(SanitizeURL, OnlyKnownSchemesPass) {

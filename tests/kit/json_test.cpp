@@ -135,4 +135,107 @@ TEST(JSONAttr, IsJSONThenAttributeEscaped) {
   EXPECT_EQ(out, R"(<b hx-vals="{&#34;type&#34;:&#34;\&#34;\u003e\u003cb\u003e&#39;&#34;}">)");
 }
 
+TEST(JSONAttr, TextAndObjectFormsWriteWhatTheJsonValueWrites) {
+  const std::string texts[] = {
+      "",
+      "plain",
+      "\"><b>'",
+      "\" onmouseover=\"x",
+      "</script><script>alert(1)</script>",
+      "js:alert(1)",
+      "caf\xC3\xA9 \xE2\x80\xA8 bad\xFF",
+      "tab\there\\",
+  };
+  for (const std::string& t : texts) {
+    std::string want, got;
+    kit::Json str = t;
+    kit::Json obj = {{"type", t}, {"key", "k"}};
+    want = kit::renderToString(
+        [&](kit::Renderer& r) { r << kit::JSONAttr{str} << "|" << kit::JSONAttr{obj}; });
+    got = kit::renderToString([&](kit::Renderer& r) {
+      r << kit::JSONAttrString{t} << "|" << kit::JSONAttrObject{{"type", t}, {"key", "k"}};
+    });
+    EXPECT_EQ(got, want) << "text: " << t;
+  }
+  EXPECT_EQ(kit::renderToString([](kit::Renderer& r) {
+              r << R"(<b hx-vals=")"_html << kit::JSONAttrObject{{"type", "\"><b>'"}}
+                << R"(" onclick="f()"_html << kit::JSONAttrString{"'); alert(1); ('"}
+                << R"x()">)x"_html;
+            }),
+            R"(<b hx-vals="{&#34;type&#34;:&#34;\&#34;\u003e\u003cb\u003e&#39;&#34;}")"
+            R"x( onclick="f(&#34;&#39;); alert(1); (&#39;&#34;)">)x");
+  EXPECT_EQ(kit::renderToString([](kit::Renderer& r) { r << kit::JSONAttrObject{}; }), "{}");
+}
+
+TEST(JSONSyntax, PlainAndQuotedForms) {
+  constexpr kit::JSONSyntax key(R"(,{"date":")");
+  EXPECT_EQ(key.plainText(), R"(,{"date":")");
+  EXPECT_EQ(key.quotedText(), R"(,{\"date\":\")");
+  constexpr kit::JSONSyntax empty("");
+  EXPECT_EQ(empty.plainText(), "");
+  EXPECT_EQ(empty.quotedText(), "");
+}
+
+// The writer's text, in both forms, against the encoder: plain JSON, and the
+// contents of the JSON string holding that JSON.
+TEST(JSONWriter, WritesWhatTheEncoderWritesInOnePass) {
+  const std::string texts[] = {
+      "",
+      "2024-12-25",
+      "x",
+      "</script><!--",
+      "\" onmouseover=\"x&'y",
+      "q\"b\\s\n\x01",
+      "a\xE2\x80\xA8"
+      "b\xE2\x80\xA9",
+      "caf\xC3\xA9",
+      "bad\xFF",
+      std::string(300, 'z'),  // longer than the writer's buffer
+      std::string(40, '"'),
+  };
+  const double numbers[] = {0, -0.0, 3200, -2.5, 0.1, 1e21, 1e-7, 123456789012345.5, 1e15};
+  for (const std::string& t : texts) {
+    for (double n : numbers) {
+      kit::Json j = {{"name", t}, {"value", n}, {"tail", t}};
+      std::string plain;
+      ASSERT_TRUE(kit::writeJSON(j, plain));
+      std::string quoted;
+      kit::writeJSONString(plain, quoted);
+      quoted = quoted.substr(1, quoted.size() - 2);
+
+      for (bool inString : {false, true}) {
+        std::string out = "<kept>";
+        {
+          kit::JSONWriter w(out, inString);
+          w.syntax(kit::JSONSyntax(R"({"name":)"));
+          w.string(t);
+          w.syntax(kit::JSONSyntax(R"(,"value":)"));
+          EXPECT_TRUE(w.number(n));
+          w.syntax(kit::JSONSyntax(R"(,"tail":")"));
+          w.stringContents(t);
+          w.syntax(kit::JSONSyntax(R"("})"));
+        }
+        EXPECT_EQ(out, "<kept>" + (inString ? quoted : plain))
+            << "text: " << t << " number: " << n << " in string: " << inString;
+      }
+    }
+  }
+}
+
+TEST(JSONWriter, DiscardDropsEverythingSinceItWasMade) {
+  const double bad[] = {std::nan(""), std::numeric_limits<double>::infinity(),
+                        -std::numeric_limits<double>::infinity()};
+  for (double v : bad) {
+    std::string out = "<kept>";
+    {
+      kit::JSONWriter w(out, true);
+      w.syntax(kit::JSONSyntax("["));
+      for (int i = 0; i < 100; ++i) w.string("spills past the buffer");
+      EXPECT_FALSE(w.number(v));
+      w.discard();
+    }
+    EXPECT_EQ(out, "<kept>");
+  }
+}
+
 }  // namespace

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include "count_allocations.h"
 #include "kit/escape.h"
 #include "kit/json.h"
 #include "kit/script.h"
@@ -51,6 +56,54 @@ TEST(Component, ErrorIsStickyAndStopsOutput) {
     << "c" << 1 << Item("x", true);
   EXPECT_EQ(out, "a");
   EXPECT_EQ(r.error(), std::make_error_code(std::errc::io_error));
+}
+
+const kit::ScriptDef& chartDef() {
+  static const kit::ScriptDef def("chart", kit::Html::trusted("function chart(id, data) {}"));
+  return def;
+}
+
+// Every way of writing data, plain and hostile, long and short: once the
+// buffer has grown, a render allocates nothing.
+TEST(Renderer, RenderingIntoAGrownBufferAllocatesNothing) {
+  const std::string hostile = "\" onmouseover=\"x'&</script><script>alert(1)</script>";
+  const std::string longText(300, 'a');
+  const std::string accented = "caf\xC3\xA9 \xE2\x80\xA8";
+  const kit::Json vals = {{"type", hostile}, {"n", 1.5}};
+  const kit::Component page = [&](kit::Renderer& r) {
+    for (const std::string* t : {&hostile, &longText, &accented}) {
+      r << "<p class=\""_html << kit::Classes{"a", {*t, true}} << "\" style=\""_html
+        << kit::Style{*t} << kit::StylePart{*t} << "\" href=\""_html << kit::URL{*t}
+        << "\" hx-vals=\""_html << kit::JSONAttr{vals} << kit::JSONAttrObject{{"k", *t}}
+        << kit::JSONAttrString{*t} << "\">"_html << *t << 12345 << "</p>"_html;
+      auto json = [t](kit::JSONWriter& w) {
+        w.syntax(kit::JSONSyntax(R"([{"t":)"));
+        w.string(*t);
+        w.syntax(kit::JSONSyntax(R"(,"v":)"));
+        bool ok = w.number(0.25);
+        w.syntax(kit::JSONSyntax("}]"));
+        return ok;
+      };
+      kit::writeScript(r, chartDef(), {std::string_view(*t), kit::jsonTextArg(json), 2.5});
+    }
+  };
+  std::string out;
+  for (int i = 0; i < 3; ++i) {  // the buffer and the per-thread scratch grow
+    out.clear();
+    kit::render(page, out);
+  }
+  const std::string first = out;
+  tCountAllocations = true;
+  long before = gCountedAllocations.load();
+  for (int i = 0; i < 20; ++i) {
+    out.clear();
+    kit::render(page, out);
+  }
+  long allocations = gCountedAllocations.load() - before;
+  tCountAllocations = false;
+  EXPECT_EQ(allocations, 0) << "allocations over 20 renders";
+  EXPECT_EQ(out, first);
+  EXPECT_EQ(out.find("<script>alert"), std::string::npos);
 }
 
 }  // namespace

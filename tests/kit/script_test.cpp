@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
+#include "kit/json.h"
+
 namespace {
 
 constexpr kit::Html kDrawSource = kit::Html::trusted("function draw(id, data) { return id; }");
@@ -75,6 +79,41 @@ TEST(Script, DoneContextWritesNothing) {
   kit::writeScript(r, drawDef(), {"a"});
   EXPECT_EQ(out, "");
   EXPECT_TRUE(r.failed());
+}
+
+// A JSON-text argument is the call that passing its text as a string makes.
+TEST(Script, JSONTextArgumentIsTheStringOfItsText) {
+  const std::string texts[] = {"</script><script>alert(1)//", "\" onmouseover=\"x", "plain",
+                               "\xE2\x80\xA8&", std::string(500, 'a')};
+  for (const std::string& t : texts) {
+    auto write = [&t](kit::JSONWriter& w) {
+      w.syntax(kit::JSONSyntax(R"([{"t":)"));
+      w.string(t);
+      w.syntax(kit::JSONSyntax("}]"));
+      return true;
+    };
+    const std::string text = kit::toJSON(kit::Json::array({{{"t", t}}}));
+    std::string got = kit::renderToString([&](kit::Renderer& r) {
+      kit::writeScript(r, drawDef(), {"id", kit::jsonTextArg(write)});
+    });
+    std::string want = kit::renderToString([&](kit::Renderer& r) {
+      kit::writeScript(r, drawDef(), {"id", std::string_view(text)});
+    });
+    EXPECT_EQ(got, want) << "text: " << t;
+    EXPECT_EQ(count(got, "</script>"), 2u) << got;
+  }
+}
+
+TEST(Script, JSONTextThatCannotBeEncodedIsTheEmptyString) {
+  auto write = [](kit::JSONWriter& w) {
+    w.syntax(kit::JSONSyntax("["));
+    w.string("dropped");
+    return w.number(std::nan(""));
+  };
+  std::string out = kit::renderToString([&](kit::Renderer& r) {
+    kit::writeScript(r, otherDef(), {"a", kit::jsonTextArg(write), 1});
+  });
+  EXPECT_NE(out.find(otherDef().globalName() + R"(("a","",1)</script>)"), std::string::npos) << out;
 }
 
 }  // namespace
