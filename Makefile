@@ -59,7 +59,8 @@ fuzz:
 	@for t in $(FUZZ_TARGETS); do \
 	  echo "fuzz: $$t for $(FUZZ_SECONDS)s"; \
 	  work=$$(mktemp -d); cp fuzz/corpus/$$t/* $$work/; \
-	  $(FUZZ)/fuzz/$$t -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
+	  dict=; if [ -f fuzz/dict/$$t.dict ]; then dict=-dict=fuzz/dict/$$t.dict; fi; \
+	  $(FUZZ)/fuzz/$$t -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 $$dict \
 	    -artifact_prefix=fuzz/artifacts/$$t- $$work >/dev/null 2>fuzz/artifacts/$$t.log \
 	    || { tail -40 fuzz/artifacts/$$t.log; rm -rf $$work; exit 1; }; \
 	  grep -E 'stat::number_of_executed_units|cov:' fuzz/artifacts/$$t.log | tail -2; \

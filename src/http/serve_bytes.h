@@ -29,8 +29,10 @@ struct AnswerSpan {
 // everything the server writes back, answers in request order. Serving stops
 // at the end of the input (a request cut short gets no answer, as when the
 // client closes) or after an answer with "Connection: close". When `answers`
-// is given, each answer's span is appended to it.
+// is given, each answer's span is appended to it. A `readBytes` other than 0
+// hands the input over at most that many bytes at a time, as a network may
+// split it; the answers must not depend on it.
 std::string serveBytes(const Handler& h, std::string_view input, const ServerOptions& options = {},
-                       std::vector<AnswerSpan>* answers = nullptr);
+                       std::vector<AnswerSpan>* answers = nullptr, size_t readBytes = 0);
 
 }  // namespace http

@@ -231,19 +231,17 @@ class RequestParser : public bhttp::basic_parser<true> {
   bool asterisk_ = false;
 };
 
-// Whether the first line of `data` is a well-formed request line naming an
-// HTTP version this server does not speak ("HTTP/2.0", "HTTP/1.2"): exactly
-// method, target and version, so that a target with a space in it is a bad
-// request rather than an unknown version.
+// Whether the request line at the start of `data` names an HTTP version this
+// server does not speak ("HTTP/2.0", "HTTP/1.2"). Judged on the eight bytes
+// after method and target, exactly those the parser had when it refused the
+// version, so the answer does not depend on how much of the line arrived;
+// junk there (a space in the target, say) is a bad request.
 bool namesOtherVersion(std::string_view data) {
-  std::string_view line = data.substr(0, data.find("\r\n"));
-  size_t sp = line.rfind(' ');
-  size_t first = line.find(' ');
-  if (sp == std::string_view::npos || first == 0 || first + 1 >= sp ||
-      line.substr(first + 1, sp - first - 1).find(' ') != std::string_view::npos) {
-    return false;
-  }
-  std::string_view v = line.substr(sp + 1);
+  size_t method = data.find(' ');
+  if (method == std::string_view::npos) return false;
+  size_t target = data.find(' ', method + 1);
+  if (target == std::string_view::npos) return false;
+  std::string_view v = data.substr(target + 1, 8);
   return v.size() == 8 && v.starts_with("HTTP/") && v[5] >= '0' && v[5] <= '9' && v[6] == '.' &&
          v[7] >= '0' && v[7] <= '9' && v != "HTTP/1.0" && v != "HTTP/1.1";
 }
@@ -675,10 +673,11 @@ class Session : public std::enable_shared_from_this<Session> {
 };
 
 // The input of serveBytes as a synchronous stream: it hands out the bytes
-// in order, then reports the end of the stream.
+// in order, at most `most` per read when that is not 0, then reports the end
+// of the stream.
 class InputStream {
  public:
-  explicit InputStream(std::string_view in) : in_(in) {}
+  InputStream(std::string_view in, size_t most) : in_(in), most_(most) {}
 
   template <class MutableBuffers>
   size_t read_some(const MutableBuffers& buffers, beast::error_code& ec) {
@@ -687,7 +686,8 @@ class InputStream {
       ec = asio::error::eof;
       return 0;
     }
-    size_t n = asio::buffer_copy(buffers, asio::buffer(in_.data(), in_.size()));
+    size_t n = asio::buffer_copy(
+        buffers, asio::buffer(in_.data(), most_ == 0 ? in_.size() : std::min(most_, in_.size())));
     in_.remove_prefix(n);
     return n;
   }
@@ -702,6 +702,7 @@ class InputStream {
 
  private:
   std::string_view in_;
+  size_t most_;
 };
 
 void appendBuffers(const std::array<asio::const_buffer, 2>& buffers, std::string& out) {
@@ -889,11 +890,11 @@ void raiseOpenFileLimit() {
 }
 
 std::string serveBytes(const Handler& h, std::string_view input, const ServerOptions& options,
-                       std::vector<AnswerSpan>* answers) {
+                       std::vector<AnswerSpan>* answers, size_t readBytes) {
   ctx::CancelState cancel;
   const ctx::Context c = ctx::Context::background().withCancel(cancel);
   Exchange ex(h, options);
-  InputStream in(input);
+  InputStream in(input, readBytes);
   std::string out;
   for (;;) {
     RequestParser& parser = ex.next();

@@ -87,9 +87,10 @@ class ServeBytesTest : public ::testing::Test {
     mux_.handle("GET /empty", [](http::ResponseWriter& w, http::Request&) { w.writeHeader(204); });
   }
 
-  std::vector<Answer> serve(std::string_view input, const http::ServerOptions& o = {}) {
+  std::vector<Answer> serve(std::string_view input, const http::ServerOptions& o = {},
+                            size_t readBytes = 0) {
     spans_.clear();
-    out_ = http::serveBytes(mux_.handler(), input, o, &spans_);
+    out_ = http::serveBytes(mux_.handler(), input, o, &spans_, readBytes);
     return parseAnswers(out_, spans_);
   }
 
@@ -144,6 +145,7 @@ TEST_F(ServeBytesTest, BadRequestIsRefusedAndNothingAfterItIsServed) {
       {"HTTP/2.0", "GET /hello HTTP/2.0\r\n" + host + "\r\n", 505, {}},
       {"space in target then a version", "GET /a b HTTP/1.1\r\n" + host + "\r\n", 400, {}},
       {"two versions", "GET /hello HTTP/1.1 HTTP/2.0\r\n" + host + "\r\n", 400, {}},
+      {"other version then junk", "GET /hello HTTP/1.2x\r\n" + host + "\r\n", 505, {}},
       {"header too large", get("/hello", "X-Big: " + std::string(300, 'a') + "\r\n"), 431, small},
       {"body too large", "POST /echo HTTP/1.1\r\n" + host + "Content-Length: 9\r\n\r\n123456789",
        413, small},
@@ -179,6 +181,27 @@ TEST_F(ServeBytesTest, BadRequestIsRefusedAndNothingAfterItIsServed) {
         << c.name;
     EXPECT_EQ(a[0].header.get("Connection"), "close") << c.name;
     EXPECT_EQ(spans_.back().end, out_.size()) << c.name;
+  }
+}
+
+// However the input is split: in one case the parser refused the version
+// before the line's end had arrived, and the answer was 400 instead of 505.
+TEST_F(ServeBytesTest, VersionRefusalDoesNotDependOnHowTheLineArrives) {
+  struct Case {
+    std::string request;
+    int status;
+  } cases[] = {
+      {"GET / HTTP/1.2\r\nHost: t\r\n\r\n", 505},
+      {"G / HTTP/0.1\r\nHost: t\r\n\r\n", 505},
+      {"GET / HTTP/1.1 HTTP/2.0\r\nHost: t\r\n\r\n", 400},
+      {"GET /a b HTTP/1.1\r\nHost: t\r\n\r\n", 400},
+  };
+  for (const auto& c : cases) {
+    for (size_t piece = 0; piece <= c.request.size(); ++piece) {
+      auto a = serve(c.request, {}, piece);
+      ASSERT_EQ(a.size(), 1u) << c.request << " in pieces of " << piece;
+      EXPECT_EQ(a[0].status, c.status) << c.request << " in pieces of " << piece;
+    }
   }
 }
 
@@ -252,7 +275,7 @@ std::string exchangeOverSocket(uint16_t port, std::string_view input) {
   return out;
 }
 
-TEST_F(ServeBytesTest, SameBytesAsTheServerOnASocket) {
+TEST_F(ServeBytesTest, SameBytesAsTheServerOnASocketHoweverSplit) {
   http::Server server(mux_.handler(), http_test::loopback(1));
   ASSERT_FALSE(server.listen());
   server.start();
@@ -269,6 +292,10 @@ TEST_F(ServeBytesTest, SameBytesAsTheServerOnASocket) {
     std::string want = withoutDates(exchangeOverSocket(server.port(), in));
     EXPECT_FALSE(want.empty());
     EXPECT_EQ(withoutDates(http::serveBytes(mux_.handler(), in)), want) << in;
+    for (size_t piece : {1, 7}) {
+      EXPECT_EQ(withoutDates(http::serveBytes(mux_.handler(), in, {}, nullptr, piece)), want)
+          << in << " in pieces of " << piece;
+    }
   }
   server.stop();
 }
