@@ -11,7 +11,7 @@
 // network may split it, gets the same answers. (One difference is allowed:
 // the parser judges a header that never ends only when it came in one piece,
 // so a client that closes in the middle of a malformed request line or
-// header may or may not get its 400 or 505 first.)
+// header may or may not get its 400, 431, 501 or 505 first.)
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -33,7 +33,10 @@ constexpr std::string_view kContinue = "HTTP/1.1 100 Continue\r\n\r\n";
 
 // Whether `answer` is a refusal the parser can give before the header ends.
 bool earlyRefusal(std::string_view answer) {
-  return answer.starts_with("HTTP/1.1 400 ") || answer.starts_with("HTTP/1.1 505 ");
+  for (std::string_view status : {"400 ", "431 ", "501 ", "505 "}) {
+    if (answer.starts_with("HTTP/1.1 ") && answer.substr(9).starts_with(status)) return true;
+  }
+  return false;
 }
 
 const http::Handler& app() {
@@ -167,9 +170,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (pieces.size() + 1 == spans.size() && earlyRefusal(whole.substr(spans.back().begin))) {
     whole = whole.substr(0, spans.back().begin);
   } else if (pieces.size() != spans.size()) {
+    std::fprintf(stderr, "whole:\n%s\nin pieces of %zu:\n%s\n", out.c_str(), 1 + size % 13,
+                 split.c_str());
     fail("answers depend on how the input is split", in);
   }
   if (withoutDates(split) != withoutDates(std::string(whole))) {
+    std::fprintf(stderr, "whole:\n%.*s\nin pieces of %zu:\n%s\n", static_cast<int>(whole.size()),
+                 whole.data(), 1 + size % 13, split.c_str());
     fail("answers depend on how the input is split", in);
   }
   return 0;
