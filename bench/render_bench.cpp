@@ -21,7 +21,10 @@
 #include "views/settings.h"
 #include "views/welcome.h"
 
-// Counts every heap allocation of the process (this bench only).
+// Counts every heap allocation of the process (this bench only). GCC sees the
+// replaced operators inlined as malloc and free and warns of a mismatch there
+// is not.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 static std::atomic<long> gAllocations{0};
 
 void* operator new(std::size_t n) {
@@ -124,6 +127,7 @@ void BM_HandlerDashboard(benchmark::State& s) {
   });
 }
 void BM_HandlerSettings(benchmark::State& s) {
+  models::pinLocalZone();  // as the server does at start
   renderLoop(s, [] {
     thread_local models::SettingsData d;
     d = models::DefaultSettingsData();

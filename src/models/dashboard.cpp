@@ -138,9 +138,17 @@ std::vector<AreaSeriesData> DefaultPortfolioChartData() {
 
 std::vector<BubbleData> DefaultMarketCapBubbleData() {
   std::vector<BubbleData> out;
-  out.reserve(kBubbles.size());
-  for (const auto& b : kBubbles) out.push_back({str(b.name), str(b.sector), b.value});
+  DefaultMarketCapBubbleData(out);
   return out;
+}
+
+void DefaultMarketCapBubbleData(std::vector<BubbleData>& out) {
+  out.resize(kBubbles.size());
+  for (std::size_t i = 0; i < kBubbles.size(); ++i) {
+    out[i].Name.assign(kBubbles[i].name);
+    out[i].Sector.assign(kBubbles[i].sector);
+    out[i].Value = kBubbles[i].value;
+  }
 }
 
 DashboardData DefaultDashboardData() {

@@ -77,5 +77,7 @@ std::vector<Transaction> DefaultTransactions();
 std::vector<NFT> DefaultNFTs();
 std::vector<AreaSeriesData> DefaultPortfolioChartData();
 std::vector<BubbleData> DefaultMarketCapBubbleData();
+// The same rows written over `out`, reusing its storage.
+void DefaultMarketCapBubbleData(std::vector<BubbleData>& out);
 
 }  // namespace models

@@ -1,6 +1,7 @@
 #include "models/settings.h"
 
 #include <array>
+#include <cstdlib>
 #include <ctime>
 #include <string_view>
 
@@ -276,6 +277,11 @@ TimePoint addCalendar(TimePoint t, int months, int days) {
   }
   // Outside what the C library can represent: fall back to mean-length days and months.
   return t + days * hours(24) + months * duration_cast<seconds>(years(1)) / 12;
+}
+
+void pinLocalZone() {
+  if (std::getenv("TZ") == nullptr) setenv("TZ", ":/etc/localtime", 0);
+  tzset();
 }
 
 SettingsData DefaultSettingsData() {

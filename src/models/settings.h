@@ -156,4 +156,9 @@ SettingsData DefaultSettingsData(TimePoint now);
 // back), the wall-clock time kept and the date fields normalised as mktime does.
 TimePoint addCalendar(TimePoint t, int months, int days);
 
+// Reads the local zone once for the process: with TZ unset the C library
+// checks /etc/localtime again on every mktime, a file lookup per date built.
+// TZ then names that same file. Call it before other threads start.
+void pinLocalZone();
+
 }  // namespace models

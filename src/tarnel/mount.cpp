@@ -3,12 +3,14 @@
 #include <memory>
 
 #include "handlers/routes.h"
+#include "models/settings.h"
 #include "tarnel/middleware.h"
 
 namespace tarnel {
 
 http::Handler Handler(const std::vector<Option>& opts) {
   const Config cfg = buildConfig(opts);
+  models::pinLocalZone();
   auto inner = std::make_shared<http::ServeMux>();
   handlers::RegisterRoutes(*inner);
   http::Handler h = [inner](http::ResponseWriter& w, http::Request& r) { inner->serve(w, r); };

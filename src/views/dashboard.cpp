@@ -343,8 +343,10 @@ std::string_view sessionTimeStyle(bool current) {
 
 kit::Component ActivityPanel() {
   return [](kit::Renderer& r) {
-    // A fresh list per render: no two renders share the chart data.
-    const std::vector<models::BubbleData> rows = models::DefaultMarketCapBubbleData();
+    // The rows are built afresh for each render, into this thread's list,
+    // whose storage stays: no allocation once it has grown.
+    thread_local std::vector<models::BubbleData> rows;
+    models::DefaultMarketCapBubbleData(rows);
     r << ActivityPanelWithData(rows);
   };
 }

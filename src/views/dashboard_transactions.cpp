@@ -8,9 +8,10 @@ kit::Component TransactionsPanel(const std::vector<models::Transaction>& txs) {
   // The tab shows the fixed sample history whatever the dashboard holds.
   (void)txs;
   return [](kit::Renderer& r) {
-    const components::TxStats stats = components::DefaultTxStats();
-    const components::TxFilter filter = components::DefaultTxFilter();
-    const std::vector<components::TxDateGroup> groups = components::DefaultTxGroups();
+    // Fixed sample records: built once, not on every render.
+    static const components::TxStats stats = components::DefaultTxStats();
+    static const components::TxFilter filter = components::DefaultTxFilter();
+    static const std::vector<components::TxDateGroup> groups = components::DefaultTxGroups();
     r << components::TxStyles()
       << R"(<header style="margin-bottom: var(--wa-space-l);"><div class="wa-flank"><div class="wa-stack wa-gap-2xs"><span class="wa-heading-l">Transactions</span> <span class="wa-caption-s" style="color: var(--wa-color-neutral-500);">Activity history across all connected accounts</span></div>)"
          R"(<wa-button variant="neutral" appearance="outlined" size="small"><wa-icon slot="start" name="arrow-down-to-line"></wa-icon> Export</wa-button></div></header>)"_html

@@ -12,12 +12,10 @@ namespace sp = settings_parts;
 kit::Component AuthorizedClientCard(const models::AuthorizedClient& client) {
   return [&client](kit::Renderer& r) {
     // The colour is data: it reaches the style only through the sanitiser.
-    std::string style = "--size: 40px; background: ";
-    style += client.Color;
-    style += ';';
     r << R"h(<div class="oauth-client-card"><div class="wa-flank"><div class="wa-cluster wa-gap-m"><wa-avatar initials=")h"_html
-      << client.Initials << R"h(" style=")h"_html << kit::Style{style}
-      << R"h("></wa-avatar><div class="wa-stack wa-gap-0"><span class="wa-heading-s">)h"_html
+      << client.Initials << R"h(" style="--size: 40px; background: )h"_html
+      << kit::StylePart{client.Color}
+      << R"h(;"></wa-avatar><div class="wa-stack wa-gap-0"><span class="wa-heading-s">)h"_html
       << client.Name
       << R"h(</span> <span class="wa-caption-xs" style="color: var(--wa-color-neutral-500)">)h"_html
       << client.Domain << R"h(</span></div></div><div class="wa-cluster wa-gap-s">)h"_html
