@@ -122,7 +122,7 @@ void BM_SettingsPage(benchmark::State& s) {
 void BM_HandlerDashboard(benchmark::State& s) {
   renderLoop(s, [] {
     thread_local models::DashboardData d;
-    d = models::DefaultDashboardData();
+    models::DefaultDashboardData(d);
     return views::DashboardPage(d, "overview");
   });
 }

@@ -14,7 +14,10 @@ namespace handlers {
 void handleDashboard(http::ResponseWriter& w, http::Request& r) {
   std::string_view tab = r.queryValue("tab");
   if (tab.empty()) tab = "overview";
-  const models::DashboardData data = models::DefaultDashboardData();
+  // Fresh sample values for every request, written into this thread's
+  // record so that its storage is reused.
+  thread_local models::DashboardData data;
+  models::DefaultDashboardData(data);
   // A write error (a client gone) only ends the answer early.
   if (htmx::IsRequest(r)) {
     (void)kit::render(views::DashboardContent(data, tab), w.body(), r.context());

@@ -7,7 +7,7 @@
 namespace models {
 namespace {
 
-// The sample tables. Builders copy them into fresh records on every call.
+// The sample tables. Builders copy them into the records on every call.
 
 struct TokenRow {
   std::string_view symbol, name, balance, value, change;
@@ -83,7 +83,80 @@ constexpr std::array<BubbleRow, 10> kBubbles{{
     {"LINK", "Oracle", 5800},
 }};
 
-std::string str(std::string_view s) { return std::string(s); }
+// Writes one row per table entry over `out`, keeping the storage of `out` and
+// of the strings in it.
+template <class Row, class Table, class Set>
+void refill(std::vector<Row>& out, const Table& table, Set set) {
+  out.resize(std::size(table));
+  for (std::size_t i = 0; i < std::size(table); ++i) set(out[i], table[i]);
+}
+
+void fill(std::vector<Token>& out) {
+  refill(out, kTokens, [](Token& t, const TokenRow& row) {
+    t.Symbol.assign(row.symbol);
+    t.Name.assign(row.name);
+    t.Balance.assign(row.balance);
+    t.Value.assign(row.value);
+    t.Change.assign(row.change);
+    t.Positive = row.positive;
+    t.Color.assign(row.color);
+    t.Initials.assign(row.initials);
+    t.Network.assign(row.network);
+  });
+}
+
+void fill(std::vector<Transaction>& out) {
+  refill(out, kTransactions, [](Transaction& t, const TransactionRow& row) {
+    t.Type.assign(row.type);
+    t.Asset.assign(row.asset);
+    t.Amount.assign(row.amount);
+    t.USD.assign(row.usd);
+    t.Date.assign(row.date);
+    t.Time.assign(row.time);
+    t.Hash.assign(row.hash);
+    t.Positive = row.positive;
+    t.Address.assign(row.address);
+  });
+}
+
+void fill(std::vector<NFT>& out) {
+  refill(out, kNFTs, [](NFT& n, const NFTRow& row) {
+    n.Name.assign(row.name);
+    n.Collection.assign(row.collection);
+    n.Image.assign(row.image);
+    n.Floor.assign(row.floor);
+    n.Value.assign(row.value);
+    n.Badge.assign(row.badge);
+    n.Verified = row.verified;
+  });
+}
+
+void fill(std::vector<AreaSeriesData>& out) {
+  out.resize(kChartDays.size() * kSeries.size());
+  std::size_t k = 0;
+  for (const auto& day : kChartDays) {
+    for (std::size_t i = 0; i < kSeries.size(); ++i, ++k) {
+      out[k].Date.assign(day.date);
+      out[k].Industry.assign(kSeries[i]);
+      out[k].Value = day.values[i];
+    }
+  }
+}
+
+void fill(std::vector<BubbleData>& out) {
+  refill(out, kBubbles, [](BubbleData& b, const BubbleRow& row) {
+    b.Name.assign(row.name);
+    b.Sector.assign(row.sector);
+    b.Value = row.value;
+  });
+}
+
+template <class Row>
+std::vector<Row> filled() {
+  std::vector<Row> out;
+  fill(out);
+  return out;
+}
 
 }  // namespace
 
@@ -95,72 +168,27 @@ void to_json(nlohmann::ordered_json& j, const BubbleData& d) {
   j = nlohmann::ordered_json{{"name", d.Name}, {"sector", d.Sector}, {"value", d.Value}};
 }
 
-std::vector<Token> DefaultTokens() {
-  std::vector<Token> out;
-  out.reserve(kTokens.size());
-  for (const auto& t : kTokens) {
-    out.push_back({str(t.symbol), str(t.name), str(t.balance), str(t.value), str(t.change),
-                   t.positive, str(t.color), str(t.initials), str(t.network)});
-  }
-  return out;
-}
-
-std::vector<Transaction> DefaultTransactions() {
-  std::vector<Transaction> out;
-  out.reserve(kTransactions.size());
-  for (const auto& t : kTransactions) {
-    out.push_back({str(t.type), str(t.asset), str(t.amount), str(t.usd), str(t.date), str(t.time),
-                   str(t.hash), t.positive, str(t.address)});
-  }
-  return out;
-}
-
-std::vector<NFT> DefaultNFTs() {
-  std::vector<NFT> out;
-  out.reserve(kNFTs.size());
-  for (const auto& n : kNFTs) {
-    out.push_back({str(n.name), str(n.collection), str(n.image), str(n.floor), str(n.value),
-                   str(n.badge), n.verified});
-  }
-  return out;
-}
-
-std::vector<AreaSeriesData> DefaultPortfolioChartData() {
-  std::vector<AreaSeriesData> out;
-  out.reserve(kChartDays.size() * kSeries.size());
-  for (const auto& day : kChartDays) {
-    for (std::size_t i = 0; i < kSeries.size(); ++i) {
-      out.push_back({str(day.date), str(kSeries[i]), day.values[i]});
-    }
-  }
-  return out;
-}
-
-std::vector<BubbleData> DefaultMarketCapBubbleData() {
-  std::vector<BubbleData> out;
-  DefaultMarketCapBubbleData(out);
-  return out;
-}
-
-void DefaultMarketCapBubbleData(std::vector<BubbleData>& out) {
-  out.resize(kBubbles.size());
-  for (std::size_t i = 0; i < kBubbles.size(); ++i) {
-    out[i].Name.assign(kBubbles[i].name);
-    out[i].Sector.assign(kBubbles[i].sector);
-    out[i].Value = kBubbles[i].value;
-  }
-}
+std::vector<Token> DefaultTokens() { return filled<Token>(); }
+std::vector<Transaction> DefaultTransactions() { return filled<Transaction>(); }
+std::vector<NFT> DefaultNFTs() { return filled<NFT>(); }
+std::vector<AreaSeriesData> DefaultPortfolioChartData() { return filled<AreaSeriesData>(); }
+std::vector<BubbleData> DefaultMarketCapBubbleData() { return filled<BubbleData>(); }
+void DefaultMarketCapBubbleData(std::vector<BubbleData>& out) { fill(out); }
 
 DashboardData DefaultDashboardData() {
-  return DashboardData{
-      "12847.32",
-      "+$302.18",
-      DefaultTokens(),
-      DefaultTransactions(),
-      DefaultNFTs(),
-      DefaultPortfolioChartData(),
-      DefaultMarketCapBubbleData(),
-  };
+  DashboardData d;
+  DefaultDashboardData(d);
+  return d;
+}
+
+void DefaultDashboardData(DashboardData& out) {
+  out.TotalBalance.assign("12847.32");
+  out.Change24h.assign("+$302.18");
+  fill(out.Tokens);
+  fill(out.Transactions);
+  fill(out.NFTs);
+  fill(out.PortfolioChart);
+  fill(out.MarketCapBubble);
 }
 
 }  // namespace models

@@ -18,6 +18,8 @@ struct Token {
   std::string Color;      // CSS background value behind the initial
   std::string Initials;
   std::string Network;
+
+  friend bool operator==(const Token&, const Token&) = default;
 };
 
 struct Transaction {
@@ -30,6 +32,8 @@ struct Transaction {
   std::string Hash;
   bool Positive = false;  // money came in
   std::string Address;
+
+  friend bool operator==(const Transaction&, const Transaction&) = default;
 };
 
 struct NFT {
@@ -40,6 +44,8 @@ struct NFT {
   std::string Value;
   std::string Badge;  // may be empty
   bool Verified = false;
+
+  friend bool operator==(const NFT&, const NFT&) = default;
 };
 
 // One point of the stacked-area portfolio chart.
@@ -47,6 +53,8 @@ struct AreaSeriesData {
   std::string Date;      // YYYY-MM-DD
   std::string Industry;  // the series
   double Value = 0;
+
+  friend bool operator==(const AreaSeriesData&, const AreaSeriesData&) = default;
 };
 
 // One bubble of the market-cap chart.
@@ -54,6 +62,8 @@ struct BubbleData {
   std::string Name;
   std::string Sector;
   double Value = 0;
+
+  friend bool operator==(const BubbleData&, const BubbleData&) = default;
 };
 
 struct DashboardData {
@@ -64,6 +74,8 @@ struct DashboardData {
   std::vector<NFT> NFTs;
   std::vector<AreaSeriesData> PortfolioChart;
   std::vector<BubbleData> MarketCapBubble;  // filled, but read by no view
+
+  friend bool operator==(const DashboardData&, const DashboardData&) = default;
 };
 
 // JSON objects {"date","industry","value"} and {"name","sector","value"}.
@@ -72,6 +84,9 @@ void to_json(nlohmann::ordered_json& j, const BubbleData& d);
 
 // Each builder returns freshly allocated lists copied from constant tables.
 DashboardData DefaultDashboardData();
+// The same values written over `out`, reusing its storage: a handler's
+// per-request records without an allocation once they have grown.
+void DefaultDashboardData(DashboardData& out);
 std::vector<Token> DefaultTokens();
 std::vector<Transaction> DefaultTransactions();
 std::vector<NFT> DefaultNFTs();

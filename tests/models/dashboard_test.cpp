@@ -203,6 +203,26 @@ TEST(DashboardData, CallsShareNoStorage) {
   EXPECT_EQ(models::DefaultMarketCapBubbleData()[0].Name, "BTC");
 }
 
+// A handler refills one record per thread: whatever the last request left in
+// it, every value comes back, with no row left over or missing.
+TEST(DashboardData, RefillOverAChangedRecordGivesTheSameValues) {
+  const models::DashboardData want = models::DefaultDashboardData();
+  models::DashboardData d = want;
+  d.TotalBalance = "0";
+  d.Tokens[0].Color = "a much longer text than any colour in the table";
+  d.Tokens.pop_back();
+  d.Transactions.push_back(d.Transactions[0]);
+  d.NFTs[1].Verified = !d.NFTs[1].Verified;
+  d.PortfolioChart.clear();
+  d.MarketCapBubble[3].Value = -1;
+  models::DefaultDashboardData(d);
+  EXPECT_TRUE(d == want);
+
+  models::DashboardData empty;
+  models::DefaultDashboardData(empty);
+  EXPECT_TRUE(empty == want);
+}
+
 TEST(DashboardJSON, AreaSeriesKeysInFieldOrder) {
   nlohmann::ordered_json j = AreaSeriesData{"2024-12-25", "ETH", 3200};
   ASSERT_TRUE(j.is_object());
