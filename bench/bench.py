@@ -6,7 +6,9 @@ nginx's root, then run wrk against both (interleaved: tarnel, nginx, tarnel,
 nginx) at 64 and 256 keep-alive connections, and report the medians. Servers
 run on the first half of the cores, wrk on the rest. Then the memory run:
 10,000 idle keep-alive connections held beside the 64-connection dashboard
-load. Every run is bounded in time and targets only 127.0.0.1.
+load. Last the ceiling: the dashboard's bytes served from memory by the same
+HTTP layer with no render, against nginx. Every run is bounded in time and
+targets only 127.0.0.1.
 
 Settings (environment): BENCH_SECONDS (10), BENCH_WARMUP (2), BENCH_ROUNDS (2),
 BENCH_CONNS ("64,256"), BENCH_ONLY (comma-separated request names),
@@ -66,9 +68,9 @@ def wait_port(port, timeout=10):
     raise RuntimeError(f"nothing listens on {port}")
 
 
-def start_tarnel():
-    p = subprocess.Popen(["taskset", "-c", SERVER_SET, SERVER, "--threads", str(SERVER_CORES)],
-                         stdout=subprocess.PIPE, text=True)
+def start_tarnel(extra=()):
+    p = subprocess.Popen(["taskset", "-c", SERVER_SET, SERVER, "--threads", str(SERVER_CORES),
+                          *extra], stdout=subprocess.PIPE, text=True)
     line = p.stdout.readline()
     m = re.match(r"PORT=(\d+)", line)
     if not m:
@@ -186,14 +188,18 @@ def vm(pid, key):
 
 
 def run_pair(tport, nport, req, script, conns):
-    res = {"tarnel": [], "nginx": []}
-    turl = f"http://127.0.0.1:{tport}{req['path']}"
-    nurl = f"http://127.0.0.1:{nport}/{req['name']}.html"
-    for url in (turl, nurl):
+    return run_set({"tarnel": f"http://127.0.0.1:{tport}{req['path']}",
+                    "nginx": f"http://127.0.0.1:{nport}/{req['name']}.html"}, script, conns)
+
+
+def run_set(urls, script, conns):
+    """wrk against each URL in turn, ROUNDS times interleaved; the medians."""
+    res = {name: [] for name in urls}
+    for url in urls.values():
         wrk(url, conns, WARMUP, script)
     for _ in range(ROUNDS):
-        res["tarnel"].append(wrk(turl, conns, SECONDS, script))
-        res["nginx"].append(wrk(nurl, conns, SECONDS, script))
+        for name, url in urls.items():
+            res[name].append(wrk(url, conns, SECONDS, script))
     med = lambda runs, k: statistics.median(r[k] for r in runs)
     return {s: {k: med(r, k) for k in ("rps", "p50", "p99")} | {"errors": sum(x["errors"] for x in r)}
             for s, r in res.items()}
@@ -229,8 +235,9 @@ def main():
     root = os.path.join(workdir, "root")
     os.makedirs(root)
     tarnel, tport = start_tarnel()
-    nginx = None
+    nginx = fixed = None
     rows = []
+    ceiling = []
     try:
         scripts = {}
         for req in reqs:
@@ -250,6 +257,24 @@ def main():
                       flush=True)
         hwm = vm(tarnel.pid, "VmHWM")
 
+        # The ceiling: the dashboard's bytes from memory through the same HTTP
+        # layer, no render, against nginx again.
+        dash_file = os.path.join(root, "dashboard.html")
+        if os.path.exists(dash_file):
+            fixed, fport = start_tarnel(["--fixed-body", dash_file])
+            for conns in CONNS:
+                r = run_set({"fixed": f"http://127.0.0.1:{fport}/dashboard",
+                             "nginx": f"http://127.0.0.1:{nport}/dashboard.html"},
+                            scripts["dashboard"], conns)
+                ceiling.append((conns, r))
+                print(f"{'dashboard bytes, no render':26} c={conns:<4} fixed {r['fixed']['rps']:10.0f} rps "
+                      f"p99 {r['fixed']['p99']:.2f} ms | nginx {r['nginx']['rps']:10.0f} rps "
+                      f"p99 {r['nginx']['p99']:.2f} ms | ratio {r['fixed']['rps'] / r['nginx']['rps']:.2f}",
+                      flush=True)
+            fixed.send_signal(signal.SIGTERM)
+            fixed.wait(timeout=5)
+            fixed = None
+
         # Memory at scale: idle keep-alive connections beside the dashboard load.
         dash = next((q for q in read_requests() if q["name"] == "dashboard"), reqs[0])
         rss_before = vm(tarnel.pid, "VmRSS")
@@ -266,7 +291,9 @@ def main():
         tarnel.send_signal(signal.SIGTERM)
         if nginx:
             nginx.send_signal(signal.SIGQUIT)
-        for p in (tarnel, nginx):
+        if fixed:
+            fixed.kill()
+        for p in (tarnel, nginx, fixed):
             if p:
                 try:
                     p.wait(timeout=5)
@@ -286,6 +313,18 @@ def main():
         lines.append(f"| {name} | {size} | {conns} | {t['rps']:.0f} | {n['rps']:.0f} | "
                      f"{t['rps'] / n['rps']:.2f} | {t['p50']:.2f} | {t['p99']:.2f} | {n['p99']:.2f} | "
                      f"{t['p99'] / n['p99']:.2f} | {t['errors']} |")
+    if ceiling:
+        lines += [
+            "",
+            "The same dashboard bytes from memory through tarnel's HTTP layer, no render:",
+            "",
+            "| conns | fixed rps | nginx rps | ratio | fixed p99 ms | nginx p99 ms | p99 ratio |",
+            "|---:|---:|---:|---:|---:|---:|---:|",
+        ]
+        for conns, r in ceiling:
+            f, n = r["fixed"], r["nginx"]
+            lines.append(f"| {conns} | {f['rps']:.0f} | {n['rps']:.0f} | {f['rps'] / n['rps']:.2f} | "
+                         f"{f['p99']:.2f} | {n['p99']:.2f} | {f['p99'] / n['p99']:.2f} |")
     lines += [
         "",
         f"Peak resident memory of tarnel during the runs (VmHWM): {hwm:.1f} MiB",

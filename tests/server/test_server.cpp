@@ -1,11 +1,16 @@
 // The server the browser and load tests run: the same Mount as the real
 // server, on 127.0.0.1 and a free port, printed as "PORT=<n>" once listening.
+// With --fixed-body it answers every request with that file's bytes instead:
+// the benchmark's measure of the HTTP layer and the network alone.
 //
 //   tarnel-test-server [--port N] [--threads N] [--header-timeout-ms N] [--idle-timeout-ms N]
+//                      [--fixed-body FILE]
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "http/mux.h"
@@ -34,6 +39,7 @@ int main(int argc, char** argv) {
   http::ServerOptions options;
   options.host = "127.0.0.1";
   options.port = 0;
+  const char* fixedBody = nullptr;
   for (int i = 1; i < argc; ++i) {
     const char* flag = argv[i];
     const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
@@ -45,6 +51,9 @@ int main(int argc, char** argv) {
       options.headerTimeout = std::chrono::milliseconds(number(flag, value));
     } else if (std::strcmp(flag, "--idle-timeout-ms") == 0) {
       options.idleTimeout = std::chrono::milliseconds(number(flag, value));
+    } else if (std::strcmp(flag, "--fixed-body") == 0) {
+      if (value == nullptr) usage("--fixed-body needs a file");
+      fixedBody = value;
     } else {
       usage((std::string("unknown flag ") + flag).c_str());
     }
@@ -52,7 +61,17 @@ int main(int argc, char** argv) {
   }
 
   http::ServeMux mux;
-  tarnel::Mount(mux, tarnel::serverOptions());
+  if (fixedBody != nullptr) {
+    std::ifstream in(fixedBody, std::ios::binary);
+    if (!in) usage((std::string("cannot read ") + fixedBody).c_str());
+    std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    mux.handle("/", [bytes = std::move(bytes)](http::ResponseWriter& w, http::Request&) {
+      w.header().set("Content-Type", "text/html; charset=utf-8");
+      w.write(bytes);
+    });
+  } else {
+    tarnel::Mount(mux, tarnel::serverOptions());
+  }
   http::raiseOpenFileLimit();
   http::Server server(mux.handler(), options);
   if (std::error_code err = server.listen()) {
