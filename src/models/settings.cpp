@@ -5,6 +5,8 @@
 #include <ctime>
 #include <string_view>
 
+#include "models/local_time.h"
+
 namespace models {
 namespace {
 
@@ -266,11 +268,11 @@ TimePoint addCalendar(TimePoint t, int months, int days) {
   const auto fraction = t - whole;
   const std::time_t secs = system_clock::to_time_t(whole);
   std::tm local{};
-  if (localtime_r(&secs, &local) != nullptr) {
+  if (toLocal(secs, local)) {
     local.tm_mon += months;
     local.tm_mday += days;
     local.tm_isdst = -1;  // the wall-clock time stays; the zone decides daylight saving
-    const std::time_t moved = std::mktime(&local);
+    const std::time_t moved = fromLocal(local);
     if (moved != static_cast<std::time_t>(-1)) {
       return time_point_cast<system_clock::duration>(system_clock::from_time_t(moved) + fraction);
     }

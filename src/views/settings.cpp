@@ -7,6 +7,7 @@
 #include <ctime>
 
 #include "layouts/app.h"
+#include "models/local_time.h"
 #include "views_assets.h"
 
 namespace views {
@@ -106,7 +107,7 @@ std::string formatDate(models::TimePoint t) {
   auto secs = std::chrono::floor<std::chrono::seconds>(t.time_since_epoch()).count();
   std::time_t tt = static_cast<std::time_t>(secs);
   std::tm tm{};
-  if (localtime_r(&tt, &tm) == nullptr || tm.tm_mon < 0 || tm.tm_mon > 11) return {};
+  if (!models::toLocal(tt, tm) || tm.tm_mon < 0 || tm.tm_mon > 11) return {};
   std::string out;
   out.reserve(12);
   out += kMonths[static_cast<std::size_t>(tm.tm_mon)];

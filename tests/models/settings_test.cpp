@@ -8,6 +8,8 @@
 #include <optional>
 #include <string>
 
+#include "scoped_tz.h"
+
 namespace {
 
 using namespace std::chrono;
@@ -40,27 +42,6 @@ std::string local(TimePoint p) {
   std::snprintf(out, sizeof out, "%s.%03lld", buf, static_cast<long long>(ms));
   return out;
 }
-
-// Sets TZ for one test and restores it afterwards.
-class ScopedTZ {
- public:
-  explicit ScopedTZ(const char* tz) {
-    if (const char* old = std::getenv("TZ")) old_ = old;
-    setenv("TZ", tz, 1);
-    tzset();
-  }
-  ~ScopedTZ() {
-    if (old_) {
-      setenv("TZ", old_->c_str(), 1);
-    } else {
-      unsetenv("TZ");
-    }
-    tzset();
-  }
-
- private:
-  std::optional<std::string> old_;
-};
 
 TEST(SettingsTimes, OffsetsFromAFixedNow) {
   const TimePoint now = localTime(2025, 3, 31, 12, 30, 15, milliseconds(250));

@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "models/settings.h"
+#include "scoped_tz.h"
 #include "views/settings.h"
 #include "views/step_flow_test_util.h"
 
@@ -36,29 +37,6 @@ class FixedClockTest : public ::testing::Test {
  protected:
   void SetUp() override { views::setSettingsClock(&fixedNow); }
   void TearDown() override { views::setSettingsClock(nullptr); }
-};
-
-// Sets TZ for one scope and restores it (with tzset) afterwards.
-class ScopedTZ {
- public:
-  explicit ScopedTZ(const char* tz) {
-    if (const char* old = std::getenv("TZ")) saved_ = old;
-    setenv("TZ", tz, 1);
-    tzset();
-  }
-  ~ScopedTZ() {
-    if (saved_) {
-      setenv("TZ", saved_->c_str(), 1);
-    } else {
-      unsetenv("TZ");
-    }
-    tzset();
-  }
-  ScopedTZ(const ScopedTZ&) = delete;
-  ScopedTZ& operator=(const ScopedTZ&) = delete;
-
- private:
-  std::optional<std::string> saved_;
 };
 
 // A wall-clock time in the current TZ.
