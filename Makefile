@@ -44,7 +44,7 @@ bench:
 	scripts/setup.sh bench
 	cmake -S . -B $(RELEASE) -DCMAKE_BUILD_TYPE=Release -DTARNEL_TESTS=OFF -DTARNEL_BENCH=ON $(CMAKE_FLAGS) >/dev/null
 	cmake --build $(RELEASE) -j $(JOBS) --target tarnel-test-server render_bench
-	$(RELEASE)/bench/render_bench --benchmark_min_time=0.2
+	taskset -c $$(( $$(nproc) - 1 )) $(RELEASE)/bench/render_bench --benchmark_min_time=0.2
 	python3 bench/bench.py $(RELEASE)/tests/tarnel-test-server
 
 FUZZ := build/fuzz
