@@ -130,7 +130,7 @@ void BM_HandlerSettings(benchmark::State& s) {
   models::pinLocalZone();  // as the server does at start
   renderLoop(s, [] {
     thread_local models::SettingsData d;
-    d = models::DefaultSettingsData();
+    models::DefaultSettingsData(d);
     return views::SettingsPage(d, "profile");
   });
 }

@@ -12,7 +12,10 @@ namespace handlers {
 void handleSettings(http::ResponseWriter& w, http::Request& r) {
   std::string_view tab = r.queryValue("tab");
   if (tab.empty()) tab = "profile";
-  const models::SettingsData data = models::DefaultSettingsData();
+  // Fresh sample values for every request, written into this thread's
+  // record so that its storage is reused.
+  thread_local models::SettingsData data;
+  models::DefaultSettingsData(data);
   // A write error (a client gone) only ends the answer early.
   (void)kit::render(views::SettingsPage(data, tab), w.body(), r.context());
 }

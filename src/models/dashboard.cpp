@@ -4,6 +4,8 @@
 #include <nlohmann/json.hpp>
 #include <string_view>
 
+#include "models/refill.h"
+
 namespace models {
 namespace {
 
@@ -82,14 +84,6 @@ constexpr std::array<BubbleRow, 10> kBubbles{{
     {"AAVE", "DeFi", 3200},
     {"LINK", "Oracle", 5800},
 }};
-
-// Writes one row per table entry over `out`, keeping the storage of `out` and
-// of the strings in it.
-template <class Row, class Table, class Set>
-void refill(std::vector<Row>& out, const Table& table, Set set) {
-  out.resize(std::size(table));
-  for (std::size_t i = 0; i < std::size(table); ++i) set(out[i], table[i]);
-}
 
 void fill(std::vector<Token>& out) {
   refill(out, kTokens, [](Token& t, const TokenRow& row) {

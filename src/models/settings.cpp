@@ -3,9 +3,11 @@
 #include <array>
 #include <cstdlib>
 #include <ctime>
+#include <initializer_list>
 #include <string_view>
 
 #include "models/local_time.h"
+#include "models/refill.h"
 
 namespace models {
 namespace {
@@ -159,104 +161,131 @@ constexpr std::array<WebhookRow, 2> kWebhooks{{
      3},
 }};
 
-std::string str(std::string_view s) { return std::string(s); }
+void assignAll(std::vector<std::string>& out, std::initializer_list<std::string_view> values) {
+  out.resize(values.size());
+  std::size_t i = 0;
+  for (std::string_view v : values) out[i++].assign(v);
+}
 
 // The display form of a key: its prefix, bullets, and its last four characters.
-std::string keyPreview(std::string_view full) {
-  std::string out(full.substr(0, kKeyPrefixBytes));
+void keyPreview(std::string_view full, std::string& out) {
+  out.assign(full.substr(0, kKeyPrefixBytes));
   for (int i = 0; i < kKeyBullets; ++i) out += kBullet;
   if (full.size() >= kKeyTailBytes) out += full.substr(full.size() - kKeyTailBytes);
-  return out;
 }
 
-std::vector<NotificationItem> notifications(const auto& rows) {
-  std::vector<NotificationItem> out;
-  out.reserve(rows.size());
-  for (const auto& n : rows) {
-    out.push_back({str(n.key), str(n.title), str(n.description), n.enabled, n.threshold});
-  }
-  return out;
+void notifications(std::vector<NotificationItem>& out, const auto& rows) {
+  refill(out, rows, [](NotificationItem& n, const NotificationRow& row) {
+    n.Key.assign(row.key);
+    n.Title.assign(row.title);
+    n.Description.assign(row.description);
+    n.Enabled = row.enabled;
+    n.Threshold = row.threshold;
+  });
 }
 
-// Builds the record; `clock()` is read once per time value, in table order.
+// Writes the record over `s`; `clock()` is read once per time value, in table
+// order.
 template <class Clock>
-SettingsData build(Clock&& clock) {
-  SettingsData s;
+void fill(SettingsData& s, Clock&& clock) {
+  ProfileSettings& p = s.Profile;
+  p.AvatarURL.clear();
+  p.Initials.assign("RQ");
+  p.DisplayName.assign("Robin Quade");
+  p.Username.assign("robinquade");
+  p.Bio.assign("Web3 enthusiast and DeFi explorer. Building on Teyo.");
+  p.Website.assign("https://robinquade.example.com");
+  p.SocialLinks.Twitter.clear();
+  p.SocialLinks.GitHub.clear();
+  p.SocialLinks.Discord.clear();
+  p.Visibility.assign("public");
 
-  s.Profile = ProfileSettings{
-      "",
-      "RQ",
-      "Robin Quade",
-      "robinquade",
-      "Web3 enthusiast and DeFi explorer. Building on Teyo.",
-      "https://robinquade.example.com",
-      SocialLinks{},
-      "public",
-  };
+  refill(s.Devices, kDevices, [&clock](Device& d, const DeviceRow& row) {
+    d.ID.assign(row.id);
+    d.Name.assign(row.name);
+    d.Type.assign(row.type);
+    d.Browser.assign(row.browser);
+    d.OS.assign(row.os);
+    d.AuthType.assign(row.authType);
+    d.AddedAt = back(clock(), row.added);
+    d.LastUsed = back(clock(), row.lastUsed);
+    d.IsCurrent = row.isCurrent;
+  });
 
-  s.Devices.reserve(kDevices.size());
-  for (const auto& d : kDevices) {
-    TimePoint added = back(clock(), d.added);
-    TimePoint lastUsed = back(clock(), d.lastUsed);
-    s.Devices.push_back({str(d.id), str(d.name), str(d.type), str(d.browser), str(d.os),
-                         str(d.authType), added, lastUsed, d.isCurrent});
-  }
+  refill(s.OAuth.DefaultScopes, kScopes, [](OAuthScope& sc, const ScopeRow& row) {
+    sc.Name.assign(row.name);
+    sc.Description.assign(row.description);
+    sc.Enabled = row.enabled;
+    sc.Required = row.required;
+  });
+  s.OAuth.SessionDuration.assign("7d");
+  s.OAuth.ConsentPrompt.assign("first");
+  refill(s.OAuth.Clients, kClients, [](AuthorizedClient& c, const ClientRow& row) {
+    c.ID.assign(row.id);
+    c.Name.assign(row.name);
+    c.Domain.assign(row.domain);
+    c.Initials.assign(row.initials);
+    c.Color.assign(row.color);
+    c.Status.assign(row.status);
+  });
 
-  s.OAuth.DefaultScopes.reserve(kScopes.size());
-  for (const auto& sc : kScopes) {
-    s.OAuth.DefaultScopes.push_back({str(sc.name), str(sc.description), sc.enabled, sc.required});
-  }
-  s.OAuth.SessionDuration = "7d";
-  s.OAuth.ConsentPrompt = "first";
-  s.OAuth.Clients.reserve(kClients.size());
-  for (const auto& c : kClients) {
-    s.OAuth.Clients.push_back(
-        {str(c.id), str(c.name), str(c.domain), str(c.initials), str(c.color), str(c.status)});
-  }
+  notifications(s.Notifications.SecurityAlerts, kSecurityAlerts);
+  notifications(s.Notifications.Transactions, kTransactionAlerts);
+  notifications(s.Notifications.Apps, kAppAlerts);
+  notifications(s.Notifications.Marketing, kMarketing);
 
-  s.Notifications =
-      NotificationPrefs{notifications(kSecurityAlerts), notifications(kTransactionAlerts),
-                        notifications(kAppAlerts), notifications(kMarketing)};
+  refill(s.Emails, kEmails, [&clock](Email& e, const EmailRow& row) {
+    e.ID.assign(row.id);
+    e.Address.assign(row.address);
+    e.IsPrimary = row.isPrimary;
+    e.IsVerified = row.isVerified;
+    e.AddedAt = back(clock(), row.added);
+  });
 
-  s.Emails.reserve(kEmails.size());
-  for (const auto& e : kEmails) {
-    s.Emails.push_back(
-        {str(e.id), str(e.address), e.isPrimary, e.isVerified, back(clock(), e.added)});
-  }
-
-  s.Phones.reserve(kPhones.size());
-  for (const auto& p : kPhones) {
-    s.Phones.push_back(
-        {str(p.id), str(p.number), p.isPrimary, p.isVerified, back(clock(), p.added), p.use2FA});
-  }
+  refill(s.Phones, kPhones, [&clock](Phone& ph, const PhoneRow& row) {
+    ph.ID.assign(row.id);
+    ph.Number.assign(row.number);
+    ph.IsPrimary = row.isPrimary;
+    ph.IsVerified = row.isVerified;
+    ph.AddedAt = back(clock(), row.added);
+    ph.Use2FA = row.use2FA;
+  });
 
   s.SMSSettings = SMSSettings{true, false};
 
   DeveloperSettings& dev = s.Developer;
-  dev.APIKeys.reserve(kKeys.size());
-  for (const auto& k : kKeys) {
-    dev.APIKeys.push_back({str(k.id), str(k.name), keyPreview(k.keyFull), str(k.keyFull),
-                           str(k.environment), str(k.permissions), str(k.status),
-                           back(clock(), k.created)});
-  }
-  dev.Webhooks.reserve(kWebhooks.size());
-  for (const auto& w : kWebhooks) {
-    dev.Webhooks.push_back({str(w.id),
-                            str(w.url),
-                            str(w.description),
-                            {str(w.event)},
-                            str(w.status),
-                            back(clock(), w.lastTriggered),
-                            w.failureCount});
-  }
-  dev.OAuthApp = OAuthAppConfig{
-      "teyo_client_a1b2c3d4e5f6",
-      "teyo_secret_h4n8c2j7e5b1f6d3g0",
-      {"https://app.example.com/auth/callback", "http://localhost:3000/auth/callback"},
-  };
+  refill(dev.APIKeys, kKeys, [&clock](APIKey& k, const KeyRow& row) {
+    k.ID.assign(row.id);
+    k.Name.assign(row.name);
+    keyPreview(row.keyFull, k.KeyPreview);
+    k.KeyFull.assign(row.keyFull);
+    k.Environment.assign(row.environment);
+    k.Permissions.assign(row.permissions);
+    k.Status.assign(row.status);
+    k.CreatedAt = back(clock(), row.created);
+  });
+  refill(dev.Webhooks, kWebhooks, [&clock](Webhook& w, const WebhookRow& row) {
+    w.ID.assign(row.id);
+    w.URL.assign(row.url);
+    w.Description.assign(row.description);
+    assignAll(w.Events, {row.event});
+    w.Status.assign(row.status);
+    w.LastTriggered = back(clock(), row.lastTriggered);
+    w.FailureCount = row.failureCount;
+  });
+  dev.OAuthApp.ClientID.assign("teyo_client_a1b2c3d4e5f6");
+  dev.OAuthApp.ClientSecret.assign("teyo_secret_h4n8c2j7e5b1f6d3g0");
+  assignAll(dev.OAuthApp.RedirectURIs,
+            {"https://app.example.com/auth/callback", "http://localhost:3000/auth/callback"});
   dev.DebugMode = false;
   dev.TestMode = true;
   dev.ShowRaw = false;
+}
+
+template <class Clock>
+SettingsData build(Clock&& clock) {
+  SettingsData s;
+  fill(s, clock);
   return s;
 }
 
@@ -292,6 +321,14 @@ SettingsData DefaultSettingsData() {
 
 SettingsData DefaultSettingsData(TimePoint now) {
   return build([now] { return now; });
+}
+
+void DefaultSettingsData(SettingsData& out) {
+  fill(out, [] { return std::chrono::system_clock::now(); });
+}
+
+void DefaultSettingsData(SettingsData& out, TimePoint now) {
+  fill(out, [now] { return now; });
 }
 
 }  // namespace models

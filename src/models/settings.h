@@ -14,6 +14,8 @@ struct SocialLinks {
   std::string Twitter;
   std::string GitHub;
   std::string Discord;
+
+  friend bool operator==(const SocialLinks&, const SocialLinks&) = default;
 };
 
 struct ProfileSettings {
@@ -25,6 +27,8 @@ struct ProfileSettings {
   std::string Website;
   models::SocialLinks SocialLinks;
   std::string Visibility;
+
+  friend bool operator==(const ProfileSettings&, const ProfileSettings&) = default;
 };
 
 struct Device {
@@ -37,6 +41,8 @@ struct Device {
   TimePoint AddedAt;
   TimePoint LastUsed;
   bool IsCurrent = false;  // the device of this browser
+
+  friend bool operator==(const Device&, const Device&) = default;
 };
 
 struct OAuthScope {
@@ -44,6 +50,8 @@ struct OAuthScope {
   std::string Description;
   bool Enabled = false;
   bool Required = false;
+
+  friend bool operator==(const OAuthScope&, const OAuthScope&) = default;
 };
 
 struct AuthorizedClient {
@@ -53,6 +61,8 @@ struct AuthorizedClient {
   std::string Initials;
   std::string Color;   // CSS background value
   std::string Status;  // state key
+
+  friend bool operator==(const AuthorizedClient&, const AuthorizedClient&) = default;
 };
 
 struct OAuthSettings {
@@ -60,6 +70,8 @@ struct OAuthSettings {
   std::string SessionDuration;  // duration key
   std::string ConsentPrompt;    // consent mode key
   std::vector<AuthorizedClient> Clients;
+
+  friend bool operator==(const OAuthSettings&, const OAuthSettings&) = default;
 };
 
 struct NotificationItem {
@@ -68,6 +80,8 @@ struct NotificationItem {
   std::string Description;
   bool Enabled = false;
   int64_t Threshold = 0;  // 0 when the item has none
+
+  friend bool operator==(const NotificationItem&, const NotificationItem&) = default;
 };
 
 struct NotificationPrefs {
@@ -75,6 +89,8 @@ struct NotificationPrefs {
   std::vector<NotificationItem> Transactions;
   std::vector<NotificationItem> Apps;
   std::vector<NotificationItem> Marketing;
+
+  friend bool operator==(const NotificationPrefs&, const NotificationPrefs&) = default;
 };
 
 struct Email {
@@ -83,6 +99,8 @@ struct Email {
   bool IsPrimary = false;
   bool IsVerified = false;
   TimePoint AddedAt;
+
+  friend bool operator==(const Email&, const Email&) = default;
 };
 
 struct Phone {
@@ -92,11 +110,15 @@ struct Phone {
   bool IsVerified = false;
   TimePoint AddedAt;
   bool Use2FA = false;
+
+  friend bool operator==(const Phone&, const Phone&) = default;
 };
 
 struct SMSSettings {
   bool Enabled = false;
   bool RecoveryCodes = false;
+
+  friend bool operator==(const SMSSettings&, const SMSSettings&) = default;
 };
 
 struct APIKey {
@@ -108,6 +130,8 @@ struct APIKey {
   std::string Permissions;
   std::string Status;
   TimePoint CreatedAt;
+
+  friend bool operator==(const APIKey&, const APIKey&) = default;
 };
 
 struct Webhook {
@@ -118,12 +142,16 @@ struct Webhook {
   std::string Status;               // "active" or "failing"
   TimePoint LastTriggered;
   int64_t FailureCount = 0;
+
+  friend bool operator==(const Webhook&, const Webhook&) = default;
 };
 
 struct OAuthAppConfig {
   std::string ClientID;
   std::string ClientSecret;
   std::vector<std::string> RedirectURIs;
+
+  friend bool operator==(const OAuthAppConfig&, const OAuthAppConfig&) = default;
 };
 
 struct DeveloperSettings {
@@ -133,6 +161,8 @@ struct DeveloperSettings {
   bool DebugMode = false;
   bool TestMode = false;
   bool ShowRaw = false;
+
+  friend bool operator==(const DeveloperSettings&, const DeveloperSettings&) = default;
 };
 
 struct SettingsData {
@@ -144,6 +174,8 @@ struct SettingsData {
   std::vector<Phone> Phones;
   models::SMSSettings SMSSettings;
   DeveloperSettings Developer;
+
+  friend bool operator==(const SettingsData&, const SettingsData&) = default;
 };
 
 // The sample settings; every time is the current local time moved back by a
@@ -151,6 +183,11 @@ struct SettingsData {
 SettingsData DefaultSettingsData();
 // The same with every time computed from `now`, so the result is reproducible.
 SettingsData DefaultSettingsData(TimePoint now);
+// The sample settings written over `out`, reusing its storage: a handler's
+// per-request record without an allocation once it has grown. The first
+// reads the clock as DefaultSettingsData() does, the second takes `now`.
+void DefaultSettingsData(SettingsData& out);
+void DefaultSettingsData(SettingsData& out, TimePoint now);
 
 // `t` moved on the local calendar by the given months and days (negative moves
 // back), the wall-clock time kept and the date fields normalised as mktime does.

@@ -409,4 +409,36 @@ TEST(SettingsData, CallsShareNoStorage) {
   EXPECT_EQ(second.OAuth.Clients.size(), 2u);
 }
 
+// A handler refills one record per thread: whatever the last request left in
+// it, every value comes back, with no row left over or missing.
+TEST(SettingsData, RefillOverAChangedRecordGivesTheSameValues) {
+  const TimePoint now = system_clock::now();
+  const models::SettingsData want = models::DefaultSettingsData(now);
+  models::SettingsData d = want;
+  d.Profile.AvatarURL = "https://avatar.example.com/a-longer-address.png";
+  d.Profile.SocialLinks.GitHub = "someone";
+  d.Devices.pop_back();
+  d.Devices[0].LastUsed = TimePoint{};
+  d.OAuth.Clients.push_back(d.OAuth.Clients[0]);
+  d.Notifications.Marketing.clear();
+  d.Emails[1].IsPrimary = !d.Emails[1].IsPrimary;
+  d.SMSSettings.RecoveryCodes = true;
+  d.Developer.APIKeys[1].KeyPreview += "tail";
+  d.Developer.Webhooks[0].Events.push_back("extra");
+  d.Developer.OAuthApp.RedirectURIs.pop_back();
+  d.Developer.ShowRaw = true;
+  models::DefaultSettingsData(d, now);
+  EXPECT_TRUE(d == want);
+
+  models::SettingsData empty;
+  models::DefaultSettingsData(empty, now);
+  EXPECT_TRUE(empty == want);
+
+  // Without a given time the clock is read as the fresh builder reads it.
+  const TimePoint before = system_clock::now();
+  models::DefaultSettingsData(d);
+  EXPECT_GE(d.Devices[1].LastUsed, before - hours(2));
+  EXPECT_LE(d.Devices[1].LastUsed, system_clock::now() - hours(2));
+}
+
 }  // namespace
