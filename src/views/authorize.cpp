@@ -52,7 +52,9 @@ void writeResult(kit::Renderer& r, bool approved, kit::Html heading, kit::Html c
 }  // namespace
 
 kit::Component authorizeStyles() {
-  return [](kit::Renderer& r) { r << "<style>"_html << assets::authorize_css << "</style>"_html; };
+  return [](kit::Renderer& r) {
+    r << "<style>"_html << assets::indicator_css << assets::authorize_css << "</style>"_html;
+  };
 }
 
 // An inline script with a closure of its own, like the step scripts.

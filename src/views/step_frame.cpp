@@ -43,7 +43,8 @@ kit::Component StepFrameFragment(const kit::Component& content, const kit::Compo
 
 kit::Component stepFlowStyles(kit::Html rules) {
   return [rules](kit::Renderer& r) {
-    r << "<style>"_html << assets::step_frame_css << rules << "</style>"_html;
+    r << "<style>"_html << assets::indicator_css << assets::step_frame_css << rules
+      << "</style>"_html;
   };
 }
 

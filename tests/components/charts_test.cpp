@@ -13,6 +13,7 @@
 #include "kit/kit.h"
 #include "kit/script.h"
 #include "models/dashboard.h"
+#include "text_search.h"
 
 namespace {
 
@@ -40,12 +41,6 @@ const std::string& bubbleName() {
 
 std::string definition(const std::string& name, kit::Html source) {
   return "<script>window." + name + " = " + std::string(source.view()) + ";</script>";
-}
-
-size_t count(std::string_view hay, std::string_view needle) {
-  size_t n = 0;
-  for (size_t p = hay.find(needle); p != std::string_view::npos; p = hay.find(needle, p + 1)) ++n;
-  return n;
 }
 
 std::string json(const std::vector<AreaSeriesData>& d) {

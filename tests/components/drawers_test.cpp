@@ -10,22 +10,13 @@
 #include "kit/escape.h"
 #include "kit/kit.h"
 #include "kit/script.h"
+#include "text_search.h"
 
 namespace {
 
 using components::TokenOption;
 
 constexpr std::string_view kAddress = "teyo1x9f4h2k8m3n5p7q2r4s6t8v0w3x5y7z9a1b3c5d7k2m";
-
-size_t count(std::string_view hay, std::string_view needle) {
-  size_t n = 0;
-  for (size_t p = hay.find(needle); p != std::string_view::npos; p = hay.find(needle, p + 1)) ++n;
-  return n;
-}
-
-bool has(std::string_view hay, std::string_view needle) {
-  return hay.find(needle) != std::string_view::npos;
-}
 
 const std::string& swapName() {
   static const kit::ScriptDef def("swapDirectionScript",
@@ -77,18 +68,18 @@ TEST(ReceiveDrawer, FrameOptionsQRAddressAndButtons) {
       R"(<wa-option value="TYO"><wa-avatar slot="prefix" initials="T" style="--size: 24px; background: linear-gradient(135deg, #17c2ff, #0090ff);"></wa-avatar>TYO - Teyo</wa-option>)"
       R"(<wa-option value="ETH"><wa-avatar slot="prefix" initials="E" style="--size: 24px; background: #627eea;"></wa-avatar>ETH - Ethereum</wa-option>)"))
       << got;
-  EXPECT_TRUE(has(got, R"(AVAX - Avalanche</wa-option></wa-select>)")) << got;
-  EXPECT_TRUE(has(
+  EXPECT_TRUE(contains(got, R"(AVAX - Avalanche</wa-option></wa-select>)")) << got;
+  EXPECT_TRUE(contains(
       got,
       R"(<wa-qr-code value="teyo1x9f4h2k8m3n5p7q2r4s6t8v0w3x5y7z9a1b3c5d7k2m" size="180" radius="0.5"></wa-qr-code>)"
       R"(<span class="wa-caption-s" style="margin-top: var(--wa-space-m); color: var(--wa-color-neutral-500);">Scan to receive tokens</span>)"))
       << got;
-  EXPECT_TRUE(has(
+  EXPECT_TRUE(contains(
       got,
       R"(<div class="address-display"><span style="flex: 1;">teyo1x9f4h2k8m3n5p7q2r4s6t8v0w3x5y7z9a1b3c5d7k2m</span>)"
       R"(<wa-copy-button value="teyo1x9f4h2k8m3n5p7q2r4s6t8v0w3x5y7z9a1b3c5d7k2m"></wa-copy-button></div>)"))
       << got;
-  EXPECT_TRUE(has(
+  EXPECT_TRUE(contains(
       got,
       R"(<wa-callout variant="neutral"><wa-icon slot="icon" name="circle-info"></wa-icon>Only send <strong>TYO</strong> tokens to this address. Sending other assets may result in permanent loss.</wa-callout>)"))
       << got;
@@ -123,7 +114,7 @@ TEST(SendDrawer, SelectInputsGasSummaryAndButtons) {
           R"(<wa-button variant="neutral" appearance="outlined" onclick="document.getElementById('send-drawer').open = false">Cancel</wa-button>)",
           R"(<wa-button variant="brand" id="send-confirm-btn"><wa-icon slot="start" name="paper-plane"></wa-icon>Review Send</wa-button></div></div></wa-drawer>)",
       }) {
-    EXPECT_TRUE(has(got, want)) << want;
+    EXPECT_TRUE(contains(got, want)) << want;
   }
   EXPECT_TRUE(got.ends_with("</wa-drawer>" + kStyle)) << got;
 }
@@ -165,7 +156,7 @@ TEST(SwapDrawer, BoxesArrowSettingsPreviewAndButtons) {
           R"(<wa-button variant="neutral" appearance="outlined" onclick="document.getElementById('swap-drawer').open = false">Cancel</wa-button>)",
           R"(<wa-button variant="brand" id="swap-confirm-btn"><wa-icon slot="start" name="arrow-right-arrow-left"></wa-icon>Review Swap</wa-button></div></div></wa-drawer>)",
       }) {
-    EXPECT_TRUE(has(got, want)) << want;
+    EXPECT_TRUE(contains(got, want)) << want;
   }
   // Then its style block and the swap-arrow script.
   EXPECT_TRUE(got.ends_with("</wa-drawer>" + kStyle + "<script>window." + swapName() + " = " +
@@ -177,14 +168,14 @@ TEST(SwapDrawer, BoxesArrowSettingsPreviewAndButtons) {
 TEST(Drawers, EmptyTokenListLeavesTheFixedPartsStanding) {
   const std::vector<TokenOption> none;
   const std::string got = kit::renderToString(components::AllDrawers(none, kAddress));
-  EXPECT_TRUE(has(got, R"(<wa-select label="Select Token" value="TYO"></wa-select>)"));
-  EXPECT_TRUE(
-      has(got, R"(<wa-select label="From Token" value="TYO" id="send-token-select"></wa-select>)"));
-  EXPECT_TRUE(has(got, R"(ETH</wa-button></wa-dropdown>)"));
-  EXPECT_TRUE(has(got, R"(USDC</wa-button></wa-dropdown>)"));
-  EXPECT_TRUE(has(got, "Balance: 2.847 ETH"));
-  EXPECT_TRUE(has(got, "Balance: 1,250.00 USDC"));
-  EXPECT_TRUE(has(got, "1 ETH = 2,345.00 USDC"));
+  EXPECT_TRUE(contains(got, R"(<wa-select label="Select Token" value="TYO"></wa-select>)"));
+  EXPECT_TRUE(contains(
+      got, R"(<wa-select label="From Token" value="TYO" id="send-token-select"></wa-select>)"));
+  EXPECT_TRUE(contains(got, R"(ETH</wa-button></wa-dropdown>)"));
+  EXPECT_TRUE(contains(got, R"(USDC</wa-button></wa-dropdown>)"));
+  EXPECT_TRUE(contains(got, "Balance: 2.847 ETH"));
+  EXPECT_TRUE(contains(got, "Balance: 1,250.00 USDC"));
+  EXPECT_TRUE(contains(got, "1 ETH = 2,345.00 USDC"));
   EXPECT_EQ(count(got, "<wa-option"), 0u);
   EXPECT_EQ(count(got, "<wa-dropdown-item"), 0u);
 }
@@ -201,18 +192,19 @@ TEST(Drawers, HostileTokenValuesAreEscapedEverywhere) {
       kit::renderToString(components::AllDrawers(hostile, R"(x" onmouseover="y<z>)"));
   for (std::string_view bad :
        {"<script>alert", "onmouseover=\"", "onclick=\"x", "<b>", "1'&2", "</style>\"", "y<z>"}) {
-    EXPECT_FALSE(has(got, bad)) << bad;
+    EXPECT_FALSE(contains(got, bad)) << bad;
   }
-  EXPECT_TRUE(has(
+  EXPECT_TRUE(contains(
       got,
       R"(<wa-option value="&lt;script&gt;alert(1)&lt;/script&gt;"><wa-avatar slot="prefix" initials="&lt;b&gt;" style="--size: 24px; background: red;\000022 onclick=\000022x\00003C/style&gt;;"></wa-avatar>)"
       R"(&lt;script&gt;alert(1)&lt;/script&gt; - &#34; onmouseover=&#34;alert(2)</wa-option>)"))
       << got;
+  EXPECT_TRUE(contains(
+      got, R"(&lt;script&gt;alert(1)&lt;/script&gt; - 1&#39;&amp;2 available</wa-option>)"));
   EXPECT_TRUE(
-      has(got, R"(&lt;script&gt;alert(1)&lt;/script&gt; - 1&#39;&amp;2 available</wa-option>)"));
-  EXPECT_TRUE(has(got, R"(></wa-avatar>&lt;script&gt;alert(1)&lt;/script&gt;</wa-dropdown-item>)"));
+      contains(got, R"(></wa-avatar>&lt;script&gt;alert(1)&lt;/script&gt;</wa-dropdown-item>)"));
   EXPECT_EQ(count(got, R"(value="x&#34; onmouseover=&#34;y&lt;z&gt;")"), 2u);  // QR and copy
-  EXPECT_TRUE(has(got, R"(<span style="flex: 1;">x&#34; onmouseover=&#34;y&lt;z&gt;</span>)"));
+  EXPECT_TRUE(contains(got, R"(<span style="flex: 1;">x&#34; onmouseover=&#34;y&lt;z&gt;</span>)"));
 }
 
 TEST(Drawers, AllDrawersInOrderStylesThriceSwapScriptOnce) {
@@ -252,10 +244,10 @@ TEST(DrawerScripts, OneFunctionEachWithTheTriggerNames) {
   EXPECT_TRUE(trig.starts_with("function drawerTriggerScript() {"));
   EXPECT_EQ(count(swap, "function "), 1u);
   EXPECT_EQ(count(trig, "function "), 1u);
-  EXPECT_TRUE(has(swap, "'swap-direction-btn'"));
-  EXPECT_TRUE(has(swap, "'rotate(180deg)'"));
+  EXPECT_TRUE(contains(swap, "'swap-direction-btn'"));
+  EXPECT_TRUE(contains(swap, "'rotate(180deg)'"));
   for (std::string_view name : {"'receive'", "'send'", "'swap'", "data-drawer-open", "'-drawer'"}) {
-    EXPECT_TRUE(has(trig, name)) << name;
+    EXPECT_TRUE(contains(trig, name)) << name;
   }
 }
 
@@ -266,7 +258,7 @@ TEST(DrawerStyles, OneStyleElementWithEveryRule) {
        {".drawer-form {", ".drawer-form-content {", ".qr-container {", ".address-display {",
         ".swap-token-box {", ".swap-arrow {", ".swap-arrow wa-icon-button {", ".gas-settings {",
         ".preview-row {", ".preview-row .label {"}) {
-    EXPECT_TRUE(has(got, selector)) << selector;
+    EXPECT_TRUE(contains(got, selector)) << selector;
   }
 }
 

@@ -11,6 +11,7 @@
 #include "kit/json.h"
 #include "kit/kit.h"
 #include "models/auth.h"
+#include "text_search.h"
 #include "views/welcome.h"
 
 namespace {
@@ -18,10 +19,6 @@ namespace {
 using signintest::Answer;
 using stepflowtest::HX;
 using stepflowtest::kHTML;
-
-bool contains(std::string_view hay, std::string_view needle) {
-  return hay.find(needle) != std::string_view::npos;
-}
 
 std::string page(std::string_view kind) {
   const models::AuthRequest req = models::DefaultAuthRequest(kind);

@@ -12,6 +12,7 @@
 #include "handlers/sign_in_checks.h"
 #include "handlers/step_flow_request.h"
 #include "kit/kit.h"
+#include "text_search.h"
 #include "views/login_page.h"
 #include "views/welcome.h"
 
@@ -32,10 +33,6 @@ std::string fragment(std::string_view step) {
   const models::LoginState s = state(step);
   return kit::renderToString(views::LoginStepWithOOB(s));
 }
-bool contains(std::string_view hay, std::string_view needle) {
-  return hay.find(needle) != std::string_view::npos;
-}
-
 const std::string& waiting() {
   static const std::string s = kit::renderToString(views::QRStatusWaiting());
   return s;

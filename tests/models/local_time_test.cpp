@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "scoped_tz.h"
+#include "local_zone.h"
 
 namespace {
 

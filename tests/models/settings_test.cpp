@@ -8,26 +8,12 @@
 #include <optional>
 #include <string>
 
-#include "scoped_tz.h"
+#include "local_zone.h"
 
 namespace {
 
 using namespace std::chrono;
 using models::TimePoint;
-
-// A local wall-clock moment (seconds plus a fraction) as a time point.
-TimePoint localTime(int year, int month, int day, int hour, int minute, int second,
-                    milliseconds fraction = milliseconds(0)) {
-  std::tm t{};
-  t.tm_year = year - 1900;
-  t.tm_mon = month - 1;
-  t.tm_mday = day;
-  t.tm_hour = hour;
-  t.tm_min = minute;
-  t.tm_sec = second;
-  t.tm_isdst = -1;
-  return system_clock::from_time_t(std::mktime(&t)) + fraction;
-}
 
 // "YYYY-MM-DD hh:mm:ss.mmm" of a time point in local time.
 std::string local(TimePoint p) {

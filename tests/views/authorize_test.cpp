@@ -17,7 +17,8 @@ using stepflowtest::count;
 using stepflowtest::render;
 
 std::string styles() {
-  return "<style>" + std::string(views::assets::authorize_css.view()) + "</style>";
+  return "<style>" + std::string(views::assets::indicator_css.view()) +
+         std::string(views::assets::authorize_css.view()) + "</style>";
 }
 
 // The value of the approve button's hx-vals attribute, unescaped.

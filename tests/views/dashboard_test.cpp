@@ -10,6 +10,7 @@
 #include "kit/kit.h"
 #include "kit/script.h"
 #include "models/dashboard.h"
+#include "text_search.h"
 #include "views_assets.h"
 
 namespace {
@@ -18,14 +19,6 @@ const std::string kHostile = R"(<script>x</script>" onmouseover="a&'b)";
 const std::string kHostileEscaped =
     "&lt;script&gt;x&lt;/script&gt;&#34; onmouseover=&#34;a&amp;&#39;b";
 
-size_t count(std::string_view hay, std::string_view needle) {
-  size_t n = 0;
-  for (size_t p = hay.find(needle); p != std::string_view::npos; p = hay.find(needle, p + 1)) ++n;
-  return n;
-}
-bool has(std::string_view hay, std::string_view needle) {
-  return hay.find(needle) != std::string_view::npos;
-}
 std::string render(const kit::Component& c) { return kit::renderToString(c); }
 
 const models::DashboardData& sample() {
@@ -86,9 +79,9 @@ TEST(DashboardContent, TabKeyPicksExactlyOnePanel) {
           << "tab " << c.tab << ", title " << titles[i];
     }
     // The fragment carries no dashboard style block, drawer or trigger script.
-    EXPECT_FALSE(has(got, kDashboardStyle)) << c.tab;
-    EXPECT_FALSE(has(got, "<wa-drawer")) << c.tab;
-    EXPECT_FALSE(has(got, triggerName())) << c.tab;
+    EXPECT_FALSE(contains(got, kDashboardStyle)) << c.tab;
+    EXPECT_FALSE(contains(got, "<wa-drawer")) << c.tab;
+    EXPECT_FALSE(contains(got, triggerName())) << c.tab;
   }
 }
 
@@ -120,7 +113,7 @@ TEST(DashboardContent, ActivityReadsItsOwnMarketCapRowsNotTheData) {
   models::DashboardData data = models::DefaultDashboardData();
   data.MarketCapBubble = {{"ZZZ", "Other", 1}};
   const std::string got = render(views::DashboardContent(data, "activity"));
-  EXPECT_FALSE(has(got, "ZZZ"));
+  EXPECT_FALSE(contains(got, "ZZZ"));
   EXPECT_EQ(count(got, R"(\"name\":)"), 10u);
 }
 
@@ -129,9 +122,9 @@ TEST(DashboardContent, ActivityReadsItsOwnMarketCapRowsNotTheData) {
 TEST(DashboardPage, ShellStylesContentDrawersThenTriggers) {
   const std::string got = render(views::DashboardPage(sample(), "overview"));
   EXPECT_TRUE(got.starts_with("<!DOCTYPE html>")) << got.substr(0, 80);
-  EXPECT_TRUE(has(got, "<title>Dashboard - Teyo - Teyo Ovel Wallet</title>"));
-  EXPECT_TRUE(has(got, "Teyo Wallet"));
-  EXPECT_TRUE(has(got, "teyo1x9f...7k2m"));
+  EXPECT_TRUE(contains(got, "<title>Dashboard - Teyo - Teyo Ovel Wallet</title>"));
+  EXPECT_TRUE(contains(got, "Teyo Wallet"));
+  EXPECT_TRUE(contains(got, "teyo1x9f...7k2m"));
   EXPECT_EQ(count(got, kDashboardStyle), 1u);
   EXPECT_EQ(count(got, kDrawerStyle), 3u);
   EXPECT_EQ(count(got, R"(<div id="dashboard-content">)"), 1u);
@@ -141,8 +134,8 @@ TEST(DashboardPage, ShellStylesContentDrawersThenTriggers) {
   EXPECT_EQ(count(got, "<script>window." + triggerName() + " = "), 1u);
   EXPECT_EQ(count(got, "<script>" + triggerName() + "()</script>"), 1u);
   // The pieces stand in order, with the spaces and the comment between them.
-  EXPECT_TRUE(has(got, kDashboardStyle + R"( <div id="dashboard-content">)"));
-  EXPECT_TRUE(has(got, R"(</div> <!-- Drawers --> <wa-drawer label="Receive")"));
+  EXPECT_TRUE(contains(got, kDashboardStyle + R"( <div id="dashboard-content">)"));
+  EXPECT_TRUE(contains(got, R"(</div> <!-- Drawers --> <wa-drawer label="Receive")"));
   const size_t content = got.find(R"(<div id="dashboard-content">)");
   const size_t receive = got.find(R"(id="receive-drawer")");
   const size_t send = got.find(R"(id="send-drawer")");
@@ -152,21 +145,21 @@ TEST(DashboardPage, ShellStylesContentDrawersThenTriggers) {
   EXPECT_LT(receive, send);
   EXPECT_LT(send, swap);
   EXPECT_LT(swap, trigger);
-  EXPECT_TRUE(has(got, " <script>window." + triggerName() + " = "));
+  EXPECT_TRUE(contains(got, " <script>window." + triggerName() + " = "));
   EXPECT_TRUE(got.ends_with("()</script></main></wa-page></body></html>"))
       << got.substr(got.size() - 120);
   // The wallet address of the drawers, 48 characters.
   EXPECT_EQ(count(got, "teyo1x9f4h2k8m3n5p7q2r4s6t8v0w3x5y7z9a1b3c5d7k2m"), 3u);
   EXPECT_EQ(std::string_view("teyo1x9f4h2k8m3n5p7q2r4s6t8v0w3x5y7z9a1b3c5d7k2m").size(), 48u);
   // The content element holds the same markup as the fragment form.
-  EXPECT_TRUE(has(got, render(views::DashboardContent(sample(), "overview"))));
+  EXPECT_TRUE(contains(got, render(views::DashboardContent(sample(), "overview"))));
 }
 
 TEST(DashboardPage, UnknownTabStillWritesStylesDrawersAndTriggers) {
   for (std::string_view tab : {"settings", "Overview", "tokens "}) {
     const std::string got = render(views::DashboardPage(sample(), tab));
     EXPECT_TRUE(
-        has(got, kDashboardStyle + R"( <div id="dashboard-content"></div> <!-- Drawers --> )"))
+        contains(got, kDashboardStyle + R"( <div id="dashboard-content"></div> <!-- Drawers --> )"))
         << tab;
     EXPECT_EQ(count(got, "<wa-drawer "), 3u) << tab;
     EXPECT_EQ(count(got, "<script>" + triggerName() + "()</script>"), 1u) << tab;
@@ -175,15 +168,16 @@ TEST(DashboardPage, UnknownTabStillWritesStylesDrawersAndTriggers) {
 
 TEST(DashboardPage, NavigationHighlightFollowsTheTab) {
   const std::string tokens = render(views::DashboardPage(sample(), "tokens"));
-  EXPECT_TRUE(has(tokens, R"(href="/dashboard?tab=tokens" class="nav-item active")")) << tokens;
-  EXPECT_FALSE(has(tokens, R"(href="/dashboard?tab=overview" class="nav-item active")"));
-  EXPECT_TRUE(has(tokens, kTokensTitle));
+  EXPECT_TRUE(contains(tokens, R"(href="/dashboard?tab=tokens" class="nav-item active")"))
+      << tokens;
+  EXPECT_FALSE(contains(tokens, R"(href="/dashboard?tab=overview" class="nav-item active")"));
+  EXPECT_TRUE(contains(tokens, kTokensTitle));
 }
 
 TEST(DashboardPage, HostileTabIsEscapedAndShowsNothing) {
   const std::string got = render(views::DashboardPage(sample(), kHostile));
-  EXPECT_FALSE(has(got, kHostile));
-  EXPECT_TRUE(has(got, R"(<div id="dashboard-content"></div>)"));
+  EXPECT_FALSE(contains(got, kHostile));
+  EXPECT_TRUE(contains(got, R"(<div id="dashboard-content"></div>)"));
 }
 
 TEST(DashboardStyles, OneBlockWithEveryPanelsRulesAndTheMediaQueriesLast) {
@@ -213,7 +207,7 @@ TEST(DashboardStyles, OneBlockWithEveryPanelsRulesAndTheMediaQueriesLast) {
                                     ".nft-card:hover .nft-actions {",
                                     ".nft-actions wa-icon-button {",
                                     ".nft-value {"}) {
-    EXPECT_TRUE(has(got, selector)) << selector;
+    EXPECT_TRUE(contains(got, selector)) << selector;
   }
   const size_t wide = got.find("@media (max-width: 1024px)");
   const size_t narrow = got.find("@media (max-width: 900px)");
@@ -234,26 +228,26 @@ TEST(OverviewPanel, HeaderWithQuickActions) {
       R"(<wa-button variant="brand" size="small" data-drawer-open="swap"><wa-icon slot="start" name="arrow-right-arrow-left"></wa-icon> Swap</wa-button></div></div></header>)"))
       << got.substr(0, 400);
   EXPECT_EQ(count(got, "data-drawer-open="), 3u);
-  EXPECT_FALSE(has(got, "hx-get"));
+  EXPECT_FALSE(contains(got, "hx-get"));
 }
 
 TEST(OverviewPanel, StatsChartCardsAndAccountsInOrder) {
   const std::string got = render(views::OverviewPanel(sample()));
-  EXPECT_TRUE(has(
+  EXPECT_TRUE(contains(
       got,
       R"(<wa-format-number type="currency" currency="USD" value="12847.32" lang="en-US"></wa-format-number></span> <wa-badge variant="success" pill><wa-icon name="arrow-trend-up"></wa-icon> +2.4%</wa-badge>)"));
-  EXPECT_TRUE(has(
+  EXPECT_TRUE(contains(
       got,
       R"(<span class="wa-heading-2xl" style="color: var(--wa-color-success);">+$302.18</span>)"));
-  EXPECT_TRUE(has(
+  EXPECT_TRUE(contains(
       got,
       R"(<!-- Portfolio Performance Chart --><wa-card style="margin-bottom: var(--wa-space-l);">)"));
-  EXPECT_TRUE(has(
+  EXPECT_TRUE(contains(
       got,
       R"(<wa-radio-group value="1w" orientation="horizontal"><wa-radio value="1d" appearance="button">1D</wa-radio><wa-radio value="1w" appearance="button">1W</wa-radio><wa-radio value="1m" appearance="button">1M</wa-radio><wa-radio value="1y" appearance="button">1Y</wa-radio></wa-radio-group></div>)"
       R"(<div id="portfolio-chart" class="stacked-area-chart" style="width: 100%;"></div>)"));
-  EXPECT_TRUE(has(got, R"(\"date\":\"2024-12-25\",\"industry\":\"ETH\",\"value\":3200)"));
-  EXPECT_TRUE(has(
+  EXPECT_TRUE(contains(got, R"(\"date\":\"2024-12-25\",\"industry\":\"ETH\",\"value\":3200)"));
+  EXPECT_TRUE(contains(
       got,
       R"(<table class="tx-table"><thead><tr><th>Type</th><th>Asset</th><th>Amount</th><th>Date</th><th></th></tr></thead><tbody>)"));
   EXPECT_EQ(count(got, R"(<div class="token-row">)"), 4u);
@@ -273,9 +267,9 @@ TEST(OverviewPanel, EmptyListsGiveAnEmptyCardAndAHeadOnlyTable) {
   data.Tokens.clear();
   data.Transactions.clear();
   const std::string got = render(views::OverviewPanel(data));
-  EXPECT_TRUE(has(got, R"(Add Token</wa-button></div></wa-card>)"));
-  EXPECT_TRUE(has(got, R"(<th></th></tr></thead><tbody></tbody></table>)"));
-  EXPECT_FALSE(has(got, "token-row"));
+  EXPECT_TRUE(contains(got, R"(Add Token</wa-button></div></wa-card>)"));
+  EXPECT_TRUE(contains(got, R"(<th></th></tr></thead><tbody></tbody></table>)"));
+  EXPECT_FALSE(contains(got, "token-row"));
 }
 
 TEST(OverviewPanel, HostileBalanceAndChangeAreEscaped) {
@@ -283,9 +277,9 @@ TEST(OverviewPanel, HostileBalanceAndChangeAreEscaped) {
   data.TotalBalance = kHostile;
   data.Change24h = kHostile;
   const std::string got = render(views::OverviewPanel(data));
-  EXPECT_FALSE(has(got, kHostile));
-  EXPECT_TRUE(has(got, R"(value=")" + kHostileEscaped + R"(" lang="en-US")"));
-  EXPECT_TRUE(has(got, R"(color: var(--wa-color-success);">)" + kHostileEscaped + "</span>"));
+  EXPECT_FALSE(contains(got, kHostile));
+  EXPECT_TRUE(contains(got, R"(value=")" + kHostileEscaped + R"(" lang="en-US")"));
+  EXPECT_TRUE(contains(got, R"(color: var(--wa-color-success);">)" + kHostileEscaped + "</span>"));
 }
 
 TEST(TokenRow, ExactMarkup) {
@@ -306,11 +300,11 @@ TEST(TokenRow, HostileValuesEscapedAndColourSanitised) {
       kHostile, kHostile, kHostile, kHostile, kHostile, true, R"(red;" onclick="x)",
       kHostile, kHostile};
   const std::string got = render(views::TokenRow(t));
-  EXPECT_FALSE(has(got, kHostile));
-  EXPECT_FALSE(has(got, R"(onclick=")"));
+  EXPECT_FALSE(contains(got, kHostile));
+  EXPECT_FALSE(contains(got, R"(onclick=")"));
   EXPECT_TRUE(
-      has(got, R"(<wa-avatar initials=")" + kHostileEscaped +
-                   R"(" style="--size: 40px; background: red;\000022 onclick=\000022x;">)"));
+      contains(got, R"(<wa-avatar initials=")" + kHostileEscaped +
+                        R"(" style="--size: 40px; background: red;\000022 onclick=\000022x;">)"));
   EXPECT_EQ(count(got, kHostileEscaped), 5u);  // initials, name, symbol, balance, value
 }
 
@@ -356,8 +350,8 @@ TEST(TransactionTableRow, KindTableAndAmountColour) {
     const models::Transaction tx{std::string(c.type), "A", "-1", "$1", "D", "T", "H",
                                  c.positive,          "X"};
     const std::string got = render(views::TransactionTableRow(tx));
-    EXPECT_TRUE(has(got, c.wantType)) << c.type << ": " << got;
-    EXPECT_TRUE(has(got, R"(<span style=")" + std::string(c.wantColor) + R"(">-1</span>)"))
+    EXPECT_TRUE(contains(got, c.wantType)) << c.type << ": " << got;
+    EXPECT_TRUE(contains(got, R"(<span style=")" + std::string(c.wantColor) + R"(">-1</span>)"))
         << c.type << ": " << got;
   }
 }
@@ -366,10 +360,10 @@ TEST(TransactionTableRow, HostileValuesEscaped) {
   const models::Transaction tx{"send",   kHostile, kHostile, kHostile, kHostile,
                                kHostile, kHostile, false,    kHostile};
   const std::string got = render(views::TransactionTableRow(tx));
-  EXPECT_FALSE(has(got, kHostile));
+  EXPECT_FALSE(contains(got, kHostile));
   EXPECT_EQ(count(got, kHostileEscaped), 6u);  // asset, amount, USD, date, time, hash; no address
-  EXPECT_TRUE(
-      has(got, R"(<wa-copy-button value=")" + kHostileEscaped + R"(" copy-label="Copy hash">)"));
+  EXPECT_TRUE(contains(
+      got, R"(<wa-copy-button value=")" + kHostileEscaped + R"(" copy-label="Copy hash">)"));
 }
 
 TEST(TxAmountStyle, SuccessOrDanger) {
@@ -389,12 +383,12 @@ TEST(AccountCard, ActiveBadgeOrOptionsButton) {
       views::AccountCard("T", "Trading", "teyo1k4m...9p3q", "var(--wa-color-neutral-400)", false));
   EXPECT_TRUE(inactive.ends_with(
       R"(</div></div><wa-icon-button name="ellipsis-vertical" label="Options"></wa-icon-button></div>)"));
-  EXPECT_FALSE(has(inactive, "wa-badge"));
+  EXPECT_FALSE(contains(inactive, "wa-badge"));
   const std::string hostile =
       render(views::AccountCard(kHostile, kHostile, kHostile, kHostile, false));
-  EXPECT_FALSE(has(hostile, kHostile));
+  EXPECT_FALSE(contains(hostile, kHostile));
   EXPECT_EQ(count(hostile, kHostileEscaped), 3u);
-  EXPECT_TRUE(has(
+  EXPECT_TRUE(contains(
       hostile,
       R"(background: \00003Cscript&gt;x\00003C/script&gt;\000022 onmouseover=\000022a&amp;&#39;b;")"));
 }
@@ -445,8 +439,8 @@ TEST(TokensPanel, HeaderCardsSearchAndHead) {
 TEST(TokensPanel, EmptyListKeepsEverythingButRows) {
   const std::string got = render(views::TokensPanel({}));
   EXPECT_TRUE(got.ends_with("<th></th></tr></thead> <tbody></tbody></table></wa-card>"));
-  EXPECT_TRUE(has(got, R"(<span class="wa-heading-2xl">7</span>)"));
-  EXPECT_TRUE(has(got, "Search tokens..."));
+  EXPECT_TRUE(contains(got, R"(<span class="wa-heading-2xl">7</span>)"));
+  EXPECT_TRUE(contains(got, "Search tokens..."));
 }
 
 TEST(TokenTableRow, ExactMarkupOfTheSampleEther) {
@@ -481,24 +475,24 @@ TEST(TokenTableRow, PositiveAloneDecidesTheChangeCell) {
     models::Token t = sample().Tokens[0];
     t.Change = c.change;
     t.Positive = c.positive;
-    EXPECT_TRUE(has(render(views::TokenTableRow(t)), c.want)) << c.change;
+    EXPECT_TRUE(contains(render(views::TokenTableRow(t)), c.want)) << c.change;
   }
   // The sample: USDC rises (0.00% counts as not a loss), AVAX falls.
-  EXPECT_TRUE(
-      has(render(views::TokenTableRow(sample().Tokens[2])), R"(<span class="change-positive">)"));
-  EXPECT_TRUE(
-      has(render(views::TokenTableRow(sample().Tokens[3])), R"(<span class="change-negative">)"));
+  EXPECT_TRUE(contains(render(views::TokenTableRow(sample().Tokens[2])),
+                       R"(<span class="change-positive">)"));
+  EXPECT_TRUE(contains(render(views::TokenTableRow(sample().Tokens[3])),
+                       R"(<span class="change-negative">)"));
 }
 
 TEST(TokenTableRow, HostileValuesEscapedInTextAndAttributes) {
   const models::Token t{kHostile, kHostile, kHostile, kHostile, kHostile,
                         false,    kHostile, kHostile, kHostile};
   const std::string got = render(views::TokenTableRow(t));
-  EXPECT_FALSE(has(got, kHostile));
-  EXPECT_FALSE(has(got, "<script>"));
-  EXPECT_TRUE(has(got, "<td>" + kHostileEscaped + " " + kHostileEscaped + "</td>"));
-  EXPECT_TRUE(has(got, R"(<wa-avatar initials=")" + kHostileEscaped +
-                           R"(" style="--size: 36px; background: \00003Cscript&gt;)"));
+  EXPECT_FALSE(contains(got, kHostile));
+  EXPECT_FALSE(contains(got, "<script>"));
+  EXPECT_TRUE(contains(got, "<td>" + kHostileEscaped + " " + kHostileEscaped + "</td>"));
+  EXPECT_TRUE(contains(got, R"(<wa-avatar initials=")" + kHostileEscaped +
+                                R"(" style="--size: 36px; background: \00003Cscript&gt;)"));
   // initials, name, symbol twice, network, change, balance, value
   EXPECT_EQ(count(got, kHostileEscaped), 8u);
 }
@@ -533,7 +527,7 @@ TEST(StatCard, VariantAddsAColourClass) {
         << c.variant;
   }
   const std::string hostile = render(views::StatCard(kHostile, kHostile, kHostile, kHostile));
-  EXPECT_FALSE(has(hostile, kHostile));
+  EXPECT_FALSE(contains(hostile, kHostile));
   EXPECT_EQ(count(hostile, kHostileEscaped), 3u);
 }
 
@@ -543,13 +537,13 @@ TEST(NFTsPanel, HeaderCardsSelectsAndGrid) {
       R"(<header style="margin-bottom: var(--wa-space-l);"><div class="wa-flank"><div class="wa-stack wa-gap-2xs"><span class="wa-heading-l">NFTs</span> <span class="wa-caption-s" style="color: var(--wa-color-neutral-500);">Your digital collectibles portfolio</span></div>)"
       R"(<div class="wa-cluster wa-gap-s"><wa-button variant="neutral" appearance="outlined" size="small"><wa-icon slot="start" name="eye-slash"></wa-icon> Hidden (2)</wa-button> <wa-button variant="brand" size="small"><wa-icon slot="start" name="plus"></wa-icon> Import NFT</wa-button></div></div></header>)"
       R"(<div class="wa-grid stats-grid">)"));
-  EXPECT_TRUE(has(
+  EXPECT_TRUE(contains(
       got,
       render(views::StatCard("Total NFTs", "12", "across 5 collections", "neutral")) +
           render(views::StatCard("Estimated Value", "$8,420.50", "+12.4% this week", "success")) +
           render(views::StatCard("Floor Value", "4.2 ETH", "$9,851.40", "neutral")) +
           "</div><wa-card>"));
-  EXPECT_TRUE(has(
+  EXPECT_TRUE(contains(
       got,
       R"(<div class="filter-bar"><wa-select placeholder="All Collections" size="small" style="min-width: 160px;" clearable><wa-option value="bayc">Bored Ape Yacht Club</wa-option><wa-option value="teyo">Teyo Genesis</wa-option></wa-select> )"
       R"(<wa-select placeholder="Sort by" value="recent" size="small" style="min-width: 140px;"><wa-option value="recent">Recently Added</wa-option><wa-option value="value-high">Value: High to Low</wa-option><wa-option value="value-low">Value: Low to High</wa-option></wa-select></div><div class="nft-grid">)"));
@@ -557,7 +551,7 @@ TEST(NFTsPanel, HeaderCardsSelectsAndGrid) {
                             render(views::NFTCard(sample().NFTs[1])) + "</div></wa-card>"));
   const std::string empty = render(views::NFTsPanel({}));
   EXPECT_TRUE(empty.ends_with(R"(<div class="nft-grid"></div></wa-card>)"));
-  EXPECT_TRUE(has(empty, "across 5 collections"));
+  EXPECT_TRUE(contains(empty, "across 5 collections"));
 }
 
 TEST(NFTCard, ExactMarkupOfTheFirstSample) {
@@ -576,8 +570,8 @@ TEST(NFTCard, ExactMarkupOfTheFirstSample) {
           R"(<div class="nft-info"><div class="nft-collection"><wa-icon name="badge-check" variant="solid" style="color: var(--wa-color-primary); font-size: 12px;"></wa-icon> )"
           R"(<span class="nft-collection-name">Bored Ape Yacht Club</span></div><div class="nft-name">Bored Ape #4521</div>)"
           R"(<div class="nft-price-row"><span class="nft-floor">Floor: 28.5 ETH</span> <span class="nft-value">32.0 ETH</span></div></div></div>)");
-  EXPECT_TRUE(has(render(views::NFTCard(sample().NFTs[1])),
-                  R"(<wa-badge variant="brand" pill>Rare</wa-badge>)"));
+  EXPECT_TRUE(contains(render(views::NFTCard(sample().NFTs[1])),
+                       R"(<wa-badge variant="brand" pill>Rare</wa-badge>)"));
 }
 
 TEST(NFTCard, BadgeAndVerifiedAreOptional) {
@@ -585,24 +579,25 @@ TEST(NFTCard, BadgeAndVerifiedAreOptional) {
   n.Badge = "";
   n.Verified = false;
   const std::string got = render(views::NFTCard(n));
-  EXPECT_FALSE(has(got, "nft-badge"));
-  EXPECT_FALSE(has(got, "wa-badge"));
-  EXPECT_FALSE(has(got, "badge-check"));
-  EXPECT_TRUE(has(got, R"(alt="Bored Ape #4521"> <div class="nft-actions">)"));
-  EXPECT_TRUE(has(got, R"(<div class="nft-collection"><span class="nft-collection-name">)"));
+  EXPECT_FALSE(contains(got, "nft-badge"));
+  EXPECT_FALSE(contains(got, "wa-badge"));
+  EXPECT_FALSE(contains(got, "badge-check"));
+  EXPECT_TRUE(contains(got, R"(alt="Bored Ape #4521"> <div class="nft-actions">)"));
+  EXPECT_TRUE(contains(got, R"(<div class="nft-collection"><span class="nft-collection-name">)"));
   n.Badge = "listed";
-  EXPECT_TRUE(
-      has(render(views::NFTCard(n)),
-          R"(<div class="nft-badge"><wa-badge variant="neutral" pill>listed</wa-badge></div>)"));
+  EXPECT_TRUE(contains(
+      render(views::NFTCard(n)),
+      R"(<div class="nft-badge"><wa-badge variant="neutral" pill>listed</wa-badge></div>)"));
 }
 
 TEST(NFTCard, HostileValuesEscaped) {
   const models::NFT n{kHostile, kHostile, kHostile, kHostile, kHostile, kHostile, true};
   const std::string got = render(views::NFTCard(n));
-  EXPECT_FALSE(has(got, kHostile));
+  EXPECT_FALSE(contains(got, kHostile));
   EXPECT_TRUE(
-      has(got, R"(<img src=")" + kHostileEscaped + R"(" alt=")" + kHostileEscaped + R"(">)"));
-  EXPECT_TRUE(has(got, R"(<wa-badge variant="neutral" pill>)" + kHostileEscaped + "</wa-badge>"));
+      contains(got, R"(<img src=")" + kHostileEscaped + R"(" alt=")" + kHostileEscaped + R"(">)"));
+  EXPECT_TRUE(
+      contains(got, R"(<wa-badge variant="neutral" pill>)" + kHostileEscaped + "</wa-badge>"));
   EXPECT_EQ(count(got, kHostileEscaped), 7u);  // src, alt, badge, collection, name, floor, value
 }
 
@@ -626,16 +621,16 @@ TEST(ActivityPanel, SectionsInOrderWithTheChartLast) {
       << got;
   EXPECT_TRUE(got.ends_with(")</script></div></wa-card>"));
   EXPECT_EQ(count(got, R"(\"name\":)"), 10u);
-  EXPECT_TRUE(has(got, R"([{\"name\":\"BTC\",\"sector\":\"Layer 1\",\"value\":45000},)"));
+  EXPECT_TRUE(contains(got, R"([{\"name\":\"BTC\",\"sector\":\"Layer 1\",\"value\":45000},)"));
 }
 
 TEST(ActivityPanelWithData, EmptyListStillWritesTheWholeTab) {
   const std::string got = render(views::ActivityPanelWithData({}));
-  EXPECT_TRUE(has(got, R"(<div id="market-cap-bubble" class="bubble-chart"></div>)"));
-  EXPECT_TRUE(has(got, R"(("market-cap-bubble","[]")</script>)"));
-  EXPECT_TRUE(has(got, "Pending Actions"));
-  EXPECT_TRUE(has(got, "Active Sessions"));
-  EXPECT_TRUE(has(got, "Connected Apps"));
+  EXPECT_TRUE(contains(got, R"(<div id="market-cap-bubble" class="bubble-chart"></div>)"));
+  EXPECT_TRUE(contains(got, R"(("market-cap-bubble","[]")</script>)"));
+  EXPECT_TRUE(contains(got, "Pending Actions"));
+  EXPECT_TRUE(contains(got, "Active Sessions"));
+  EXPECT_TRUE(contains(got, "Connected Apps"));
 }
 
 TEST(ActivityStatCard, ExactMarkupAndHostileValues) {
@@ -645,7 +640,7 @@ TEST(ActivityStatCard, ExactMarkupAndHostileValues) {
       R"(<wa-icon slot="icon" name="desktop" style="color: var(--wa-color-primary);"></wa-icon></wa-avatar>)"
       R"(<div class="wa-stack wa-gap-3xs"><span class="wa-caption-xs" style="color: var(--wa-color-neutral-500);">Active Sessions</span> <span class="wa-heading-2xl">3</span></div></div></wa-card>)");
   const std::string got = render(views::ActivityStatCard(kHostile, kHostile, kHostile, kHostile));
-  EXPECT_FALSE(has(got, kHostile));
+  EXPECT_FALSE(contains(got, kHostile));
   EXPECT_EQ(count(got, kHostileEscaped), 3u);
   EXPECT_EQ(
       count(got, R"(\00003Cscript&gt;x\00003C/script&gt;\000022 onmouseover=\000022a&amp;&#39;b)"),
@@ -678,7 +673,7 @@ TEST(PendingAction, ExactMarkupAndHostileValues) {
       R"(<div class="wa-cluster wa-gap-xs"><wa-button variant="brand" size="small">Sign</wa-button> <wa-button variant="neutral" appearance="outlined" size="small">Reject</wa-button></div></article>)");
   const std::string got =
       render(views::PendingAction(kHostile, kHostile, kHostile, kHostile, kHostile, kHostile));
-  EXPECT_FALSE(has(got, kHostile));
+  EXPECT_FALSE(contains(got, kHostile));
   EXPECT_EQ(count(got, kHostileEscaped), 5u);
 }
 
@@ -688,14 +683,14 @@ TEST(ActiveSessionsCard, CurrentDeviceFirstDividersBetweenRows) {
   EXPECT_EQ(count(got, "<article "), 3u);
   EXPECT_EQ(count(got, ">Current</wa-badge>"), 1u);
   EXPECT_EQ(count(got, ">Revoke</wa-button>"), 2u);
-  EXPECT_TRUE(has(
+  EXPECT_TRUE(contains(
       got,
       R"(<wa-button appearance="plain" size="small" variant="danger">Sign Out All</wa-button>)"));
-  EXPECT_TRUE(has(got, "Chrome 120 \xC2\xB7 San Francisco, CA"));
+  EXPECT_TRUE(contains(got, "Chrome 120 \xC2\xB7 San Francisco, CA"));
   EXPECT_TRUE(got.ends_with(
       R"(</article></div><div slot="footer"><a href="#" class="wa-cluster wa-gap-xs wa-caption-s" style="color: var(--wa-color-primary);"><span>View session history</span> <wa-icon name="arrow-right"></wa-icon></a></div></wa-card>)"));
-  EXPECT_FALSE(has(got, "<wa-divider></wa-divider></div>"));
-  EXPECT_FALSE(has(got, R"(<div class="wa-stack"><wa-divider>)"));
+  EXPECT_FALSE(contains(got, "<wa-divider></wa-divider></div>"));
+  EXPECT_FALSE(contains(got, R"(<div class="wa-stack"><wa-divider>)"));
 }
 
 TEST(SessionRow, CurrentOrNot) {
@@ -716,7 +711,7 @@ TEST(SessionRow, CurrentOrNot) {
       R"(<wa-button variant="danger" appearance="plain" size="small">Revoke</wa-button></article>)");
   const std::string got =
       render(views::SessionRow(kHostile, kHostile, kHostile, kHostile, kHostile, false));
-  EXPECT_FALSE(has(got, kHostile));
+  EXPECT_FALSE(contains(got, kHostile));
   EXPECT_EQ(count(got, kHostileEscaped), 4u);
 }
 
@@ -730,11 +725,11 @@ TEST(ConnectedAppsCard, OnlyTheSecondAppHasABadge) {
   EXPECT_TRUE(got.starts_with(
       R"(<wa-card><div slot="header" class="wa-flank"><span class="wa-heading-m">Connected Apps</span> <wa-button appearance="plain" size="small">Manage</wa-button></div><div class="wa-stack"><article )"));
   EXPECT_EQ(count(got, "<wa-badge"), 1u);
-  EXPECT_TRUE(has(
+  EXPECT_TRUE(contains(
       got,
       R"(<span class="wa-heading-s">NFT Marketplace</span> <wa-badge variant="warning" pill>transact</wa-badge></div>)"));
-  EXPECT_TRUE(has(got, R"(<span class="wa-heading-s">DeFi Protocol</span> </div>)"));
-  EXPECT_TRUE(has(got, R"(<span class="wa-heading-s">Staking Dashboard</span> </div>)"));
+  EXPECT_TRUE(contains(got, R"(<span class="wa-heading-s">DeFi Protocol</span> </div>)"));
+  EXPECT_TRUE(contains(got, R"(<span class="wa-heading-s">Staking Dashboard</span> </div>)"));
   // Two dividers between the rows, one inside each row's menu.
   EXPECT_EQ(count(got, "</article><wa-divider></wa-divider><article "), 2u);
   EXPECT_TRUE(got.ends_with(
@@ -752,10 +747,11 @@ TEST(ConnectedAppRow, ExactMarkupAndHostileValues) {
       R"(<wa-dropdown-item style="color: var(--wa-color-danger);">Disconnect</wa-dropdown-item></wa-dropdown></article>)");
   const std::string got =
       render(views::ConnectedAppRow(kHostile, kHostile, kHostile, kHostile, kHostile));
-  EXPECT_FALSE(has(got, kHostile));
+  EXPECT_FALSE(contains(got, kHostile));
   EXPECT_EQ(count(got, kHostileEscaped), 4u);  // initials, name, domain, badge
-  EXPECT_TRUE(has(got, R"(<wa-badge variant="warning" pill>)" + kHostileEscaped + "</wa-badge>"));
-  EXPECT_TRUE(has(got, R"(style="--size: 36px; background: \00003Cscript&gt;)"));
+  EXPECT_TRUE(
+      contains(got, R"(<wa-badge variant="warning" pill>)" + kHostileEscaped + "</wa-badge>"));
+  EXPECT_TRUE(contains(got, R"(style="--size: 36px; background: \00003Cscript&gt;)"));
 }
 
 TEST(DashboardViews, NothingIsWrittenOnceTheContextIsDone) {

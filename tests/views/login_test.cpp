@@ -14,10 +14,7 @@ using stepflowtest::contains;
 using stepflowtest::count;
 using stepflowtest::render;
 
-std::string styles() {
-  return "<style>" + std::string(views::assets::step_frame_css.view()) +
-         std::string(views::assets::login_css.view()) + "</style>";
-}
+std::string styles() { return stepflowtest::flowStyles(views::assets::login_css); }
 
 std::string script(kit::Html source) {
   return "<script>" + std::string(source.view()) + "</script>";

@@ -12,8 +12,8 @@
 #include <string>
 #include <string_view>
 
+#include "local_zone.h"
 #include "models/settings.h"
-#include "scoped_tz.h"
 #include "views/settings.h"
 #include "views/step_flow_test_util.h"
 
@@ -38,18 +38,6 @@ class FixedClockTest : public ::testing::Test {
   void SetUp() override { views::setSettingsClock(&fixedNow); }
   void TearDown() override { views::setSettingsClock(nullptr); }
 };
-
-// A wall-clock time in the current TZ.
-inline TimePoint localTime(int year, int month, int day, int hour = 12, int minute = 0) {
-  std::tm tm{};
-  tm.tm_year = year - 1900;
-  tm.tm_mon = month - 1;
-  tm.tm_mday = day;
-  tm.tm_hour = hour;
-  tm.tm_min = minute;
-  tm.tm_isdst = -1;
-  return std::chrono::system_clock::from_time_t(std::mktime(&tm));
-}
 
 // How many elements and attributes a piece of markup has: a text can change
 // neither unless it escapes its place. Script and style bodies are skipped.

@@ -62,10 +62,11 @@ TEST(StepFrame, FragmentEndsWithTheOutOfBandStepper) {
 }
 
 TEST(StepFrame, FlowStylesStartWithTheSharedRules) {
-  EXPECT_EQ(render(views::stepFlowStyles("p{}"_html)),
-            "<style>" + std::string(views::assets::step_frame_css.view()) + "p{}</style>");
+  const std::string got = render(views::stepFlowStyles("p{}"_html));
+  EXPECT_EQ(got, "<style>" + std::string(views::assets::indicator_css.view()) +
+                     std::string(views::assets::step_frame_css.view()) + "p{}</style>");
   // The indicator shows whichever element the library marks.
-  std::string_view css = views::assets::step_frame_css.view();
+  std::string_view css = got;
   EXPECT_NE(css.find(".htmx-request .htmx-indicator"), std::string_view::npos);
   EXPECT_NE(css.find(".htmx-request.htmx-indicator"), std::string_view::npos);
   EXPECT_NE(css.find(".htmx-request.step-content"), std::string_view::npos);
