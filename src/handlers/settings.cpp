@@ -13,9 +13,10 @@ void handleSettings(http::ResponseWriter& w, http::Request& r) {
   std::string_view tab = r.queryValue("tab");
   if (tab.empty()) tab = "profile";
   // Fresh sample values for every request, written into this thread's
-  // record so that its storage is reused.
+  // record so that its storage is reused; one clock reading for all of them,
+  // so that dates and the relative times beside them agree.
   thread_local models::SettingsData data;
-  models::DefaultSettingsData(data);
+  models::DefaultSettingsData(data, views::settingsNow());
   // A write error (a client gone) only ends the answer early.
   (void)kit::render(views::SettingsPage(data, tab), w.body(), r.context());
 }

@@ -107,3 +107,22 @@ TEST(Renderer, RenderingIntoAGrownBufferAllocatesNothing) {
 }
 
 }  // namespace
+
+// A literal written as indented markup is sent as the compact text.
+TEST(HtmlLiteral, LineBreaksAndTheirIndentationAreDropped) {
+  struct Case {
+    std::string_view got, want;
+  };
+  const Case cases[] = {
+      {R"(<div>
+            <span>a</span> <span>b</span>
+          </div>)"_html.view(),
+       "<div><span>a</span> <span>b</span></div>"},
+      {"one line, spaces kept:  two"_html.view(), "one line, spaces kept:  two"},
+      {"tab\tafter\n\t\tindented by tabs"_html.view(), "tab\tafterindented by tabs"},
+      {"\n\n  <p>\n\n  </p>\n"_html.view(), "<p></p>"},
+      {" lead and\n trail "_html.view(), " lead andtrail "},
+      {""_html.view(), ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.got, c.want);
+}
