@@ -8,6 +8,34 @@
 #define TARNEL_WA_KIT_CODE "a3e9d1b7c5f20864"
 #endif
 
+// The older library names. The pages were first written for an earlier
+// generation of Web Awesome and htmx; this is every place where the pinned
+// releases lack or renamed what that markup used, and what stands instead.
+// Texts, labels, icons, ids, classes, hx-* attributes and order are kept.
+//
+// Components, slots and attribute values (every page):
+//   wa-icon-button name=N label=L ...   wa-button appearance="plain" ... holding
+//                                       wa-icon name=N label=L
+//   wa-menu / wa-menu-item              the dropdown's own wa-dropdown-item list
+//   wa-alert                            wa-callout
+//   slot="prefix" / slot="suffix"       slot="start" / slot="end"
+//   size="small" / "medium" / "large"   size="s" / "m" / "l"
+//
+// Design tokens (defined in the token sheet from the release's own tokens):
+//
+// Behaviour (htmx 4 and Web Awesome 3):
+//
+// Shell (document head and shared scripts):
+//
+// Dashboard family:
+//
+// Welcome and registration:
+//
+// Sign-in, approval and the step-flow frame:
+//
+// Settings:
+//
+
 namespace layouts {
 namespace {
 
