@@ -20,6 +20,7 @@
 #include <thread>
 #include <vector>
 
+#include "http/cpus.h"
 #include "http/limits.h"
 #include "http/serve_bytes.h"
 #include "http/url.h"
@@ -777,8 +778,7 @@ struct Server::Impl {
 
   std::error_code listenLocked() {
     if (listening) return {};
-    unsigned n = options.threads != 0 ? options.threads : std::thread::hardware_concurrency();
-    if (n == 0) n = 1;
+    unsigned n = options.threads != 0 ? options.threads : usableCpus();
     beast::error_code ec;
     asio::ip::address addr = asio::ip::make_address(options.host, ec);
     if (ec) return ec;

@@ -20,7 +20,7 @@ namespace http {
 struct ServerOptions {
   std::string host = "0.0.0.0";
   uint16_t port = 8080;  // 0 picks a free port
-  unsigned threads = 0;  // 0: one per core
+  unsigned threads = 0;  // 0: one per CPU this process may use (see cpus.h)
   // A client must finish its request line and headers within this time
   // (counted from the accept, or from the first byte of a later request).
   std::chrono::milliseconds headerTimeout = kHeaderTimeout;

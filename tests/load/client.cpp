@@ -5,8 +5,9 @@
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
+#include <sched.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -21,15 +22,11 @@ extern char** environ;
 
 namespace load {
 
-TestServer::TestServer(std::vector<std::string> args, std::vector<std::string> env) {
+TestServer::TestServer(Launch how) {
   int pipefd[2];
   if (pipe(pipefd) != 0) throw std::runtime_error("pipe");
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, pipefd[1], STDOUT_FILENO);
-  posix_spawn_file_actions_addclose(&actions, pipefd[0]);
   std::vector<std::string> argv = {TARNEL_TEST_SERVER_PATH};
-  argv.insert(argv.end(), args.begin(), args.end());
+  argv.insert(argv.end(), how.args.begin(), how.args.end());
   std::vector<char*> cargv;
   for (auto& a : argv) cargv.push_back(a.data());
   cargv.push_back(nullptr);
@@ -38,20 +35,33 @@ TestServer::TestServer(std::vector<std::string> args, std::vector<std::string> e
   for (char** e = environ; *e != nullptr; ++e) {
     std::string_view have(*e);
     bool replaced = false;
-    for (const auto& add : env) {
+    for (const auto& add : how.env) {
       std::string_view name = std::string_view(add).substr(0, add.find('=') + 1);
       replaced = replaced || have.rfind(name, 0) == 0;
     }
     if (!replaced) cenv.push_back(*e);
   }
-  for (auto& e : env) cenv.push_back(e.data());
+  for (auto& e : how.env) cenv.push_back(e.data());
   cenv.push_back(nullptr);
-  int rc = posix_spawn(&pid_, cargv[0], &actions, nullptr, cargv.data(), cenv.data());
-  posix_spawn_file_actions_destroy(&actions);
-  ::close(pipefd[1]);
-  if (rc != 0) {
+  cpu_set_t cpus;
+  CPU_ZERO(&cpus);
+  for (int cpu : how.cpus) CPU_SET(cpu, &cpus);
+  rlimit files{how.openFiles, how.openFiles};
+  // Between fork and exec the child makes system calls only.
+  pid_ = fork();
+  if (pid_ == 0) {
+    ::dup2(pipefd[1], STDOUT_FILENO);
     ::close(pipefd[0]);
-    throw std::runtime_error("spawn test server");
+    ::close(pipefd[1]);
+    if (!how.cpus.empty() && sched_setaffinity(0, sizeof cpus, &cpus) != 0) _exit(126);
+    if (how.openFiles != 0 && setrlimit(RLIMIT_NOFILE, &files) != 0) _exit(126);
+    execve(cargv[0], cargv.data(), cenv.data());
+    _exit(127);
+  }
+  ::close(pipefd[1]);
+  if (pid_ < 0) {
+    ::close(pipefd[0]);
+    throw std::runtime_error("fork test server");
   }
   std::string line;
   char c;
@@ -78,8 +88,10 @@ bool TestServer::alive() const {
   return waitpid(pid_, &status, WNOHANG) == 0;
 }
 
-int TestServer::openFiles() const {
-  std::string dir = "/proc/" + std::to_string(pid_) + "/fd";
+namespace {
+
+// Entries of a folder, "." and ".." aside; -1 when it cannot be read.
+int countEntries(const std::string& dir) {
   DIR* d = opendir(dir.c_str());
   if (d == nullptr) return -1;
   int n = 0;
@@ -89,6 +101,12 @@ int TestServer::openFiles() const {
   closedir(d);
   return n;
 }
+
+}  // namespace
+
+int TestServer::openFiles() const { return countEntries("/proc/" + std::to_string(pid_) + "/fd"); }
+
+int TestServer::threads() const { return countEntries("/proc/" + std::to_string(pid_) + "/task"); }
 
 long TestServer::residentKiB() const {
   std::ifstream f("/proc/" + std::to_string(pid_) + "/status");

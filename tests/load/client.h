@@ -7,16 +7,29 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace load {
 
-// Starts the test server with `args`, waits for its "PORT=" line; kills it
-// when destroyed.
+// How to start the test server.
+struct Launch {
+  std::vector<std::string> args;
+  // Entries ("NAME=value") added to this process's environment.
+  std::vector<std::string> env;
+  // The CPUs the child may run on; empty: this process's.
+  std::vector<int> cpus;
+  // The child's open-file limit, soft and hard; 0: this process's.
+  unsigned long openFiles = 0;
+};
+
+// Starts the test server, waits for its "PORT=" line; kills it when
+// destroyed.
 class TestServer {
  public:
-  // `env` entries ("NAME=value") are added to this process's environment.
-  explicit TestServer(std::vector<std::string> args = {}, std::vector<std::string> env = {});
+  explicit TestServer(Launch how);
+  explicit TestServer(std::vector<std::string> args = {}, std::vector<std::string> env = {})
+      : TestServer(Launch{std::move(args), std::move(env), {}, 0}) {}
   ~TestServer();
   TestServer(const TestServer&) = delete;
   TestServer& operator=(const TestServer&) = delete;
@@ -27,6 +40,8 @@ class TestServer {
   // Open file descriptors and resident memory (KiB) of the child.
   int openFiles() const;
   long residentKiB() const;
+  // Threads of the child.
+  int threads() const;
 
  private:
   pid_t pid_ = -1;

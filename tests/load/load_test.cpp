@@ -1,6 +1,7 @@
 // Load and fault tests through the real server in a child process. Each is
 // bounded to a few seconds.
 #include <gtest/gtest.h>
+#include <sched.h>
 
 #include <atomic>
 #include <chrono>
@@ -251,6 +252,34 @@ TEST(Load, SlowHeadersAreCutAtTheDeadlineWhileOthersAreServed) {
   auto t0 = Clock::now();
   EXPECT_TRUE(idle.closedByPeer(kIdle + 1500ms));
   EXPECT_GT(Clock::now() - t0, kIdle - 300ms);
+}
+
+TEST(Load, ThreadsFollowTheAffinityMaskTheServerStartsUnder) {
+  cpu_set_t mine;
+  CPU_ZERO(&mine);
+  ASSERT_EQ(sched_getaffinity(0, sizeof mine, &mine), 0);
+  std::vector<int> cpus;
+  for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
+    if (CPU_ISSET(cpu, &mine)) cpus.push_back(cpu);
+  }
+  // An answer means every thread has started.
+  auto served = [](const load::TestServer& server) {
+    load::Connection c(server.port());
+    load::Response got;
+    return c.send(wire(kRoutes[0])) && c.read(got) && check(kRoutes[0], got).empty();
+  };
+  {
+    load::TestServer server;
+    ASSERT_TRUE(served(server));
+    EXPECT_GE(server.threads(), 1);
+    EXPECT_LE(server.threads(), static_cast<int>(cpus.size()))
+        << "never more threads than CPUs this process may use";
+    if (server.threads() < 3) GTEST_SKIP() << "this machine lets the server use fewer than 3 CPUs";
+  }
+  // Two CPUs, picked apart from each other.
+  load::TestServer narrowed(load::Launch{{}, {}, {cpus.front(), cpus.back()}, 0});
+  ASSERT_TRUE(served(narrowed));
+  EXPECT_EQ(narrowed.threads(), 2);
 }
 
 }  // namespace
