@@ -10,7 +10,6 @@ namespace tarnel {
 
 http::Handler Handler(const std::vector<Option>& opts) {
   const Config cfg = buildConfig(opts);
-  models::pinLocalZone();
   auto inner = std::make_shared<http::ServeMux>();
   handlers::RegisterRoutes(*inner);
   http::Handler h = [inner](http::ResponseWriter& w, http::Request& r) { inner->serve(w, r); };
@@ -18,6 +17,8 @@ http::Handler Handler(const std::vector<Option>& opts) {
   if (cfg.SSE.Enabled) h = SSEMiddleware()(std::move(h));
   return h;
 }
+
+void pinLocalZone() { models::pinLocalZone(); }
 
 void Mount(http::ServeMux& mux, const std::vector<Option>& opts) {
   const Config cfg = buildConfig(opts);

@@ -16,4 +16,9 @@ http::Handler Handler(const std::vector<Option>& opts);
 // "", else at BasePath + "/" behind a prefix stripper.
 void Mount(http::ServeMux& mux, const std::vector<Option>& opts);
 
+// Process start, before any thread: reads the local zone once, for every
+// date the settings pages build (TZ then names the zone file, if unset).
+// A request pipeline leaves the environment alone, so the program does this.
+void pinLocalZone();
+
 }  // namespace tarnel

@@ -36,6 +36,7 @@ long number(const char* flag, const char* value) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  tarnel::pinLocalZone();
   http::ServerOptions options;
   options.host = "127.0.0.1";
   options.port = 0;

@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <ctime>
+#include <optional>
+
 #include "htmx/context.h"
+#include "local_zone.h"
 #include "tarnel/middleware.h"
 
 namespace {
@@ -114,6 +119,56 @@ TEST(SSEMiddleware, LabelsOnlyAnExactEventStreamAccept) {
     }
     EXPECT_EQ(w.bodyView(), "<div>x</div>");
   }
+}
+
+// TZ as it is now, or nothing when unset.
+std::optional<std::string> tzNow() {
+  const char* tz = std::getenv("TZ");
+  return tz ? std::optional<std::string>(tz) : std::nullopt;
+}
+
+TEST(Mount, BuildingTheApplicationLeavesTheEnvironmentAlone) {
+  ScopedTZ keep("UTC0");  // puts TZ back as it was, however the test ends
+  for (const char* tz : {static_cast<const char*>(nullptr), "UTC0"}) {
+    if (tz) {
+      setenv("TZ", tz, 1);
+    } else {
+      unsetenv("TZ");
+    }
+    http::ServeMux mux;
+    tarnel::Mount(mux, tarnel::serverOptions());
+    http::Handler h = tarnel::Handler({});
+    EXPECT_EQ(tzNow(), tz ? std::optional<std::string>(tz) : std::nullopt)
+        << "TZ " << (tz ? tz : "unset");
+  }
+}
+
+TEST(PinLocalZone, NamesTheSystemZoneWhenUnsetAndKeepsAGivenOne) {
+  ScopedTZ keep("UTC0");  // puts TZ back as it was, however the test ends
+  unsetenv("TZ");
+  tzset();
+  // Local offsets across a year, as the system zone gives them.
+  auto offsets = [] {
+    std::vector<long> out;
+    for (std::time_t t = 1704067200; t < 1735689600; t += 86400 * 30) {
+      std::tm local{};
+      localtime_r(&t, &local);
+      out.push_back(local.tm_gmtoff);
+    }
+    return out;
+  };
+  const std::vector<long> system = offsets();
+  tarnel::pinLocalZone();
+  EXPECT_EQ(tzNow(), ":/etc/localtime");
+  EXPECT_EQ(offsets(), system) << "the pinned zone is the one the system had";
+
+  setenv("TZ", "EST5EDT,M3.2.0,M11.1.0", 1);
+  tarnel::pinLocalZone();
+  EXPECT_EQ(tzNow(), "EST5EDT,M3.2.0,M11.1.0");
+  std::time_t midsummer = 1719835200;  // 1 July 2024, 12:00 UTC
+  std::tm local{};
+  localtime_r(&midsummer, &local);
+  EXPECT_EQ(local.tm_gmtoff, -4 * 3600) << "a zone given in TZ stays in force";
 }
 
 }  // namespace

@@ -24,6 +24,7 @@ namespace {
 }  // namespace
 
 int main() {
+  tarnel::pinLocalZone();
   http::ServeMux mux;
   tarnel::Mount(mux, tarnel::serverOptions());
 
