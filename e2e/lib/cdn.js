@@ -2,7 +2,8 @@
 // Serves the content-delivery hosts that the pages name from the pinned npm
 // packages in node_modules, by request interception, and decides what happens
 // to every other request that leaves the server under test:
-//   https://cdn.jsdelivr.net/npm/<pkg>@<any>/<path>   -> node_modules/<pkg>/<path>
+//   https://cdn.jsdelivr.net/npm/<pkg>@<v>/<path>     -> node_modules/<pkg>/<path>, when <v> is the
+//                                                         pinned release or a major/minor range it is in
 //   https://kit.webawesome.com/<code>.js              -> a shim that loads Web Awesome
 //   https://wa.local.test/<path>                      -> @awesome.me/webawesome/dist-cdn/<path>
 //   https://ka-f|ka-p.fontawesome.com/.../svgs/<folder>/<name>.svg
@@ -118,6 +119,19 @@ function kitShim() {
 `;
 }
 
+function installedVersion(pkgDir) {
+  return JSON.parse(readFileCached(path.join(pkgDir, 'package.json')) || '{}').version || '';
+}
+
+// Whether a jsdelivr version in an address (an exact "4.0.2", or a range by
+// major "7" or minor "7.9") names the installed release: a page loads what the
+// tests pin. No version, or "latest", is whatever the host has today.
+function versionFits(asked, installed) {
+  if (!asked || !installed) return false;
+  if (asked === installed) return true;
+  return /^\d+(\.\d+)?$/.test(asked) && installed.startsWith(`${asked}.`) && !installed.includes('-');
+}
+
 // The default file jsdelivr serves for a bare package address.
 function packageEntry(pkgDir) {
   const pkg = JSON.parse(readFileCached(path.join(pkgDir, 'package.json')) || '{}');
@@ -138,9 +152,14 @@ function fileAnswer(file) {
 function resolveOutside(url) {
   const host = url.hostname;
   if (host === 'cdn.jsdelivr.net') {
-    const m = /^\/npm\/((?:@[^/@]+\/)?[^/@]+)(?:@[^/]*)?(\/.*)?$/.exec(url.pathname);
+    const m = /^\/npm\/((?:@[^/@]+\/)?[^/@]+)(?:@([^/]*))?(\/.*)?$/.exec(url.pathname);
     if (!m || !kServedPackages.has(m[1])) return null;
     const pkgDir = path.join(kModules, ...m[1].split('/'));
+    const pinned = installedVersion(pkgDir);
+    if (!versionFits(m[2], pinned)) {
+      return {missing: `${m[1]}@${m[2]} asked for, but the tests pin ${m[1]}@${pinned}`};
+    }
+    m.splice(2, 1);
     const rest = m[2] && m[2] !== '/' ? m[2] : null;
     const file = rest ? localPath(pkgDir, rest) : packageEntry(pkgDir);
     // jsdelivr minifies on request: a .min.js the package lacks is its source.
@@ -211,4 +230,4 @@ async function routeOutside(context, origin, rec) {
   });
 }
 
-module.exports = {routeOutside, resolveOutside, webAwesomeTags, undefinedElementOf, kWaBase};
+module.exports = {routeOutside, resolveOutside, versionFits, webAwesomeTags, undefinedElementOf, kWaBase};

@@ -4,14 +4,16 @@ const fs = require('fs');
 const net = require('net');
 const path = require('path');
 const {test, expect, bytes} = require('../fixtures');
-const {resolveOutside, kWaBase} = require('../lib/cdn');
+const {resolveOutside, versionFits, kWaBase} = require('../lib/cdn');
 
 const kModules = path.join(__dirname, '..', 'node_modules');
-const kPage = '/';
 
 function localFile(rel) {
   return fs.readFileSync(path.join(kModules, rel));
 }
+const kPage = '/';
+const kHtmxVersion = JSON.parse(localFile('htmx.org/package.json')).version;
+
 
 // Adds markup to the page and lets Web Awesome discover it.
 async function addMarkup(page, html) {
@@ -34,9 +36,9 @@ function iconPath(page, selector) {
 
 test.describe('content-delivery addresses map to the local packages', () => {
   const cases = [
-    ['htmx of the release the pages name', 'https://cdn.jsdelivr.net/npm/htmx.org@4.0.0-alpha5/dist/htmx.min.js',
+    ['htmx of the pinned release', `https://cdn.jsdelivr.net/npm/htmx.org@${kHtmxVersion}/dist/htmx.min.js`,
      'htmx.org/dist/htmx.min.js'],
-    ['the preload extension beside it', 'https://cdn.jsdelivr.net/npm/htmx.org@4.0.0-alpha5/dist/ext/hx-preload.js',
+    ['the preload extension beside it', `https://cdn.jsdelivr.net/npm/htmx.org@${kHtmxVersion}/dist/ext/hx-preload.js`,
      'htmx.org/dist/ext/hx-preload.js'],
     ['d3 by major version', 'https://cdn.jsdelivr.net/npm/d3@7/dist/d3.min.js', 'd3/dist/d3.min.js'],
     ['a bare package address serves its entry', 'https://cdn.jsdelivr.net/npm/d3@7', 'd3/dist/d3.min.js'],
@@ -57,7 +59,10 @@ test.describe('content-delivery addresses map to the local packages', () => {
   const refused = [
     ['a package the harness does not pin', 'https://cdn.jsdelivr.net/npm/lodash@4/lodash.js', null],
     ['an address climbing out of the package', 'https://cdn.jsdelivr.net/npm/d3@7/..%2f..%2fpackage.json', 'missing'],
-    ['a file the package lacks', 'https://cdn.jsdelivr.net/npm/htmx.org@4/dist/nope.js', 'missing'],
+    ['a file the package lacks', `https://cdn.jsdelivr.net/npm/htmx.org@${kHtmxVersion}/dist/nope.js`, 'missing'],
+    ['another htmx release than the pinned one', 'https://cdn.jsdelivr.net/npm/htmx.org@4.0.0-alpha8/dist/htmx.min.js',
+     'missing'],
+    ['a package address without a version', 'https://cdn.jsdelivr.net/npm/d3/dist/d3.min.js', 'missing'],
     ['an element the package lacks', `${kWaBase}components/menu/menu.js`, 'undefinedElement'],
     ['an element the package has, at a wrong path', `${kWaBase}components/button/nope.js`, 'missing'],
     ['an unknown host', 'https://example.com/<script>alert(1)</script>.js', null],
@@ -90,7 +95,7 @@ test.describe('a page of the real server', () => {
       cloaked: document.documentElement.classList.contains('wa-cloak'),
       styled: getComputedStyle(document.documentElement).getPropertyValue('--wa-color-brand-fill-loud').trim() !== '',
     }));
-    expect(libs).toEqual({htmx: '4.0.0-alpha8', preload: true, d3: JSON.parse(localFile('d3/package.json')).version,
+    expect(libs).toEqual({htmx: kHtmxVersion, preload: true, d3: JSON.parse(localFile('d3/package.json')).version,
                           button: 'function', cloaked: false, styled: true});
     expect(harness.kitCodes).toHaveLength(1);
     expect(harness.kitCodes[0]).toMatch(/^[0-9a-f]{16}$/);

@@ -7,6 +7,9 @@
 #ifndef TARNEL_WA_KIT_CODE
 #define TARNEL_WA_KIT_CODE "a3e9d1b7c5f20864"
 #endif
+#ifndef TARNEL_HTMX_VERSION
+#define TARNEL_HTMX_VERSION "4.0.2"
+#endif
 
 // The older library names. The pages were first written for an earlier
 // generation of Web Awesome and htmx; this is every place where the pinned
@@ -51,6 +54,42 @@ constexpr bool isKitCode(std::string_view code) {
 static_assert(isKitCode(TARNEL_WA_KIT_CODE),
               "TARNEL_WA_KIT_CODE must be 16 lower-case hexadecimal digits");
 
+// The htmx release goes into two addresses: a plain version (digits and dots,
+// then an optional pre-release tag of letters, digits and dots) and nothing else.
+constexpr bool isPlainVersion(std::string_view v) {
+  int dots = 0;
+  std::size_t i = 0;
+  bool digit = false;
+  for (; i < v.size() && v[i] != '-'; ++i) {
+    if (v[i] == '.') {
+      if (!digit) return false;
+      ++dots;
+      digit = false;
+    } else if (v[i] >= '0' && v[i] <= '9') {
+      digit = true;
+    } else {
+      return false;
+    }
+  }
+  if (dots != 2 || !digit) return false;
+  if (i == v.size()) return true;
+  if (++i == v.size()) return false;
+  for (; i < v.size(); ++i) {
+    const char c = v[i];
+    const bool alnum = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+    if (!alnum && !(c == '.' && v[i - 1] != '.' && v[i - 1] != '-' && i + 1 < v.size()))
+      return false;
+  }
+  return true;
+}
+static_assert(isPlainVersion(TARNEL_HTMX_VERSION),
+              "TARNEL_HTMX_VERSION must be a plain version such as 4.0.2");
+static_assert(isPlainVersion("4.0.2") && isPlainVersion("4.0.0-alpha8") &&
+              isPlainVersion("10.2.33-rc.1"));
+static_assert(!isPlainVersion("4.0") && !isPlainVersion("4..2") && !isPlainVersion("4.0.2-") &&
+              !isPlainVersion("4.0.2\"><script>") && !isPlainVersion("latest") &&
+              !isPlainVersion("4.0.2-a..b"));
+
 constexpr kit::Html kHeadOpen =
     "<!DOCTYPE html>"
     // "wa-dark" is the dark theme class of the Web Awesome 3 the pages meet.
@@ -62,8 +101,10 @@ constexpr kit::Html kHeadScripts =
     " - Teyo Ovel Wallet</title>"
     R"(<script src="https://kit.webawesome.com/)" TARNEL_WA_KIT_CODE
     R"(.js" crossorigin="anonymous"></script>)"
-    R"(<script src="https://cdn.jsdelivr.net/npm/htmx.org@4.0.0-alpha5/dist/htmx.min.js"></script>)"
-    R"(<script src="https://cdn.jsdelivr.net/npm/htmx.org@4.0.0-alpha5/dist/ext/hx-preload.js"></script>)"
+    R"(<script src="https://cdn.jsdelivr.net/npm/htmx.org@)" TARNEL_HTMX_VERSION
+    R"(/dist/htmx.min.js"></script>)"
+    R"(<script src="https://cdn.jsdelivr.net/npm/htmx.org@)" TARNEL_HTMX_VERSION
+    R"(/dist/ext/hx-preload.js"></script>)"
     R"(<script src="https://cdn.jsdelivr.net/npm/d3@7/dist/d3.min.js"></script>)"
     "<style>"_html;
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 namespace {
 
 const std::string kKitLoader = "https://kit.webawesome.com/" TARNEL_WA_KIT_CODE ".js";
+const std::string kHtmx = "https://cdn.jsdelivr.net/npm/htmx.org@" TARNEL_HTMX_VERSION "/dist/";
 
 std::string head(const std::string& escapedTitle) {
   return "<!DOCTYPE html><html lang=\"en\" class=\"wa-cloak wa-theme-dark wa-dark\"><head>"
@@ -22,11 +24,12 @@ std::string head(const std::string& escapedTitle) {
          "<script src=\"" +
          kKitLoader +
          "\" crossorigin=\"anonymous\"></script>"
-         "<script src=\"https://cdn.jsdelivr.net/npm/htmx.org@4.0.0-alpha5/dist/htmx.min.js\">"
-         "</script>"
-         "<script "
-         "src=\"https://cdn.jsdelivr.net/npm/htmx.org@4.0.0-alpha5/dist/ext/hx-preload.js\">"
-         "</script>"
+         "<script src=\"" +
+         kHtmx +
+         "htmx.min.js\"></script>"
+         "<script src=\"" +
+         kHtmx +
+         "ext/hx-preload.js\"></script>"
          "<script src=\"https://cdn.jsdelivr.net/npm/d3@7/dist/d3.min.js\"></script>"
          "<style>" +
          std::string(layouts::assets::base_css.view()) + "</style></head>";
@@ -77,8 +80,8 @@ TEST(Base, FourScriptsInOrderWithoutLoadingAttributes) {
   const std::string out = kit::renderToString(layouts::Base("x", kit::Component()));
   const std::vector<std::string> want = {
       "<script src=\"" + kKitLoader + "\" crossorigin=\"anonymous\">",
-      "<script src=\"https://cdn.jsdelivr.net/npm/htmx.org@4.0.0-alpha5/dist/htmx.min.js\">",
-      "<script src=\"https://cdn.jsdelivr.net/npm/htmx.org@4.0.0-alpha5/dist/ext/hx-preload.js\">",
+      "<script src=\"" + kHtmx + "htmx.min.js\">",
+      "<script src=\"" + kHtmx + "ext/hx-preload.js\">",
       "<script src=\"https://cdn.jsdelivr.net/npm/d3@7/dist/d3.min.js\">",
   };
   EXPECT_EQ(scriptTags(out), want);
@@ -93,6 +96,13 @@ TEST(Base, KitCodeIsSixteenHexDigits) {
   const std::string code = TARNEL_WA_KIT_CODE;
   ASSERT_EQ(code.size(), 16u);
   for (char c : code) EXPECT_TRUE((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f')) << c;
+}
+
+TEST(Base, HtmxIsAStableReleaseByDefault) {
+  // The default build serves the pinned stable release; a pre-release only when asked for.
+  const std::string version = TARNEL_HTMX_VERSION;
+  EXPECT_EQ(std::count(version.begin(), version.end(), '.'), 2) << version;
+  EXPECT_EQ(version.find_first_not_of("0123456789."), std::string::npos) << version;
 }
 
 TEST(Base, StyleRules) {
