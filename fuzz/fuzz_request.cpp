@@ -42,7 +42,7 @@ bool earlyRefusal(std::string_view answer) {
 const http::Handler& app() {
   static const http::Handler* h = [] {
     auto* mux = new http::ServeMux;
-    tarnel::Mount(*mux, tarnel::serverOptions());
+    if (tarnel::Mount(*mux, tarnel::serverOptions())) std::abort();
     return new http::Handler(mux->handler());
   }();
   return *h;

@@ -2,6 +2,7 @@
 
 #include <arpa/inet.h>
 #include <dirent.h>
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
@@ -22,51 +23,108 @@ extern char** environ;
 
 namespace load {
 
-TestServer::TestServer(Launch how) {
-  int pipefd[2];
-  if (pipe(pipefd) != 0) throw std::runtime_error("pipe");
+namespace {
+
+// Starts the test server as `how` says, its standard output (and error, when
+// not -1) going to the given descriptors, which the child then holds alone.
+pid_t spawn(const Launch& how, int out, int err) {
   std::vector<std::string> argv = {TARNEL_TEST_SERVER_PATH};
   argv.insert(argv.end(), how.args.begin(), how.args.end());
   std::vector<char*> cargv;
   for (auto& a : argv) cargv.push_back(a.data());
   cargv.push_back(nullptr);
   // The given entries replace inherited ones of the same name.
+  std::vector<std::string> env = how.env;
   std::vector<char*> cenv;
   for (char** e = environ; *e != nullptr; ++e) {
     std::string_view have(*e);
     bool replaced = false;
-    for (const auto& add : how.env) {
+    for (const auto& add : env) {
       std::string_view name = std::string_view(add).substr(0, add.find('=') + 1);
       replaced = replaced || have.rfind(name, 0) == 0;
     }
     if (!replaced) cenv.push_back(*e);
   }
-  for (auto& e : how.env) cenv.push_back(e.data());
+  for (auto& e : env) cenv.push_back(e.data());
   cenv.push_back(nullptr);
   cpu_set_t cpus;
   CPU_ZERO(&cpus);
   for (int cpu : how.cpus) CPU_SET(cpu, &cpus);
   rlimit files{how.openFiles, how.openFiles};
   // Between fork and exec the child makes system calls only.
-  pid_ = fork();
-  if (pid_ == 0) {
-    ::dup2(pipefd[1], STDOUT_FILENO);
-    ::close(pipefd[0]);
-    ::close(pipefd[1]);
+  pid_t pid = fork();
+  if (pid == 0) {
+    ::dup2(out, STDOUT_FILENO);
+    if (err >= 0) ::dup2(err, STDERR_FILENO);
     if (!how.cpus.empty() && sched_setaffinity(0, sizeof cpus, &cpus) != 0) _exit(126);
     if (how.openFiles != 0 && setrlimit(RLIMIT_NOFILE, &files) != 0) _exit(126);
     execve(cargv[0], cargv.data(), cenv.data());
     _exit(127);
   }
-  ::close(pipefd[1]);
-  if (pid_ < 0) {
-    ::close(pipefd[0]);
-    throw std::runtime_error("fork test server");
+  if (pid < 0) throw std::runtime_error("fork test server");
+  return pid;
+}
+
+// A pipe whose ends close with it; `read` end for the parent.
+struct Pipe {
+  int fd[2] = {-1, -1};
+  Pipe() {
+    if (pipe2(fd, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
   }
+  ~Pipe() {
+    closeWrite();
+    if (fd[0] >= 0) ::close(fd[0]);
+  }
+  void closeWrite() {
+    if (fd[1] >= 0) ::close(fd[1]);
+    fd[1] = -1;
+  }
+  int read() const { return fd[0]; }
+  int write() const { return fd[1]; }
+};
+
+}  // namespace
+
+Exited runToExit(Launch how, std::chrono::milliseconds timeout) {
+  Pipe out, err;
+  pid_t pid = spawn(how, out.write(), err.write());
+  out.closeWrite();
+  err.closeWrite();
+  Exited got;
+  auto deadline = std::chrono::steady_clock::now() + timeout;
+  char buf[4096];
+  for (;;) {
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    pollfd p{err.read(), POLLIN, 0};
+    if (left.count() <= 0 || ::poll(&p, 1, static_cast<int>(left.count())) <= 0) break;
+    ssize_t n = ::read(err.read(), buf, sizeof buf);
+    if (n <= 0) break;
+    got.err.append(buf, static_cast<size_t>(n));
+  }
+  int status = 0;
+  pid_t done = 0;
+  while ((done = waitpid(pid, &status, WNOHANG)) == 0 &&
+         std::chrono::steady_clock::now() < deadline)
+    ::usleep(10000);
+  if (done == 0) {
+    // Still running at the time limit.
+    kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+    got.status = -1;
+    return got;
+  }
+  got.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return got;
+}
+
+TestServer::TestServer(Launch how) {
+  Pipe out;
+  pid_ = spawn(how, out.write(), -1);
+  out.closeWrite();
   std::string line;
   char c;
-  while (line.find('\n') == std::string::npos && ::read(pipefd[0], &c, 1) == 1) line.push_back(c);
-  ::close(pipefd[0]);
+  while (line.find('\n') == std::string::npos && ::read(out.read(), &c, 1) == 1) line.push_back(c);
   unsigned p = 0;
   if (std::sscanf(line.c_str(), "PORT=%u", &p) != 1) {
     kill(pid_, SIGKILL);

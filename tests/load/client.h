@@ -48,6 +48,15 @@ class TestServer {
   uint16_t port_ = 0;
 };
 
+// How a test server that was to stop by itself ended.
+struct Exited {
+  int status = -1;  // its exit status; -1 when killed or still running at the time limit
+  std::string err;  // what it wrote to standard error
+};
+
+// Runs the test server until it ends by itself, for at most `timeout`.
+Exited runToExit(Launch how, std::chrono::milliseconds timeout = std::chrono::seconds(10));
+
 struct Response {
   int status = 0;
   std::string head;  // status line and headers

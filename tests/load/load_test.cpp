@@ -6,6 +6,7 @@
 #include <atomic>
 #include <chrono>
 #include <mutex>
+#include <regex>
 #include <thread>
 #include <vector>
 
@@ -280,6 +281,30 @@ TEST(Load, ThreadsFollowTheAffinityMaskTheServerStartsUnder) {
   load::TestServer narrowed(load::Launch{{}, {}, {cpus.front(), cpus.back()}, 0});
   ASSERT_TRUE(served(narrowed));
   EXPECT_EQ(narrowed.threads(), 2);
+}
+
+TEST(Load, BasePathsTheServerMountsOrRefusesWithTheFatalLine) {
+  {
+    // One meaning: "/app/" is "/app".
+    load::TestServer server({"--base-path", "/app/"});
+    load::Connection c(server.port());
+    load::Response got;
+    ASSERT_TRUE(c.send(load::request("GET", "/app/dashboard")) && c.read(got));
+    EXPECT_EQ(check(kRoutes[0], got), "");
+    ASSERT_TRUE(c.send(load::request("GET", "/dashboard")) && c.read(got));
+    EXPECT_EQ(got.status, 404);
+  }
+  for (const char* base : {"/app/{step}", "/a b", "dashboard"}) {
+    load::Exited ended = load::runToExit(load::Launch{{"--base-path", base}, {}, {}, 0});
+    EXPECT_EQ(ended.status, 1) << base << ": " << ended.err;
+    // One line: the local date and time, then the error.
+    static const std::regex kStamp(R"(^\d{4}/\d{2}/\d{2} \d{2}:\d{2}:\d{2} )");
+    EXPECT_TRUE(std::regex_search(ended.err, kStamp)) << ended.err;
+    std::string want = std::string("base path \"") + base + "\": ";
+    EXPECT_EQ(ended.err.substr(std::min<size_t>(20, ended.err.size()), want.size()), want)
+        << ended.err;
+    EXPECT_EQ(ended.err.find('\n'), ended.err.size() - 1) << ended.err;
+  }
 }
 
 }  // namespace

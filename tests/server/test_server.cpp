@@ -1,10 +1,11 @@
 // The server the browser and load tests run: the same Mount as the real
 // server, on 127.0.0.1 and a free port, printed as "PORT=<n>" once listening.
 // With --fixed-body it answers every request with that file's bytes instead:
-// the benchmark's measure of the HTTP layer and the network alone.
+// the benchmark's measure of the HTTP layer and the network alone. A base
+// path it cannot mount ends it with the fatal line, as the server would.
 //
 //   tarnel-test-server [--port N] [--threads N] [--header-timeout-ms N] [--idle-timeout-ms N]
-//                      [--fixed-body FILE]
+//                      [--fixed-body FILE] [--base-path PATH]
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +13,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "http/mux.h"
 #include "http/server.h"
@@ -41,6 +43,7 @@ int main(int argc, char** argv) {
   options.host = "127.0.0.1";
   options.port = 0;
   const char* fixedBody = nullptr;
+  std::vector<tarnel::Option> mountOptions = tarnel::serverOptions();
   for (int i = 1; i < argc; ++i) {
     const char* flag = argv[i];
     const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
@@ -55,6 +58,9 @@ int main(int argc, char** argv) {
     } else if (std::strcmp(flag, "--fixed-body") == 0) {
       if (value == nullptr) usage("--fixed-body needs a file");
       fixedBody = value;
+    } else if (std::strcmp(flag, "--base-path") == 0) {
+      if (value == nullptr) usage("--base-path needs a path");
+      mountOptions.push_back(tarnel::WithBasePath(value));
     } else {
       usage((std::string("unknown flag ") + flag).c_str());
     }
@@ -71,7 +77,7 @@ int main(int argc, char** argv) {
       w.write(bytes);
     });
   } else {
-    tarnel::Mount(mux, tarnel::serverOptions());
+    if (tarnel::MountError err = tarnel::Mount(mux, mountOptions)) tarnel::fatal(*err);
   }
   http::raiseOpenFileLimit();
   http::Server server(mux.handler(), options);

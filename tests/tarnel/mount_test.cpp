@@ -38,9 +38,9 @@ Served serve(const http::ServeMux& mux, std::string method, std::string target) 
 }
 
 TEST(Mount, BasePathRootAndEmptyReachRoutesUnchanged) {
-  for (const char* base : {"/", ""}) {
+  for (const char* base : {"/", "", "///"}) {
     http::ServeMux mux;
-    tarnel::Mount(mux, {tarnel::WithBasePath(base)});
+    ASSERT_EQ(tarnel::Mount(mux, {tarnel::WithBasePath(base)}), std::nullopt) << base;
     // The route table's catch-all answers the welcome page for any GET path.
     Served s = serve(mux, "GET", "/no/such/path");
     EXPECT_EQ(s.status, 200) << "base " << base;
@@ -51,18 +51,86 @@ TEST(Mount, BasePathRootAndEmptyReachRoutesUnchanged) {
 }
 
 TEST(Mount, BasePathStripsPrefixAndRedirectsItsRoot) {
+  // Slashes at the end or doubled mean the same base path.
+  for (const char* base : {"/app", "/app/", "//app//"}) {
+    http::ServeMux mux;
+    ASSERT_EQ(tarnel::Mount(mux, {tarnel::WithBasePath(base)}), std::nullopt) << base;
+    Served root = serve(mux, "GET", "/app?x=1");
+    EXPECT_EQ(root.status, 301) << base;
+    EXPECT_EQ(root.location, "/app/?x=1") << base;
+    Served inside = serve(mux, "GET", "/app/dashboard");
+    EXPECT_EQ(inside.status, 200) << base;
+    EXPECT_NE(inside.body.find("id=\"dashboard-content\""), std::string::npos)
+        << base << ": the route table must see /dashboard";
+    Served outside = serve(mux, "GET", "/dashboard");
+    EXPECT_EQ(outside.status, 404) << base;
+    EXPECT_EQ(outside.body, "404 page not found\n") << base;
+  }
+}
+
+TEST(CleanBasePath, OneMeaningIsKeptTheRestRefused) {
+  struct Case {
+    std::string raw;
+    std::string path;   // when usable
+    std::string error;  // when refused
+  } cases[] = {
+      {"", "", ""},
+      {"/", "", ""},
+      {"//", "", ""},
+      {"/app", "/app", ""},
+      {"/app/", "/app", ""},
+      {"/app//", "/app", ""},
+      {"//app", "/app", ""},
+      {"/a//b/", "/a/b", ""},
+      {"/v1.2/x-y_z~", "/v1.2/x-y_z~", ""},
+      {"/a:b@c!$&'()*+,;=", "/a:b@c!$&'()*+,;=", ""},
+      {"/...", "/...", ""},
+      {"app", "", "base path \"app\": it must begin with \"/\""},
+      {"app/", "", "base path \"app/\": it must begin with \"/\""},
+      {"/a b", "", "base path \"/a b\": byte 0x20 cannot stand unescaped in a URL path"},
+      {"/a\tb", "", "base path \"/a\tb\": byte 0x09 cannot stand unescaped in a URL path"},
+      {"/a\nb", "", "base path \"/a\nb\": byte 0x0A cannot stand unescaped in a URL path"},
+      {std::string("/a\0b", 4), "",
+       std::string("base path \"/a") + '\0' +
+           "b\": byte 0x00 cannot stand unescaped in a URL path"},
+      {"/{step}", "", "base path \"/{step}\": '{' cannot stand unescaped in a URL path"},
+      {"/a}", "", "base path \"/a}\": '}' cannot stand unescaped in a URL path"},
+      {"/a?x=1", "", "base path \"/a?x=1\": '?' cannot stand unescaped in a URL path"},
+      {"/a#top", "", "base path \"/a#top\": '#' cannot stand unescaped in a URL path"},
+      {"/a%20b", "", "base path \"/a%20b\": '%' cannot stand unescaped in a URL path"},
+      {"/caf\xc3\xa9", "",
+       "base path \"/caf\xc3\xa9\": byte 0xC3 cannot stand unescaped in a URL path"},
+      {"/<script>", "", "base path \"/<script>\": '<' cannot stand unescaped in a URL path"},
+      {"/a/../b", "",
+       "base path \"/a/../b\": \".\" and \"..\" segments have no place in a base path"},
+      {"/./a", "", "base path \"/./a\": \".\" and \"..\" segments have no place in a base path"},
+      {"/a/.", "", "base path \"/a/.\": \".\" and \"..\" segments have no place in a base path"},
+      {"/..//", "", "base path \"/..//\": \".\" and \"..\" segments have no place in a base path"},
+  };
+  for (const auto& c : cases) {
+    tarnel::BasePath got = tarnel::cleanBasePath(c.raw);
+    EXPECT_EQ(got.error, c.error) << "\"" << c.raw << "\"";
+    EXPECT_EQ(got.path, c.path) << "\"" << c.raw << "\"";
+  }
+}
+
+TEST(Mount, RefusesWhatItCannotMountWithoutThrowing) {
+  for (const char* base : {"/app/{step}", "/a b", "app", "/a/../b"}) {
+    http::ServeMux mux;
+    tarnel::MountError err;
+    EXPECT_NO_THROW(err = tarnel::Mount(mux, {tarnel::WithBasePath(base)})) << base;
+    ASSERT_TRUE(err.has_value()) << base;
+    EXPECT_EQ(err->rfind(std::string("base path \"") + base + "\": ", 0), 0u) << *err;
+    EXPECT_EQ(serve(mux, "GET", "/").status, 404) << base << ": nothing is registered";
+  }
+  // A mux that already holds the pattern: the conflict comes back as the error.
   http::ServeMux mux;
-  tarnel::Mount(mux, {tarnel::WithBasePath("/app")});
-  Served root = serve(mux, "GET", "/app?x=1");
-  EXPECT_EQ(root.status, 301);
-  EXPECT_EQ(root.location, "/app/?x=1");
-  Served inside = serve(mux, "GET", "/app/dashboard");
-  EXPECT_EQ(inside.status, 200);
-  EXPECT_NE(inside.body.find("id=\"dashboard-content\""), std::string::npos)
-      << "the route table must see /dashboard";
-  Served outside = serve(mux, "GET", "/dashboard");
-  EXPECT_EQ(outside.status, 404);
-  EXPECT_EQ(outside.body, "404 page not found\n");
+  ASSERT_EQ(tarnel::Mount(mux, {tarnel::WithBasePath("/app")}), std::nullopt);
+  tarnel::MountError again;
+  EXPECT_NO_THROW(again = tarnel::Mount(mux, {tarnel::WithBasePath("/app/")}));
+  ASSERT_TRUE(again.has_value());
+  EXPECT_NE(again->find("/app/"), std::string::npos) << *again;
+  EXPECT_EQ(serve(mux, "GET", "/app/dashboard").status, 200) << "the first mount still serves";
 }
 
 TEST(Middleware, StoresSummaryAndConfigForTheNextHandler) {
@@ -136,7 +204,7 @@ TEST(Mount, BuildingTheApplicationLeavesTheEnvironmentAlone) {
       unsetenv("TZ");
     }
     http::ServeMux mux;
-    tarnel::Mount(mux, tarnel::serverOptions());
+    ASSERT_EQ(tarnel::Mount(mux, tarnel::serverOptions()), std::nullopt);
     http::Handler h = tarnel::Handler({});
     EXPECT_EQ(tzNow(), tz ? std::optional<std::string>(tz) : std::nullopt)
         << "TZ " << (tz ? tz : "unset");

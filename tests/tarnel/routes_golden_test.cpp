@@ -130,7 +130,7 @@ TEST(RoutesGolden, EveryAnswerAsKept) {
   views::setSettingsClock(&fixedNow);
   handlers::qrPollCount = 0;
   http::ServeMux mux;
-  tarnel::Mount(mux, tarnel::serverOptions());
+  ASSERT_EQ(tarnel::Mount(mux, tarnel::serverOptions()), std::nullopt);
   const bool update = std::getenv("TARNEL_UPDATE_GOLDEN") != nullptr;
   for (const Case& c : cases()) {
     const std::string path = std::string(TARNEL_GOLDEN_DIR) + "/" + c.name + ".txt";
