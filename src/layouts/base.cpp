@@ -25,10 +25,34 @@
 //   size="small" / "medium" / "large"   size="s" / "m" / "l"
 //
 // Design tokens (defined in the token sheet from the release's own tokens):
+//   --wa-color-neutral-100 ... 900      one step of --wa-color-neutral-05 ... 95 per
+//                                       scheme, background end to text end:
+//                                       dark 100/200/300/400 -> 10/20/30/50,
+//                                       500 -> 60 (= text-quiet), 600/700 -> 70/80,
+//                                       900 -> 95 (= text-normal); light the mirror,
+//                                       500 -> 40, 900 -> 10
+//   --wa-color-surface                  --wa-color-surface-default
+//   --wa-color-surface-alt              --wa-color-surface-lowered
+//   --wa-color-surface-alt-hover        left undefined: its one use names a fallback
+//   --wa-color-primary-subtle           --wa-color-primary mixed 16% into transparent
+//   --wa-color-success/warning/danger-subtle
+//                                       --wa-color-success/warning/danger-fill-quiet
+//   --wa-radius-s / -m / -l             --wa-border-radius-s / -m / -l
+//   --wa-font-mono                      --wa-font-family-code
+//   --wa-input-border-color             on a wa-input: its --wa-form-control-border-color
+//   --wa-input-background-color         on a wa-input: its
+//                                       --wa-form-control-background-color
+//   (--wa-color-primary is the pages' own, set in :root; --wa-color-success,
+//   -danger, -warning, --wa-space-*, --wa-font-size-* are the release's.)
 //
 // Behaviour (htmx 4 and Web Awesome 3):
 //
 // Shell (document head and shared scripts):
+//   htmx.org@4.0.0-alpha5               htmx.org@<the pinned release>, a build setting
+//                                       (TARNEL_HTMX_VERSION, default: the one the
+//                                       browser tests pin), for htmx and hx-preload.js
+//   class "wa-theme-dark"               kept, with "wa-dark", the release's dark scheme
+//                                       class (the release has no wa-theme-dark)
 //
 // Dashboard family:
 //
@@ -92,7 +116,6 @@ static_assert(!isPlainVersion("4.0") && !isPlainVersion("4..2") && !isPlainVersi
 
 constexpr kit::Html kHeadOpen =
     "<!DOCTYPE html>"
-    // "wa-dark" is the dark theme class of the Web Awesome 3 the pages meet.
     R"(<html lang="en" class="wa-cloak wa-theme-dark wa-dark"><head><meta charset="utf-8">)"
     R"(<meta name="viewport" content="width=device-width, initial-scale=1">)"
     R"(<meta name="color-scheme" content="dark light"><title>)"_html;
@@ -112,8 +135,8 @@ constexpr kit::Html kHeadScripts =
 
 kit::Component Base(std::string_view title, const kit::Component& children) {
   return [title, &children](kit::Renderer& r) {
-    r << kHeadOpen << title << kHeadScripts << assets::base_css << "</style></head><body>"_html
-      << children << "</body></html>"_html;
+    r << kHeadOpen << title << kHeadScripts << assets::base_tokens_css << assets::base_css
+      << "</style></head><body>"_html << children << "</body></html>"_html;
   };
 }
 

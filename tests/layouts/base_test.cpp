@@ -32,6 +32,7 @@ std::string head(const std::string& escapedTitle) {
          "ext/hx-preload.js\"></script>"
          "<script src=\"https://cdn.jsdelivr.net/npm/d3@7/dist/d3.min.js\"></script>"
          "<style>" +
+         std::string(layouts::assets::base_tokens_css.view()) +
          std::string(layouts::assets::base_css.view()) + "</style></head>";
 }
 
