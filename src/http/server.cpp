@@ -101,6 +101,24 @@ void appendFieldValue(std::string_view value, std::string& out) {
   }
 }
 
+// Whether a Content-Type value names HTML, whatever its parameters.
+bool isHTML(std::string_view type) {
+  constexpr std::string_view kHTML = "text/html";
+  if (type.size() < kHTML.size() || !equalFold(type.substr(0, kHTML.size()), kHTML)) return false;
+  return type.size() == kHTML.size() || type[kHTML.size()] == ';' || type[kHTML.size()] == ' ';
+}
+
+// No answer is sniffed into another type, and no HTML answer is framed by
+// another page (clickjacking), unless its handler stated a policy of its own.
+void appendSafetyFields(const Header& h, std::string& out) {
+  if (!h.has("X-Content-Type-Options")) out.append("X-Content-Type-Options: nosniff\r\n");
+  if (!isHTML(h.get("Content-Type"))) return;
+  if (!h.has("Content-Security-Policy")) {
+    out.append("Content-Security-Policy: frame-ancestors 'none'\r\n");
+  }
+  if (!h.has("X-Frame-Options")) out.append("X-Frame-Options: DENY\r\n");
+}
+
 void appendNumber(uint64_t n, std::string& out) {
   char buf[24];
   auto [end, ec] = std::to_chars(buf, buf + sizeof buf, n);
@@ -339,6 +357,7 @@ class Exchange {
       appendFieldValue(f.value, head_);
       head_.append("\r\n");
     }
+    appendSafetyFields(res_.header(), head_);
     if (!res_.header().has("Date")) {
       head_.append("Date: ");
       head_.append(httpDate());

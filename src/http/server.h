@@ -1,8 +1,9 @@
 // The HTTP/1.1 server: one io_context per thread, each with its own
 // SO_REUSEPORT acceptor, so a connection lives its whole life on one thread.
-// Keep-alive and pipelining; every answer carries Content-Length; a request
-// the server cannot take is answered 400, 413, 431, 501 or 505 and its
-// connection closed.
+// Keep-alive and pipelining; every answer carries Content-Length and
+// "X-Content-Type-Options: nosniff", every HTML answer a policy that forbids
+// framing it (unless its handler set its own); a request the server cannot
+// take is answered 400, 413, 431, 501 or 505 and its connection closed.
 #pragma once
 
 #include <chrono>

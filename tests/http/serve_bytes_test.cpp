@@ -85,6 +85,16 @@ class ServeBytesTest : public ::testing::Test {
       w.write("bye");
     });
     mux_.handle("GET /empty", [](http::ResponseWriter& w, http::Request&) { w.writeHeader(204); });
+    mux_.handle("GET /typed", [](http::ResponseWriter& w, http::Request& r) {
+      w.header().set("Content-Type", r.queryValue("t"));
+      w.write("<html>");
+    });
+    mux_.handle("GET /own-policy", [](http::ResponseWriter& w, http::Request&) {
+      w.header().set("Content-Security-Policy", "frame-ancestors 'self'");
+      w.header().set("X-Frame-Options", "SAMEORIGIN");
+      w.header().set("X-Content-Type-Options", "nosniff");
+      w.write("<!DOCTYPE html>");
+    });
   }
 
   std::vector<Answer> serve(std::string_view input, const http::ServerOptions& o = {},
@@ -246,6 +256,43 @@ TEST_F(ServeBytesTest, ContinueAndChunkedBodies) {
   EXPECT_EQ(a[0].body, "body");
   EXPECT_FALSE(a[1].continued);
   EXPECT_EQ(a[1].body, "hello, world");
+}
+
+TEST_F(ServeBytesTest, NoAnswerIsSniffedAndNoHTMLFramed) {
+  struct Case {
+    std::string request;
+    int status;
+    const char* frameOptions;  // nullptr: the answer is not HTML and has none
+    const char* policy;
+  } cases[] = {
+      {get("/page"), 200, "DENY", "frame-ancestors 'none'"},
+      {"HEAD /page HTTP/1.1\r\nHost: t\r\n\r\n", 200, "DENY", "frame-ancestors 'none'"},
+      {get("/typed?t=TEXT/HTML%3B%20charset=utf-8"), 200, "DENY", "frame-ancestors 'none'"},
+      {get("/typed?t=text/html"), 200, "DENY", "frame-ancestors 'none'"},
+      {get("/typed?t=text/htmlx"), 200, nullptr, nullptr},
+      {get("/typed?t=text/event-stream"), 200, nullptr, nullptr},
+      {get("/own-policy"), 200, "SAMEORIGIN", "frame-ancestors 'self'"},
+      {get("/hello"), 200, nullptr, nullptr},
+      {get("/empty"), 204, nullptr, nullptr},
+      {get("/nothing/here"), 404, nullptr, nullptr},
+      {"DELETE /hello HTTP/1.1\r\nHost: t\r\n\r\n", 405, nullptr, nullptr},
+      {get("/a/../hello"), 301, nullptr, nullptr},
+      {"OPTIONS * HTTP/1.1\r\nHost: t\r\n\r\n", 200, nullptr, nullptr},
+      {"GARBAGE\r\n\r\n", 400, nullptr, nullptr},
+  };
+  for (const auto& c : cases) {
+    std::vector<Answer> got = serve(c.request);
+    ASSERT_EQ(got.size(), 1u) << c.request;
+    const Answer& a = got[0];
+    EXPECT_EQ(a.status, c.status) << c.request;
+    EXPECT_EQ(a.header.values("X-Content-Type-Options"), std::vector<std::string_view>{"nosniff"})
+        << c.request;
+    std::vector<std::string_view> frame, policy;
+    if (c.frameOptions) frame = {c.frameOptions};
+    if (c.policy) policy = {c.policy};
+    EXPECT_EQ(a.header.values("X-Frame-Options"), frame) << c.request;
+    EXPECT_EQ(a.header.values("Content-Security-Policy"), policy) << c.request;
+  }
 }
 
 TEST_F(ServeBytesTest, HandlerFieldsCannotBreakTheFraming) {

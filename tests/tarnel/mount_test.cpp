@@ -7,6 +7,8 @@
 #include <optional>
 
 #include "htmx/context.h"
+#include "http/serve_bytes.h"
+#include "http/test_util.h"
 #include "local_zone.h"
 #include "tarnel/middleware.h"
 
@@ -237,6 +239,63 @@ TEST(PinLocalZone, NamesTheSystemZoneWhenUnsetAndKeepsAGivenOne) {
   std::tm local{};
   localtime_r(&midsummer, &local);
   EXPECT_EQ(local.tm_gmtoff, -4 * 3600) << "a zone given in TZ stays in force";
+}
+
+TEST(Mount, EveryRouteAnswersUnsniffedAndItsPagesUnframed) {
+  http::ServeMux mux;
+  ASSERT_EQ(tarnel::Mount(mux, tarnel::serverOptions()), std::nullopt);
+  const std::string form = "Content-Type: application/x-www-form-urlencoded\r\n";
+  struct Case {
+    std::string request;
+    int status;
+    bool html;
+  } cases[] = {
+      {"GET / HTTP/1.1\r\n", 200, true},
+      {"GET /welcome HTTP/1.1\r\n", 200, true},
+      {"GET /welcome/step/2 HTTP/1.1\r\nHX-Request: true\r\n", 200, true},
+      {"GET /register HTTP/1.1\r\n", 200, true},
+      {"GET /register/step/2?method=passkey HTTP/1.1\r\nHX-Request: true\r\n", 200, true},
+      {"GET /register/capabilities HTTP/1.1\r\nHX-Request: true\r\n", 200, true},
+      {"POST /register/verify-code HTTP/1.1\r\n" + form + "Content-Length: 11\r\n\r\ncode=123456",
+       200, true},
+      {"GET /login HTTP/1.1\r\n", 200, true},
+      {"GET /login/step/qr HTTP/1.1\r\nHX-Request: true\r\n", 200, true},
+      {"GET /login/qr-status HTTP/1.1\r\nHX-Request: true\r\n", 200, false},
+      {"GET /authorize?type=transaction HTTP/1.1\r\n", 200, true},
+      {"POST /authorize/approve HTTP/1.1\r\n" + form + "Content-Length: 9\r\n\r\ntype=sign", 200,
+       true},
+      {"POST /authorize/deny HTTP/1.1\r\nContent-Length: 0\r\n\r\n", 200, true},
+      {"GET /dashboard HTTP/1.1\r\n", 200, true},
+      {"GET /dashboard?tab=nfts HTTP/1.1\r\nHX-Request: true\r\n", 200, true},
+      {"GET /settings HTTP/1.1\r\n", 200, true},
+      {"HEAD /settings HTTP/1.1\r\n", 200, true},
+      {"GET /no/such/page HTTP/1.1\r\n", 200, true},
+      {"DELETE /dashboard HTTP/1.1\r\n", 405, false},
+      {"GET /dashboard/../login HTTP/1.1\r\n", 301, false},
+  };
+  for (auto& c : cases) {
+    // Host goes after the request line; a body, if any, after the blank line.
+    size_t line = c.request.find("\r\n") + 2;
+    std::string wire = c.request.substr(0, line) + "Host: t\r\n" + c.request.substr(line);
+    if (wire.find("\r\n\r\n") == std::string::npos) wire += "\r\n";
+    std::string out = http::serveBytes(mux.handler(), wire);
+    size_t end = out.find("\r\n\r\n");
+    http_test::Response got;
+    ASSERT_TRUE(end != std::string::npos && http_test::parseHead(out.substr(0, end), got))
+        << c.request;
+    std::string name = c.request.substr(0, c.request.find(" HTTP/"));
+    EXPECT_EQ(got.status, c.status) << name;
+    EXPECT_EQ(got.header.get("Content-Type").starts_with("text/html"), c.html) << name;
+    EXPECT_EQ(got.header.values("X-Content-Type-Options"), std::vector<std::string_view>{"nosniff"})
+        << name;
+    std::vector<std::string_view> deny, none;
+    if (c.html) {
+      deny = {"DENY"};
+      none = {"frame-ancestors 'none'"};
+    }
+    EXPECT_EQ(got.header.values("X-Frame-Options"), deny) << name;
+    EXPECT_EQ(got.header.values("Content-Security-Policy"), none) << name;
+  }
 }
 
 }  // namespace
