@@ -15,7 +15,7 @@ const kit::ScriptDef& drawerTriggerDef() {
   return def;
 }
 
-// A token's avatar: `slot` and `size` are literals ("prefix", "24px").
+// A token's avatar: `slot` and `size` are literals ("start", "24px").
 void tokenAvatar(kit::Renderer& r, kit::Html slot, kit::Html size, const TokenOption& t) {
   r << R"(<wa-avatar slot=")"_html << slot << R"(" initials=")"_html << t.Initials
     << R"(" style="--size: )"_html << size << "; background: "_html;
@@ -58,7 +58,7 @@ kit::Component ReceiveDrawer(const std::vector<TokenOption>& tokens,
          R"(<wa-select label="Select Token" value="TYO">)"_html;
     for (const TokenOption& t : tokens) {
       r << R"(<wa-option value=")"_html << t.Symbol << R"(">)"_html;
-      tokenAvatar(r, "prefix"_html, "24px"_html, t);
+      tokenAvatar(r, "start"_html, "24px"_html, t);
       r << t.Symbol << " - "_html << t.Name << "</wa-option>"_html;
     }
     r << R"(</wa-select><div class="qr-container"><wa-qr-code value=")"_html << walletAddress
@@ -80,13 +80,14 @@ kit::Component SendDrawer(const std::vector<TokenOption>& tokens) {
          R"(<wa-select label="From Token" value="TYO" id="send-token-select">)"_html;
     for (const TokenOption& t : tokens) {
       r << R"(<wa-option value=")"_html << t.Symbol << R"(">)"_html;
-      tokenAvatar(r, "prefix"_html, "24px"_html, t);
+      tokenAvatar(r, "start"_html, "24px"_html, t);
       r << t.Symbol << " - "_html << t.Balance << " available</wa-option>"_html;
     }
     r << R"(</wa-select>)"
-         R"(<wa-input label="Recipient Address" placeholder="teyo1... or ENS name" clearable><wa-icon slot="prefix" name="wallet"></wa-icon><wa-tooltip slot="suffix" content="Paste from clipboard"><wa-icon-button name="paste" label="Paste"></wa-icon-button></wa-tooltip></wa-input>)"
-         R"(<div class="wa-stack wa-gap-xs"><wa-input label="Amount" type="number" placeholder="0.00" id="send-amount"><span slot="suffix" style="color: var(--wa-color-neutral-500);">TYO</span></wa-input>)"
-         R"(<div class="wa-flank"><span class="wa-caption-s" style="color: var(--wa-color-neutral-500);">≈ $0.00 USD</span><wa-button size="small" appearance="plain" style="font-size: var(--wa-font-size-xs);">MAX</wa-button></div></div>)"
+         R"(<wa-input label="Recipient Address" placeholder="teyo1... or ENS name" clearable><wa-icon slot="start" name="wallet"></wa-icon><wa-button appearance="plain" slot="end" id="send-paste-btn"><wa-icon name="paste" label="Paste"></wa-icon></wa-button></wa-input>)"
+         R"(<wa-tooltip for="send-paste-btn">Paste from clipboard</wa-tooltip>)"
+         R"(<div class="wa-stack wa-gap-xs"><wa-input label="Amount" type="number" placeholder="0.00" id="send-amount"><span slot="end" style="color: var(--wa-color-neutral-500);">TYO</span></wa-input>)"
+         R"(<div class="wa-flank"><span class="wa-caption-s" style="color: var(--wa-color-neutral-500);">≈ $0.00 USD</span><wa-button size="s" appearance="plain" style="font-size: var(--wa-font-size-xs);">MAX</wa-button></div></div>)"
          R"~(<wa-textarea label="Memo (Optional)" placeholder="Add a note to this transaction" rows="2"></wa-textarea>)~"
          R"(<wa-details summary="Gas Settings"><div class="gas-settings"><wa-radio-group label="Transaction Speed" value="standard" orientation="horizontal">)"
          R"(<wa-radio value="slow" appearance="button">Slow</wa-radio><wa-radio value="standard" appearance="button">Standard</wa-radio><wa-radio value="fast" appearance="button">Fast</wa-radio></wa-radio-group>)"
@@ -107,20 +108,20 @@ kit::Component SwapDrawer(const std::vector<TokenOption>& tokens) {
     r << R"(<wa-drawer label="Swap Tokens" placement="end" class="drawer-swap" style="--size: 440px;" id="swap-drawer"><div class="drawer-form"><div class="drawer-form-content"><div class="wa-stack wa-gap-m">)"
          R"(<div class="swap-token-box"><div class="wa-flank" style="margin-bottom: var(--wa-space-s);"><span class="wa-caption-s" style="color: var(--wa-color-neutral-500);">You Pay</span><span class="wa-caption-s" style="color: var(--wa-color-neutral-500);">Balance: 2.847 ETH</span></div>)"
          R"(<div class="wa-flank wa-gap-m"><wa-input type="number" placeholder="0.00" id="swap-from-amount" style="flex: 1; --wa-input-border-color: transparent; --wa-input-background-color: transparent;"></wa-input>)"
-         R"(<wa-dropdown><wa-button slot="trigger" appearance="outlined" size="small" with-caret><wa-avatar slot="prefix" initials="E" style="--size: 20px; background: #627eea;"></wa-avatar>ETH</wa-button>)"_html;
+         R"(<wa-dropdown><wa-button slot="trigger" appearance="outlined" size="s" with-caret><wa-avatar slot="start" initials="E" style="--size: 20px; background: #627eea;"></wa-avatar>ETH</wa-button>)"_html;
     swapTokenItems(r, tokens);
     r << R"(</wa-dropdown></div>)"
          R"(<div class="wa-flank" style="margin-top: var(--wa-space-xs);"><span class="wa-caption-s" style="color: var(--wa-color-neutral-500);">≈ $0.00</span><div class="wa-cluster wa-gap-xs">)"
-         R"(<wa-button size="small" appearance="plain" style="font-size: var(--wa-font-size-xs);">25%</wa-button><wa-button size="small" appearance="plain" style="font-size: var(--wa-font-size-xs);">50%</wa-button><wa-button size="small" appearance="plain" style="font-size: var(--wa-font-size-xs);">MAX</wa-button></div></div></div>)"
-         R"(<div class="swap-arrow"><wa-icon-button name="arrow-down" label="Swap direction" id="swap-direction-btn"></wa-icon-button></div>)"
+         R"(<wa-button size="s" appearance="plain" style="font-size: var(--wa-font-size-xs);">25%</wa-button><wa-button size="s" appearance="plain" style="font-size: var(--wa-font-size-xs);">50%</wa-button><wa-button size="s" appearance="plain" style="font-size: var(--wa-font-size-xs);">MAX</wa-button></div></div></div>)"
+         R"(<div class="swap-arrow"><wa-button appearance="plain" id="swap-direction-btn"><wa-icon name="arrow-down" label="Swap direction"></wa-icon></wa-button></div>)"
          R"(<div class="swap-token-box"><div class="wa-flank" style="margin-bottom: var(--wa-space-s);"><span class="wa-caption-s" style="color: var(--wa-color-neutral-500);">You Receive</span><span class="wa-caption-s" style="color: var(--wa-color-neutral-500);">Balance: 1,250.00 USDC</span></div>)"
          R"(<div class="wa-flank wa-gap-m"><wa-input type="number" placeholder="0.00" id="swap-to-amount" readonly style="flex: 1; --wa-input-border-color: transparent; --wa-input-background-color: transparent;"></wa-input>)"
-         R"(<wa-dropdown><wa-button slot="trigger" appearance="outlined" size="small" with-caret><wa-avatar slot="prefix" initials="U" style="--size: 20px; background: #2775ca;"></wa-avatar>USDC</wa-button>)"_html;
+         R"(<wa-dropdown><wa-button slot="trigger" appearance="outlined" size="s" with-caret><wa-avatar slot="start" initials="U" style="--size: 20px; background: #2775ca;"></wa-avatar>USDC</wa-button>)"_html;
     swapTokenItems(r, tokens);
     r << R"(</wa-dropdown></div><span class="wa-caption-s" style="color: var(--wa-color-neutral-500); margin-top: var(--wa-space-xs); display: block;">≈ $0.00</span></div>)"
          R"(<wa-details summary="Swap Settings"><div class="wa-stack wa-gap-m" style="padding-top: var(--wa-space-s);"><span class="wa-caption-s">Slippage Tolerance</span>)"
          R"(<wa-radio-group value="0.5" orientation="horizontal"><wa-radio value="0.1" appearance="button">0.1%</wa-radio><wa-radio value="0.5" appearance="button">0.5%</wa-radio><wa-radio value="1" appearance="button">1%</wa-radio><wa-radio value="custom" appearance="button">Custom</wa-radio></wa-radio-group>)"
-         R"(<wa-input label="Transaction Deadline" type="number" value="30" size="small"><span slot="suffix">minutes</span></wa-input></div></wa-details>)"
+         R"(<wa-input label="Transaction Deadline" type="number" value="30" size="s"><span slot="end">minutes</span></wa-input></div></wa-details>)"
          R"(<wa-card style="background: var(--wa-color-surface-alt);"><div class="wa-stack wa-gap-xs">)"
          R"(<div class="preview-row"><span class="label">Rate</span><span>1 ETH = 2,345.00 USDC</span></div>)"
          R"(<div class="preview-row"><span class="label">Price Impact</span><span style="color: var(--wa-color-success);">&lt; 0.01%</span></div>)"

@@ -25,20 +25,21 @@ Initial avatarInitial(std::string_view name) {
 kit::Component UserDropdown(const NavUser& user) {
   return [&user](kit::Renderer& r) {
     const Initial initial = avatarInitial(user.Name);
-    r << R"(<wa-dropdown><wa-avatar slot="trigger" initials=")"_html << initial.view()
-      << R"(" style="--size:32px;cursor:pointer;"></wa-avatar><wa-menu>)"
+    // The avatar sits in a plain button, so that the menu opens by keyboard too.
+    r << R"(<wa-dropdown><wa-button slot="trigger" appearance="plain"><wa-avatar initials=")"_html
+      << initial.view() << R"(" style="--size:32px;cursor:pointer;"></wa-avatar></wa-button>)"
          R"(<div class="user-menu-header"><strong>)"_html
       << user.Name << "</strong><span>"_html << user.Address
       << "</span></div><wa-divider></wa-divider>"
-         R"(<wa-menu-item value="connections"><wa-icon slot="prefix" name="plug"></wa-icon>)"
-         "Connections</wa-menu-item>"
-         R"(<wa-menu-item value="devices"><wa-icon slot="prefix" name="mobile"></wa-icon>)"
-         "Devices</wa-menu-item>"
-         R"(<wa-menu-item value="settings"><wa-icon slot="prefix" name="gear"></wa-icon>)"
-         "Settings</wa-menu-item><wa-divider></wa-divider>"
-         R"(<wa-menu-item value="logout">)"
-         R"(<wa-icon slot="prefix" name="arrow-right-from-bracket"></wa-icon>)"
-         "Sign Out</wa-menu-item></wa-menu></wa-dropdown>"_html;
+         R"(<wa-dropdown-item value="connections"><wa-icon slot="icon" name="plug"></wa-icon>)"
+         "Connections</wa-dropdown-item>"
+         R"(<wa-dropdown-item value="devices"><wa-icon slot="icon" name="mobile"></wa-icon>)"
+         "Devices</wa-dropdown-item>"
+         R"(<wa-dropdown-item value="settings"><wa-icon slot="icon" name="gear"></wa-icon>)"
+         "Settings</wa-dropdown-item><wa-divider></wa-divider>"
+         R"(<wa-dropdown-item value="logout">)"
+         R"(<wa-icon slot="icon" name="arrow-right-from-bracket"></wa-icon>)"
+         "Sign Out</wa-dropdown-item></wa-dropdown>"_html;
   };
 }
 

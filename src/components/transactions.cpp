@@ -293,11 +293,11 @@ kit::Component TxTime(std::string_view time, std::string_view status) {
   return [=](kit::Renderer& r) {
     r << R"(<div class="tx-time"><div class="time">)"_html << time << "</div>"_html;
     if (status == kTxStatusConfirmed) {
-      r << R"(<wa-badge variant="success" size="small">Confirmed</wa-badge>)"_html;
+      r << R"(<wa-badge variant="success" size="s">Confirmed</wa-badge>)"_html;
     } else if (status == kTxStatusPending) {
-      r << R"(<wa-badge variant="warning" size="small">Pending</wa-badge>)"_html;
+      r << R"(<wa-badge variant="warning" size="s">Pending</wa-badge>)"_html;
     } else if (status == kTxStatusFailed) {
-      r << R"(<wa-badge variant="danger" size="small">Failed</wa-badge>)"_html;
+      r << R"(<wa-badge variant="danger" size="s">Failed</wa-badge>)"_html;
     }
     r << "</div>"_html;
   };
@@ -306,8 +306,10 @@ kit::Component TxTime(std::string_view time, std::string_view status) {
 kit::Component TxActions(std::string_view hash) {
   return [hash](kit::Renderer& r) {
     // The explorer button is inert: the row's explorer address is never linked.
-    r << R"(<div class="tx-actions"><wa-tooltip content="View on Explorer"><wa-icon-button name="arrow-up-right-from-square" label="Explorer"></wa-icon-button></wa-tooltip> <wa-copy-button value=")"_html
-      << hash << R"(" copy-label="Copy hash"></wa-copy-button></div>)"_html;
+    r << R"(<div class="tx-actions"><wa-button appearance="plain" id="tx-explorer-)"_html << hash
+      << R"("><wa-icon name="arrow-up-right-from-square" label="Explorer"></wa-icon></wa-button>)"
+         R"(<wa-tooltip for="tx-explorer-)"_html
+      << hash << R"(">View on Explorer</wa-tooltip> <wa-copy-button value=")"_html << hash << R"(" copy-label="Copy hash"></wa-copy-button></div>)"_html;
   };
 }
 
@@ -358,28 +360,28 @@ kit::Component TxStatsGrid(const TxStats& stats) {
 kit::Component TxFilterBar(const TxFilter& filter) {
   return [&filter](kit::Renderer& r) {
     // The kind options are fixed whatever filter.Types holds.
-    r << R"(<div class="filter-bar"><wa-select placeholder="All Types" size="small" style="min-width: 140px;" clearable name="filter-type">)"
-         R"(<wa-option value="send"><wa-icon slot="prefix" name="arrow-up" style="color: var(--wa-color-danger);"></wa-icon> Send</wa-option>)"
-         R"(<wa-option value="receive"><wa-icon slot="prefix" name="arrow-down" style="color: var(--wa-color-success);"></wa-icon> Receive</wa-option>)"
-         R"(<wa-option value="swap"><wa-icon slot="prefix" name="arrow-right-arrow-left" style="color: var(--wa-color-primary);"></wa-icon> Swap</wa-option>)"
-         R"(<wa-option value="approve"><wa-icon slot="prefix" name="check"></wa-icon> Approve</wa-option>)"
-         R"(<wa-option value="contract"><wa-icon slot="prefix" name="file-code"></wa-icon> Contract</wa-option>)"
-         R"(</wa-select><wa-select placeholder="All Assets" size="small" style="min-width: 140px;" clearable name="filter-asset">)"_html;
+    r << R"(<div class="filter-bar"><wa-select placeholder="All Types" size="s" style="min-width: 140px;" clearable name="filter-type">)"
+         R"(<wa-option value="send"><wa-icon slot="start" name="arrow-up" style="color: var(--wa-color-danger);"></wa-icon> Send</wa-option>)"
+         R"(<wa-option value="receive"><wa-icon slot="start" name="arrow-down" style="color: var(--wa-color-success);"></wa-icon> Receive</wa-option>)"
+         R"(<wa-option value="swap"><wa-icon slot="start" name="arrow-right-arrow-left" style="color: var(--wa-color-primary);"></wa-icon> Swap</wa-option>)"
+         R"(<wa-option value="approve"><wa-icon slot="start" name="check"></wa-icon> Approve</wa-option>)"
+         R"(<wa-option value="contract"><wa-icon slot="start" name="file-code"></wa-icon> Contract</wa-option>)"
+         R"(</wa-select><wa-select placeholder="All Assets" size="s" style="min-width: 140px;" clearable name="filter-asset">)"_html;
     for (const std::string& a : filter.Assets) {
       r << R"(<wa-option value=")"_html << a << R"(">)"_html << a << "</wa-option>"_html;
     }
-    r << R"(</wa-select><wa-select placeholder="All Accounts" size="small" style="min-width: 160px;" clearable name="filter-account">)"_html;
+    r << R"(</wa-select><wa-select placeholder="All Accounts" size="s" style="min-width: 160px;" clearable name="filter-account">)"_html;
     for (const std::string& a : filter.Accounts) {
       r << R"(<wa-option value=")"_html << a << R"(">)"_html << a << "</wa-option>"_html;
     }
     r << R"(</wa-select>)"
-         R"(<wa-input type="date" size="small" style="width: 150px;" placeholder="From date" name="filter-from"></wa-input>)"
+         R"(<wa-input type="date" size="s" style="width: 150px;" placeholder="From date" name="filter-from"></wa-input>)"
          R"(<span style="color: var(--wa-color-neutral-400);">)"
          "\u2014"
          R"(</span>)"
-         R"(<wa-input type="date" size="small" style="width: 150px;" placeholder="To date" name="filter-to"></wa-input>)"
+         R"(<wa-input type="date" size="s" style="width: 150px;" placeholder="To date" name="filter-to"></wa-input>)"
          R"(<div style="flex: 1;"></div>)"
-         R"(<wa-input placeholder="Search by hash or address..." size="small" style="width: 240px;" name="filter-search"><wa-icon slot="prefix" name="magnifying-glass"></wa-icon></wa-input>)"
+         R"(<wa-input placeholder="Search by hash or address..." size="s" style="width: 240px;" name="filter-search"><wa-icon slot="start" name="magnifying-glass"></wa-icon></wa-input>)"
          R"(</div>)"_html;
   };
 }
@@ -407,7 +409,7 @@ kit::Component TxPagination(int page, int total, int perPage) {
       << rangeText(page, perPage).view() << "</strong> of <strong>"_html << total
       << R"(</strong> transactions</div><div class="pagination-controls"><wa-select value=")"_html
       << perPage
-      << R"(" size="small" style="width: 100px;" name="limit">)"
+      << R"(" size="s" style="width: 100px;" name="limit">)"
          R"(<wa-option value="10">10 / page</wa-option> <wa-option value="25">25 / page</wa-option> )"
          R"(<wa-option value="50">50 / page</wa-option> <wa-option value="100">100 / page</wa-option>)"
          R"(</wa-select><div class="page-numbers">)"_html;

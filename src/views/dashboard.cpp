@@ -2,6 +2,7 @@
 
 #include "components/charts.h"
 #include "components/drawers.h"
+#include "kit/script.h"
 #include "layouts/app.h"
 #include "views/dashboard_transactions.h"
 #include "views_assets.h"
@@ -30,8 +31,13 @@ kit::Component PageBody(const models::DashboardData& data, std::string_view acti
   return [&data, activeTab](kit::Renderer& r) {
     r << dashboardStyles() << " "_html << DashboardContent(data, activeTab)
       << " <!-- Drawers --> "_html << components::AllDrawers(drawerTokens(), kWalletAddress)
-      << " "_html << components::DrawerTriggers();
+      << " "_html << components::DrawerTriggers() << tabSwitchScript();
   };
+}
+
+const kit::ScriptDef& tabSwitchDef() {
+  static const kit::ScriptDef def("tabSwitchScript", assets::dashboard_tab_switch_js);
+  return def;
 }
 
 struct Account {
@@ -120,6 +126,10 @@ kit::Component DashboardContent(const models::DashboardData& data, std::string_v
   };
 }
 
+kit::Component tabSwitchScript() {
+  return [](kit::Renderer& r) { kit::writeScript(r, tabSwitchDef()); };
+}
+
 kit::Component dashboardStyles() {
   return [](kit::Renderer& r) { r << "<style>"_html << assets::dashboard_css << "</style>"_html; };
 }
@@ -129,9 +139,9 @@ kit::Component dashboardStyles() {
 kit::Component OverviewPanel(const models::DashboardData& data) {
   return [&data](kit::Renderer& r) {
     r << R"(<header style="margin-bottom: var(--wa-space-l);"><div class="wa-flank"><div class="wa-stack wa-gap-2xs"><span class="wa-heading-l">Overview</span> <span class="wa-caption-s" style="color: var(--wa-color-neutral-500);">All assets across all networks</span></div>)"
-         R"(<div class="quick-actions"><wa-button variant="neutral" appearance="outlined" size="small" data-drawer-open="receive"><wa-icon slot="start" name="arrow-down"></wa-icon> Receive</wa-button> )"
-         R"(<wa-button variant="neutral" appearance="outlined" size="small" data-drawer-open="send"><wa-icon slot="start" name="arrow-up"></wa-icon> Send</wa-button> )"
-         R"(<wa-button variant="brand" size="small" data-drawer-open="swap"><wa-icon slot="start" name="arrow-right-arrow-left"></wa-icon> Swap</wa-button></div></div></header>)"
+         R"(<div class="quick-actions"><wa-button variant="neutral" appearance="outlined" size="s" data-drawer-open="receive"><wa-icon slot="start" name="arrow-down"></wa-icon> Receive</wa-button> )"
+         R"(<wa-button variant="neutral" appearance="outlined" size="s" data-drawer-open="send"><wa-icon slot="start" name="arrow-up"></wa-icon> Send</wa-button> )"
+         R"(<wa-button variant="brand" size="s" data-drawer-open="swap"><wa-icon slot="start" name="arrow-right-arrow-left"></wa-icon> Swap</wa-button></div></div></header>)"
          R"(<div class="wa-grid stats-grid"><wa-card class="stat-card"><div class="wa-flank"><wa-avatar shape="rounded" style="background: var(--wa-color-primary-subtle);"><wa-icon slot="icon" name="wallet" style="color: var(--wa-color-primary);"></wa-icon></wa-avatar>)"
          R"(<div class="wa-stack wa-gap-3xs"><span class="wa-caption-xs" style="color: var(--wa-color-neutral-500);">Total Balance</span><span class="wa-cluster wa-gap-xs"><span class="wa-heading-2xl"><wa-format-number type="currency" currency="USD" value=")"_html
       << data.TotalBalance
@@ -144,9 +154,9 @@ kit::Component OverviewPanel(const models::DashboardData& data) {
          R"(<wa-radio-group value="1w" orientation="horizontal"><wa-radio value="1d" appearance="button">1D</wa-radio><wa-radio value="1w" appearance="button">1W</wa-radio><wa-radio value="1m" appearance="button">1M</wa-radio><wa-radio value="1y" appearance="button">1Y</wa-radio></wa-radio-group></div>)"_html
       << components::StackedAreaChart("portfolio-chart", data.PortfolioChart)
       << R"(</wa-card><div class="wa-grid" style="--min-column-size: 360px; gap: var(--wa-space-l);">)"
-         R"(<wa-card><div slot="header" class="wa-flank"><span class="wa-heading-m">Token Balances</span> <wa-button appearance="plain" size="small"><wa-icon slot="start" name="plus"></wa-icon> Add Token</wa-button></div>)"_html;
+         R"(<wa-card><div slot="header" class="wa-flank"><span class="wa-heading-m">Token Balances</span> <wa-button appearance="plain" size="s"><wa-icon slot="start" name="plus"></wa-icon> Add Token</wa-button></div>)"_html;
     for (const models::Token& t : data.Tokens) r << TokenRow(t);
-    r << R"(</wa-card><wa-card><div slot="header" class="wa-flank"><span class="wa-heading-m">Recent Transactions</span> <wa-button appearance="plain" size="small">View All</wa-button></div>)"
+    r << R"(</wa-card><wa-card><div slot="header" class="wa-flank"><span class="wa-heading-m">Recent Transactions</span> <wa-button appearance="plain" size="s">View All</wa-button></div>)"
          R"(<table class="tx-table"><thead><tr><th>Type</th><th>Asset</th><th>Amount</th><th>Date</th><th></th></tr></thead><tbody>)"_html;
     for (const models::Transaction& tx : data.Transactions) r << TransactionTableRow(tx);
     r << "</tbody></table></wa-card></div>"_html << ConnectedAccountsCard();
@@ -166,7 +176,7 @@ kit::Component TokenRow(const models::Token& token) {
       << token.Balance
       << R"(</span><span class="wa-caption-xs" style="color: var(--wa-color-neutral-500);">)"_html
       << token.Value
-      << R"(</span></div></div><div class="token-actions"><wa-dropdown><wa-icon-button slot="trigger" name="ellipsis-vertical" label="Actions"></wa-icon-button>)"
+      << R"(</span></div></div><div class="token-actions"><wa-dropdown><wa-button appearance="plain" slot="trigger"><wa-icon name="ellipsis-vertical" label="Actions"></wa-icon></wa-button>)"
          R"(<wa-dropdown-item><wa-icon slot="icon" name="arrow-up"></wa-icon>Send</wa-dropdown-item>)"
          R"(<wa-dropdown-item><wa-icon slot="icon" name="arrow-down"></wa-icon>Receive</wa-dropdown-item>)"
          R"(<wa-dropdown-item><wa-icon slot="icon" name="arrow-right-arrow-left"></wa-icon>Swap</wa-dropdown-item></wa-dropdown></div></div>)"_html;
@@ -201,7 +211,7 @@ kit::Component TransactionTableRow(const models::Transaction& tx) {
 
 kit::Component ConnectedAccountsCard() {
   return [](kit::Renderer& r) {
-    r << R"(<wa-card style="margin-top: var(--wa-space-xl);"><div slot="header" class="wa-flank"><span class="wa-heading-m">Connected Accounts</span> <wa-button appearance="plain" size="small"><wa-icon slot="start" name="plus"></wa-icon> Create</wa-button></div>)"
+    r << R"(<wa-card style="margin-top: var(--wa-space-xl);"><div slot="header" class="wa-flank"><span class="wa-heading-m">Connected Accounts</span> <wa-button appearance="plain" size="s"><wa-icon slot="start" name="plus"></wa-icon> Create</wa-button></div>)"
          R"(<div class="wa-grid" style="--min-column-size: 280px;">)"_html;
     for (const Account& a : kAccounts) {
       r << AccountCard(a.initials, a.name, a.address, a.color, a.active);
@@ -222,7 +232,7 @@ kit::Component AccountCard(const std::string_view& initials, const std::string_v
     if (active) {
       r << R"(<wa-badge variant="success" pill>Active</wa-badge>)"_html;
     } else {
-      r << R"(<wa-icon-button name="ellipsis-vertical" label="Options"></wa-icon-button>)"_html;
+      r << R"(<wa-button appearance="plain"><wa-icon name="ellipsis-vertical" label="Options"></wa-icon></wa-button>)"_html;
     }
     r << "</div>"_html;
   };
@@ -233,13 +243,13 @@ kit::Component AccountCard(const std::string_view& initials, const std::string_v
 kit::Component TokensPanel(const std::vector<models::Token>& tokens) {
   return [&tokens](kit::Renderer& r) {
     r << R"(<header style="margin-bottom: var(--wa-space-l);"><div class="wa-flank"><div class="wa-stack wa-gap-2xs"><span class="wa-heading-l">Tokens</span> <span class="wa-caption-s" style="color: var(--wa-color-neutral-500);">All crypto assets across Teyo networks</span></div>)"
-         R"(<div class="wa-cluster wa-gap-s"><wa-button variant="neutral" appearance="outlined" size="small"><wa-icon slot="start" name="plus"></wa-icon> Import Token</wa-button> <wa-button variant="brand" size="small"><wa-icon slot="start" name="arrow-right-arrow-left"></wa-icon> Swap</wa-button></div></div></header>)"
+         R"(<div class="wa-cluster wa-gap-s"><wa-button variant="neutral" appearance="outlined" size="s"><wa-icon slot="start" name="plus"></wa-icon> Import Token</wa-button> <wa-button variant="brand" size="s"><wa-icon slot="start" name="arrow-right-arrow-left"></wa-icon> Swap</wa-button></div></div></header>)"
          R"(<div class="wa-grid stats-grid"><wa-card class="stat-card"><div class="wa-stack wa-gap-xs"><span class="wa-caption-xs" style="color: var(--wa-color-neutral-500);">Portfolio Value</span> )"
          R"(<span class="wa-heading-2xl"><wa-format-number type="currency" currency="USD" value="12847.32" lang="en-US"></wa-format-number></span> )"
          R"(<span class="wa-caption-s change-positive"><wa-icon name="arrow-trend-up" style="font-size: 12px;"></wa-icon> +$302.18 (2.4%) today</span></div></wa-card> )"
          R"(<wa-card class="stat-card"><div class="wa-stack wa-gap-xs"><span class="wa-caption-xs" style="color: var(--wa-color-neutral-500);">Total Assets</span> <span class="wa-heading-2xl">7</span> )"
          R"(<span class="wa-caption-s" style="color: var(--wa-color-neutral-500);">across 3 networks</span></div></wa-card></div>)"
-         R"(<wa-card><div class="filter-bar"><wa-input placeholder="Search tokens..." size="small" style="width: 200px;"><wa-icon slot="prefix" name="magnifying-glass"></wa-icon></wa-input></div>)"
+         R"(<wa-card><div class="filter-bar"><wa-input placeholder="Search tokens..." size="s" style="width: 200px;"><wa-icon slot="start" name="magnifying-glass"></wa-icon></wa-input></div>)"
          R"(<table class="tokens-table"><thead><tr><th class="sortable">Asset)"_html
       << kSortIcon << R"(</th><th>Network</th><th class="sortable">24h Change)"_html << kSortIcon
       << R"(</th><th class="sortable">Holdings)"_html << kSortIcon
@@ -267,10 +277,14 @@ kit::Component TokenTableRow(const models::Token& token) {
       << token.Change << "</span></td><td>"_html << token.Balance << " "_html << token.Symbol
       << R"(</td><td><div class="wa-stack wa-gap-0"><span class="wa-heading-s">)"_html
       << token.Value
-      << R"(</span></div></td><td><div class="table-actions">)"
-         R"(<wa-tooltip content="Send"><wa-icon-button name="arrow-up" label="Send"></wa-icon-button></wa-tooltip> )"
-         R"(<wa-tooltip content="Receive"><wa-icon-button name="arrow-down" label="Receive"></wa-icon-button></wa-tooltip> )"
-         R"(<wa-dropdown><wa-icon-button slot="trigger" name="ellipsis-vertical" label="More"></wa-icon-button> <wa-dropdown-item><wa-icon slot="icon" name="arrow-right-arrow-left"></wa-icon>Swap</wa-dropdown-item></wa-dropdown>)"
+      << R"(</span></div></td><td><div class="table-actions"><wa-button appearance="plain" id="token-)"_html
+      << token.Symbol
+      << R"(-send"><wa-icon name="arrow-up" label="Send"></wa-icon></wa-button><wa-tooltip for="token-)"_html
+      << token.Symbol << R"(-send">Send</wa-tooltip> <wa-button appearance="plain" id="token-)"_html
+      << token.Symbol
+      << R"(-receive"><wa-icon name="arrow-down" label="Receive"></wa-icon></wa-button><wa-tooltip for="token-)"_html
+      << token.Symbol << R"(-receive">Receive</wa-tooltip> )"
+         R"(<wa-dropdown><wa-button appearance="plain" slot="trigger"><wa-icon name="ellipsis-vertical" label="More"></wa-icon></wa-button> <wa-dropdown-item><wa-icon slot="icon" name="arrow-right-arrow-left"></wa-icon>Swap</wa-dropdown-item></wa-dropdown>)"
          R"(</div></td></tr>)"_html;
   };
 }
@@ -286,13 +300,13 @@ std::string_view nftBadgeVariant(std::string_view badge) {
 kit::Component NFTsPanel(const std::vector<models::NFT>& nfts) {
   return [&nfts](kit::Renderer& r) {
     r << R"(<header style="margin-bottom: var(--wa-space-l);"><div class="wa-flank"><div class="wa-stack wa-gap-2xs"><span class="wa-heading-l">NFTs</span> <span class="wa-caption-s" style="color: var(--wa-color-neutral-500);">Your digital collectibles portfolio</span></div>)"
-         R"(<div class="wa-cluster wa-gap-s"><wa-button variant="neutral" appearance="outlined" size="small"><wa-icon slot="start" name="eye-slash"></wa-icon> Hidden (2)</wa-button> <wa-button variant="brand" size="small"><wa-icon slot="start" name="plus"></wa-icon> Import NFT</wa-button></div></div></header>)"
+         R"(<div class="wa-cluster wa-gap-s"><wa-button variant="neutral" appearance="outlined" size="s"><wa-icon slot="start" name="eye-slash"></wa-icon> Hidden (2)</wa-button> <wa-button variant="brand" size="s"><wa-icon slot="start" name="plus"></wa-icon> Import NFT</wa-button></div></div></header>)"
          R"(<div class="wa-grid stats-grid">)"_html
       << StatCard("Total NFTs", "12", "across 5 collections", "neutral")
       << StatCard("Estimated Value", "$8,420.50", "+12.4% this week", "success")
       << StatCard("Floor Value", "4.2 ETH", "$9,851.40", "neutral")
-      << R"(</div><wa-card><div class="filter-bar"><wa-select placeholder="All Collections" size="small" style="min-width: 160px;" clearable><wa-option value="bayc">Bored Ape Yacht Club</wa-option><wa-option value="teyo">Teyo Genesis</wa-option></wa-select> )"
-         R"(<wa-select placeholder="Sort by" value="recent" size="small" style="min-width: 140px;"><wa-option value="recent">Recently Added</wa-option><wa-option value="value-high">Value: High to Low</wa-option><wa-option value="value-low">Value: Low to High</wa-option></wa-select></div>)"
+      << R"(</div><wa-card><div class="filter-bar"><wa-select placeholder="All Collections" size="s" style="min-width: 160px;" clearable><wa-option value="bayc">Bored Ape Yacht Club</wa-option><wa-option value="teyo">Teyo Genesis</wa-option></wa-select> )"
+         R"(<wa-select placeholder="Sort by" value="recent" size="s" style="min-width: 140px;"><wa-option value="recent">Recently Added</wa-option><wa-option value="value-high">Value: High to Low</wa-option><wa-option value="value-low">Value: Low to High</wa-option></wa-select></div>)"
          R"(<div class="nft-grid">)"_html;
     for (const models::NFT& n : nfts) r << NFTCard(n);
     r << "</div></wa-card>"_html;
@@ -321,8 +335,11 @@ kit::Component NFTCard(const models::NFT& nft) {
       r << R"(<div class="nft-badge"><wa-badge variant=")"_html << nftBadgeVariant(nft.Badge)
         << R"(" pill>)"_html << nft.Badge << "</wa-badge></div>"_html;
     }
-    r << R"(<div class="nft-actions"><wa-tooltip content="Send"><wa-icon-button name="paper-plane" label="Send"></wa-icon-button></wa-tooltip> )"
-         R"(<wa-tooltip content="Hide"><wa-icon-button name="eye-slash" label="Hide"></wa-icon-button></wa-tooltip></div></div>)"
+    r << R"(<div class="nft-actions"><wa-button appearance="plain" id="nft-)"_html << nft.Name
+      << R"(-send"><wa-icon name="paper-plane" label="Send"></wa-icon></wa-button><wa-tooltip for="nft-)"_html
+      << nft.Name << R"(-send">Send</wa-tooltip> <wa-button appearance="plain" id="nft-)"_html << nft.Name
+      << R"(-hide"><wa-icon name="eye-slash" label="Hide"></wa-icon></wa-button><wa-tooltip for="nft-)"_html
+      << nft.Name << R"(-hide">Hide</wa-tooltip></div></div>)"
          R"(<div class="nft-info"><div class="nft-collection">)"_html;
     if (nft.Verified) {
       r << R"(<wa-icon name="badge-check" variant="solid" style="color: var(--wa-color-primary); font-size: 12px;"></wa-icon> )"_html;
@@ -354,7 +371,7 @@ kit::Component ActivityPanel() {
 kit::Component ActivityPanelWithData(const std::vector<models::BubbleData>& marketCapData) {
   return [&marketCapData](kit::Renderer& r) {
     r << R"(<header style="margin-bottom: var(--wa-space-l);"><div class="wa-flank"><div class="wa-stack wa-gap-2xs"><span class="wa-heading-l">Activity</span> <span class="wa-caption-s" style="color: var(--wa-color-neutral-500);">Sessions, apps, and recent actions</span></div>)"
-         R"(<wa-button variant="neutral" appearance="outlined" size="small"><wa-icon slot="start" name="rotate"></wa-icon> Refresh</wa-button></div></header><div class="wa-grid stats-grid">)"_html;
+         R"(<wa-button variant="neutral" appearance="outlined" size="s"><wa-icon slot="start" name="rotate"></wa-icon> Refresh</wa-button></div></header><div class="wa-grid stats-grid">)"_html;
     for (const Counter& c : kCounters) r << ActivityStatCard(c.icon, c.label, c.value, c.color);
     r << "</div>"_html << PendingActionsCard() << R"(<div class="content-grid">)"_html
       << ActiveSessionsCard() << ConnectedAppsCard()
@@ -381,7 +398,7 @@ kit::Component ActivityStatCard(std::string_view icon, std::string_view label,
 
 kit::Component PendingActionsCard() {
   return [](kit::Renderer& r) {
-    r << R"(<wa-card style="margin-bottom: var(--wa-space-l);"><div slot="header" class="wa-flank"><span class="wa-heading-m">Pending Actions</span> <wa-button appearance="plain" size="small">Clear All</wa-button></div><div class="wa-stack">)"_html;
+    r << R"(<wa-card style="margin-bottom: var(--wa-space-l);"><div slot="header" class="wa-flank"><span class="wa-heading-m">Pending Actions</span> <wa-button appearance="plain" size="s">Clear All</wa-button></div><div class="wa-stack">)"_html;
     bool first = true;
     for (const Pending& p : kPending) {
       if (!first) r << "<wa-divider></wa-divider>"_html;
@@ -403,16 +420,16 @@ kit::Component PendingAction(const std::string_view& icon, const std::string_vie
     r << R"(;"></wa-icon><div class="wa-stack wa-gap-0"><span class="wa-heading-s">)"_html << title
       << R"(</span> <span class="wa-caption-s" style="color: var(--wa-color-neutral-600);">)"_html
       << desc
-      << R"(</span></div></div><div class="wa-cluster wa-gap-xs"><wa-button variant="brand" size="small">)"_html
+      << R"(</span></div></div><div class="wa-cluster wa-gap-xs"><wa-button variant="brand" size="s">)"_html
       << primaryAction
-      << R"(</wa-button> <wa-button variant="neutral" appearance="outlined" size="small">)"_html
+      << R"(</wa-button> <wa-button variant="neutral" appearance="outlined" size="s">)"_html
       << secondaryAction << "</wa-button></div></article>"_html;
   };
 }
 
 kit::Component ActiveSessionsCard() {
   return [](kit::Renderer& r) {
-    r << R"(<wa-card><div slot="header" class="wa-flank"><span class="wa-heading-m">Active Sessions</span> <wa-button appearance="plain" size="small" variant="danger">Sign Out All</wa-button></div><div class="wa-stack">)"_html;
+    r << R"(<wa-card><div slot="header" class="wa-flank"><span class="wa-heading-m">Active Sessions</span> <wa-button appearance="plain" size="s" variant="danger">Sign Out All</wa-button></div><div class="wa-stack">)"_html;
     bool first = true;
     for (const Session& s : kSessions) {
       if (!first) r << "<wa-divider></wa-divider>"_html;
@@ -438,7 +455,7 @@ kit::Component SessionRow(const std::string_view& icon, const std::string_view& 
     writeStyleText(r, sessionTimeStyle(current));
     r << R"(">)"_html << time << "</span></div>"_html;
     if (!current) {
-      r << R"(<wa-button variant="danger" appearance="plain" size="small">Revoke</wa-button>)"_html;
+      r << R"(<wa-button variant="danger" appearance="plain" size="s">Revoke</wa-button>)"_html;
     }
     r << "</article>"_html;
   };
@@ -446,7 +463,7 @@ kit::Component SessionRow(const std::string_view& icon, const std::string_view& 
 
 kit::Component ConnectedAppsCard() {
   return [](kit::Renderer& r) {
-    r << R"(<wa-card><div slot="header" class="wa-flank"><span class="wa-heading-m">Connected Apps</span> <wa-button appearance="plain" size="small">Manage</wa-button></div><div class="wa-stack">)"_html;
+    r << R"(<wa-card><div slot="header" class="wa-flank"><span class="wa-heading-m">Connected Apps</span> <wa-button appearance="plain" size="s">Manage</wa-button></div><div class="wa-stack">)"_html;
     bool first = true;
     for (const App& a : kApps) {
       if (!first) r << "<wa-divider></wa-divider>"_html;
@@ -471,7 +488,7 @@ kit::Component ConnectedAppRow(const std::string_view& initials, const std::stri
     }
     r << R"(</div><span class="wa-caption-xs" style="color: var(--wa-color-neutral-500);">)"_html
       << domain
-      << R"(</span></div></div><wa-dropdown><wa-icon-button slot="trigger" name="ellipsis-vertical" label="Actions"></wa-icon-button> )"
+      << R"(</span></div></div><wa-dropdown><wa-button appearance="plain" slot="trigger"><wa-icon name="ellipsis-vertical" label="Actions"></wa-icon></wa-button> )"
          R"(<wa-dropdown-item>View Permissions</wa-dropdown-item><wa-divider></wa-divider><wa-dropdown-item style="color: var(--wa-color-danger);">Disconnect</wa-dropdown-item></wa-dropdown></article>)"_html;
   };
 }

@@ -20,6 +20,9 @@ kit::Component DashboardPage(const models::DashboardData& data, std::string_view
 kit::Component DashboardContent(const models::DashboardData& data, std::string_view activeTab);
 // The one style block of every dashboard panel (only the full page has it).
 kit::Component dashboardStyles();
+// Keeps the content and the address on the later of two quick tab clicks
+// (only the full page has it, after the drawer triggers).
+kit::Component tabSwitchScript();
 
 // ---- Overview ----
 
