@@ -127,7 +127,10 @@ test.describe('tab switch', () => {
     await harness.open('/dashboard');
     const requests = [];
     page.on('request', (req) => {
-      if (req.url().endsWith('/dashboard?tab=nfts')) requests.push(req.headers()['hx-request']);
+      const url = new URL(req.url());
+      if (url.pathname === '/dashboard' && url.searchParams.get('tab') === 'nfts') {
+        requests.push(req.headers()['hx-request']);
+      }
     });
     const box = await navLink(page, 'nfts').boundingBox();
     await page.mouse.move(box.x + box.width / 2, box.y + box.height / 2);
@@ -321,12 +324,248 @@ test.describe('drawers', () => {
     await page.locator('#dashboard-content [data-drawer-open="swap"]').click();
     await expect(page.locator('#swap-drawer')).toHaveJSProperty('open', true);
     const arrow = page.locator('#swap-direction-btn');
+    await expect(arrow).toBeVisible();
+    const box = await arrow.boundingBox();
+    expect(box.width).toBeGreaterThan(0);
+    expect(box.height).toBeGreaterThan(0);
     const transform = () => arrow.evaluate((el) => el.style.transform);
     expect(await transform()).toBe('');
-    // wa-icon-button is not in the npm package: drive it by its event.
-    await arrow.dispatchEvent('click');
-    expect(await transform()).toBe('rotate(180deg)');
-    await arrow.dispatchEvent('click');
-    expect(await transform()).toBe('');
+    await arrow.click();
+    await expect.poll(transform).toBe('rotate(180deg)');
+    await harness.screenshot('turned');
+    await arrow.click();
+    await expect.poll(transform).toBe('');
+  });
+});
+
+// The row menus of the dashboard: where the rows stand, the trigger's label
+// and the items in their order. Nothing a choice sends reaches the server.
+const kRowMenus = [
+  {name: 'an Overview token row', tab: 'overview', row: '#dashboard-content .token-row',
+    label: 'Actions', items: ['Send', 'Receive', 'Swap']},
+  {name: 'a Tokens row', tab: 'tokens', row: '#dashboard-content .tokens-table tbody tr',
+    label: 'More', items: ['Swap']},
+  {name: 'an Activity app row', tab: 'activity', row: '#dashboard-content .content-grid article:has(wa-dropdown)',
+    label: 'Actions', items: ['View Permissions', 'Disconnect']},
+];
+
+// The ways a user chooses a menu item.
+const kWays = ['pointer'];
+
+// Records the dropdown items that receive a click, and the requests the page
+// sends to the server from now on.
+async function watchChoices(page, server) {
+  const requests = [];
+  page.on('request', (req) => {
+    if (req.url().startsWith(server.baseURL)) requests.push(req.url());
+  });
+  await page.evaluate(() => {
+    window.chosenItems = [];
+    document.addEventListener('click', (evt) => {
+      const item = evt.target instanceof Element ? evt.target.closest('wa-dropdown-item') : null;
+      if (item) window.chosenItems.push(item.textContent.trim());
+    }, true);
+  });
+  return {requests, chosen: () => page.evaluate(() => window.chosenItems)};
+}
+
+// Opens the dropdown by its trigger and chooses item `index`, by pointer or by keyboard.
+async function choose(page, dropdown, index, way) {
+  const trigger = dropdown.locator(':scope > [slot="trigger"]');
+  const items = dropdown.locator(':scope > wa-dropdown-item');
+  if (way === 'pointer') {
+    await trigger.click();
+    await expect(dropdown).toHaveJSProperty('open', true);
+    await expect(items.nth(index)).toBeVisible();
+    await items.nth(index).click();
+  } else {
+    await trigger.press('Enter');
+    await expect(dropdown).toHaveJSProperty('open', true);
+    await expect(items.nth(index)).toBeVisible();
+    await page.keyboard.press('Home');
+    for (let i = 0; i < index; i++) await page.keyboard.press('ArrowDown');
+    await expect(items.nth(index)).toBeFocused();
+    await page.keyboard.press('Enter');
+  }
+  await expect(dropdown).toHaveJSProperty('open', false);
+}
+
+test.describe('row menus', () => {
+  for (const menu of kRowMenus) {
+    for (const way of kWays) {
+      test(`${menu.name}: its menu opens and an item is chosen by ${way}`, async ({page, harness, server}) => {
+        await harness.open(`/dashboard?tab=${menu.tab}`);
+        const rows = page.locator(menu.row);
+        expect(await rows.count()).toBeGreaterThan(0);
+        const dropdown = rows.first().locator('wa-dropdown');
+        const trigger = dropdown.locator(':scope > wa-button[slot="trigger"]');
+        await expect(trigger.locator('wa-icon')).toHaveAttribute('label', menu.label);
+        await expect(trigger).toBeVisible();
+        const box = await trigger.boundingBox();
+        expect(box.width).toBeGreaterThan(0);
+        expect(box.height).toBeGreaterThan(0);
+        await expect(dropdown.locator(':scope > wa-dropdown-item')).toHaveText(menu.items);
+
+        const watch = await watchChoices(page, server);
+        const index = way === 'pointer' ? 0 : menu.items.length - 1;
+        await choose(page, dropdown, index, way);
+        // A keyboard choice reaches the item as a click, like a pointer's.
+        expect(await watch.chosen()).toEqual([menu.items[index]]);
+        await page.waitForTimeout(300);
+        expect(watch.requests).toEqual([]);
+        await harness.screenshot(way);
+      });
+    }
+  }
+});
+
+test.describe('user menu', () => {
+  for (const way of kWays) {
+    test(`opens by ${way} with the user and four items`, async ({page, harness, server}) => {
+      await harness.open('/dashboard');
+      const dropdown = page.locator('wa-page [slot="header"] > wa-dropdown');
+      const trigger = dropdown.locator(':scope > wa-button[slot="trigger"]');
+      await expect(trigger.locator('wa-avatar')).toHaveAttribute('initials', 'T');
+      const watch = await watchChoices(page, server);
+      if (way === 'pointer') {
+        await trigger.click();
+      } else {
+        await trigger.press('Enter');
+      }
+      await expect(dropdown).toHaveJSProperty('open', true);
+      await expect(dropdown.locator('.user-menu-header strong')).toHaveText('Teyo Wallet');
+      await expect(dropdown.locator('.user-menu-header span')).toHaveText('teyo1x9f...7k2m');
+      const items = dropdown.locator(':scope > wa-dropdown-item');
+      await expect(items).toHaveText(['Connections', 'Devices', 'Settings', 'Sign Out']);
+      expect(await items.evaluateAll((els) => els.map((el) => el.getAttribute('value'))))
+          .toEqual(['connections', 'devices', 'settings', 'logout']);
+      for (let i = 0; i < 4; i++) {
+        const box = await items.nth(i).boundingBox();
+        expect(box.height).toBeGreaterThan(0);
+        // One item per line.
+        if (i > 0) expect(box.y).toBeGreaterThan((await items.nth(i - 1).boundingBox()).y);
+        await expect(items.nth(i).locator('wa-icon[slot="icon"]')).toBeVisible();
+      }
+      await harness.screenshot('open');
+      if (way === 'pointer') {
+        await items.nth(1).click();
+        await expect(dropdown).toHaveJSProperty('open', false);
+        expect(await watch.chosen()).toEqual(['Devices']);
+      } else {
+        await page.keyboard.press('End');
+        await expect(items.nth(3)).toBeFocused();
+        await page.keyboard.press('Enter');
+        await expect(dropdown).toHaveJSProperty('open', false);
+        expect(await watch.chosen()).toEqual(['Sign Out']);
+      }
+      // The items carry values only: nothing is sent.
+      await page.waitForTimeout(300);
+      expect(watch.requests).toEqual([]);
+    });
+  }
+});
+
+test.describe('racing tab clicks', () => {
+  // Two quick clicks: Tokens, then NFTs, with the answers held back so that
+  // both are on their way together, in either order of arrival.
+  const kCases = [
+    {name: 'the earlier answer arrives last', delays: {tokens: 900, nfts: 0}},
+    {name: 'the earlier answer arrives first', delays: {tokens: 300, nfts: 900}},
+  ];
+  for (const c of kCases) {
+    test(`the later click wins when ${c.name}`, async ({page, harness}) => {
+      await harness.open('/dashboard');
+      await harness.mark();
+      for (const [key, delay] of Object.entries(c.delays)) {
+        await page.route(new RegExp(`/dashboard\\?tab=${key}$`), async (route) => {
+          await new Promise((resolve) => setTimeout(resolve, delay));
+          await route.continue();
+        });
+      }
+      await navLink(page, 'tokens').click();
+      await navLink(page, 'nfts').click();
+      await page.waitForTimeout(1500);
+      await expect(panelTitle(page)).toHaveText('NFTs');
+      await expect(page).toHaveURL(/\/dashboard\?tab=nfts$/);
+      await expect(page.locator('#dashboard-content')).toHaveCount(1);
+      expect(await harness.isMarked()).toBe(true);
+      // Back goes to the page before both clicks.
+      await page.goBack();
+      await expect(page).toHaveURL(/\/dashboard$/);
+    });
+  }
+});
+
+test.describe('layout', () => {
+  test.use({viewport: {width: 1400, height: 1000}});
+
+  test('avatars keep a square box', async ({page, harness}) => {
+    for (const [path, selector, size] of [
+      ['/dashboard?tab=activity', '#dashboard-content .content-grid article > wa-avatar', 36],
+      ['/dashboard', '#dashboard-content .token-row wa-avatar', 40],
+      ['/dashboard', '#dashboard-content .wa-grid > .wa-flank wa-avatar', 40],
+      ['/dashboard', 'wa-page [slot="header"] wa-avatar', 32],
+    ]) {
+      await harness.open(path);
+      const avatars = page.locator(selector);
+      expect(await avatars.count()).toBeGreaterThan(0);
+      for (const box of await avatars.evaluateAll((els) => els.map((el) => el.getBoundingClientRect().toJSON()))) {
+        expect([Math.round(box.width), Math.round(box.height)]).toEqual([size, size]);
+      }
+    }
+    await harness.open('/dashboard?tab=activity');
+    for (const box of await page.locator('#dashboard-content .stat-card wa-avatar')
+        .evaluateAll((els) => els.map((el) => el.getBoundingClientRect().toJSON()))) {
+      expect(Math.round(box.width)).toBe(Math.round(box.height));
+    }
+  });
+
+  test("an Activity row's items stand on one line", async ({page, harness}) => {
+    await harness.open('/dashboard?tab=activity');
+    const rows = page.locator('#dashboard-content .content-grid article');
+    await expect(rows).toHaveCount(6);
+    // A dropdown element lays out no box of its own: its trigger stands for it.
+    const lines = await rows.evaluateAll((els) => els.map((row) => Array.from(row.children).map((c) =>
+      (c.localName === 'wa-dropdown' ? c.querySelector('[slot="trigger"]') : c).getBoundingClientRect().toJSON())));
+    expect(lines.map((boxes) => boxes.length)).toEqual([2, 3, 3, 3, 3, 3]);
+    for (const boxes of lines) {
+      for (let i = 1; i < boxes.length; i++) {
+        // Side by side, left to right, and sharing a line.
+        expect(boxes[i].left).toBeGreaterThanOrEqual(boxes[i - 1].right);
+        expect(boxes[i].top).toBeLessThan(boxes[i - 1].bottom);
+        expect(boxes[i].bottom).toBeGreaterThan(boxes[i - 1].top);
+      }
+    }
+    // The action ends its row.
+    const rowBoxes = await rows.evaluateAll((els) => els.map((el) => el.getBoundingClientRect().toJSON()));
+    for (const [i, boxes] of lines.entries()) {
+      if (boxes.length === 3) expect(Math.round(rowBoxes[i].right - boxes[2].right)).toBe(0);
+    }
+  });
+
+  test('header actions keep their own width at the end of the header', async ({page, harness}) => {
+    for (const tab of kTabs) {
+      await harness.open(`/dashboard?tab=${tab.key}`);
+      const flank = page.locator('#dashboard-content > header > .wa-flank');
+      const header = await flank.boundingBox();
+      const actions = await flank.locator(':scope > :last-child').boundingBox();
+      const title = await flank.locator(':scope > :first-child').boundingBox();
+      expect(Math.round(header.x + header.width - (actions.x + actions.width))).toBe(0);
+      expect(actions.width).toBeLessThan(header.width / 2);
+      expect(actions.x).toBeGreaterThan(title.x + title.width);
+    }
+    // The Activity Refresh button is one button, not half the header.
+    await harness.open('/dashboard?tab=activity');
+    const refresh = page.locator('#dashboard-content > header wa-button', {hasText: 'Refresh'});
+    expect((await refresh.boundingBox()).width).toBeLessThan(200);
+  });
+
+  test('no page is wider than a phone screen', async ({page, harness}) => {
+    await page.setViewportSize({width: 390, height: 844});
+    for (const tab of kTabs) {
+      await harness.open(`/dashboard?tab=${tab.key}`);
+      expect(await page.evaluate(() => document.documentElement.scrollWidth)).toBeLessThanOrEqual(390);
+      await harness.screenshot(`${tab.key}-390`);
+    }
   });
 });

@@ -27,7 +27,8 @@ kit::Component UserDropdown(const NavUser& user) {
     const Initial initial = avatarInitial(user.Name);
     // The avatar sits in a plain button, so that the menu opens by keyboard too.
     r << R"(<wa-dropdown><wa-button slot="trigger" appearance="plain"><wa-avatar initials=")"_html
-      << initial.view() << R"(" style="--size:32px;cursor:pointer;"></wa-avatar></wa-button>)"
+      << initial.view()
+      << R"(" style="--size:32px;cursor:pointer;"></wa-avatar></wa-button>)"
          R"(<div class="user-menu-header"><strong>)"_html
       << user.Name << "</strong><span>"_html << user.Address
       << "</span></div><wa-divider></wa-divider>"

@@ -309,7 +309,8 @@ kit::Component TxActions(std::string_view hash) {
     r << R"(<div class="tx-actions"><wa-button appearance="plain" id="tx-explorer-)"_html << hash
       << R"("><wa-icon name="arrow-up-right-from-square" label="Explorer"></wa-icon></wa-button>)"
          R"(<wa-tooltip for="tx-explorer-)"_html
-      << hash << R"(">View on Explorer</wa-tooltip> <wa-copy-button value=")"_html << hash << R"(" copy-label="Copy hash"></wa-copy-button></div>)"_html;
+      << hash << R"(">View on Explorer</wa-tooltip> <wa-copy-button value=")"_html << hash
+      << R"(" copy-label="Copy hash"></wa-copy-button></div>)"_html;
   };
 }
 

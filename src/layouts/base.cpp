@@ -55,6 +55,26 @@
 //                                       class (the release has no wa-theme-dark)
 //
 // Dashboard family:
+//   wa-tooltip content=C around X       X with an id, then wa-tooltip for=that id
+//                                       holding C (a tooltip's children are its
+//                                       text; it attaches only by id)
+//   wa-dropdown with a wa-avatar        the avatar inside a plain wa-button that is
+//   slot="trigger" (user menu)          the trigger, so the menu opens by keyboard
+//   wa-menu-item's slot="prefix" icon   wa-dropdown-item's slot="icon"
+//   .nft-actions / .swap-arrow          the same rules on wa-button
+//   wa-icon-button (style rules)
+//   wa-flank [title, actions], an       each part at its own width, the last at the
+//   account and its badge, a drawer's   end (the flank layout grows its last child
+//   caption and its value               to half the line)
+//   wa-flank rows [icon, split, action] on one line: icon and action at their own
+//   (Activity sessions and apps)        width, the split filling between
+//   wa-flank [avatar, figure] cards     the avatar at its own width (square)
+//   wa-flank:end with a flex: 1 part    its last part at its own width
+//   stat grids, tables, pagination      one column, tables scrolling, pagination
+//   on a phone screen                   wrapping: no page wider than 390px
+//   two quick tab clicks                the later one wins: an earlier answer that
+//                                       arrives after a later click is dropped
+//                                       before it swaps or moves the address
 //
 // Welcome and registration:
 //

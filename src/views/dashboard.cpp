@@ -283,7 +283,8 @@ kit::Component TokenTableRow(const models::Token& token) {
       << token.Symbol << R"(-send">Send</wa-tooltip> <wa-button appearance="plain" id="token-)"_html
       << token.Symbol
       << R"(-receive"><wa-icon name="arrow-down" label="Receive"></wa-icon></wa-button><wa-tooltip for="token-)"_html
-      << token.Symbol << R"(-receive">Receive</wa-tooltip> )"
+      << token.Symbol
+      << R"(-receive">Receive</wa-tooltip> )"
          R"(<wa-dropdown><wa-button appearance="plain" slot="trigger"><wa-icon name="ellipsis-vertical" label="More"></wa-icon></wa-button> <wa-dropdown-item><wa-icon slot="icon" name="arrow-right-arrow-left"></wa-icon>Swap</wa-dropdown-item></wa-dropdown>)"
          R"(</div></td></tr>)"_html;
   };
@@ -337,9 +338,11 @@ kit::Component NFTCard(const models::NFT& nft) {
     }
     r << R"(<div class="nft-actions"><wa-button appearance="plain" id="nft-)"_html << nft.Name
       << R"(-send"><wa-icon name="paper-plane" label="Send"></wa-icon></wa-button><wa-tooltip for="nft-)"_html
-      << nft.Name << R"(-send">Send</wa-tooltip> <wa-button appearance="plain" id="nft-)"_html << nft.Name
+      << nft.Name << R"(-send">Send</wa-tooltip> <wa-button appearance="plain" id="nft-)"_html
+      << nft.Name
       << R"(-hide"><wa-icon name="eye-slash" label="Hide"></wa-icon></wa-button><wa-tooltip for="nft-)"_html
-      << nft.Name << R"(-hide">Hide</wa-tooltip></div></div>)"
+      << nft.Name
+      << R"(-hide">Hide</wa-tooltip></div></div>)"
          R"(<div class="nft-info"><div class="nft-collection">)"_html;
     if (nft.Verified) {
       r << R"(<wa-icon name="badge-check" variant="solid" style="color: var(--wa-color-primary); font-size: 12px;"></wa-icon> )"_html;

@@ -8,20 +8,21 @@ namespace {
 
 std::string dropdown(const std::string& initial, const std::string& name,
                      const std::string& address) {
-  return "<wa-dropdown><wa-avatar slot=\"trigger\" initials=\"" + initial +
-         "\" style=\"--size:32px;cursor:pointer;\"></wa-avatar><wa-menu>"
+  return "<wa-dropdown><wa-button slot=\"trigger\" appearance=\"plain\"><wa-avatar initials=\"" +
+         initial +
+         "\" style=\"--size:32px;cursor:pointer;\"></wa-avatar></wa-button>"
          "<div class=\"user-menu-header\"><strong>" +
          name + "</strong><span>" + address +
          "</span></div><wa-divider></wa-divider>"
-         "<wa-menu-item value=\"connections\"><wa-icon slot=\"prefix\" name=\"plug\"></wa-icon>"
-         "Connections</wa-menu-item>"
-         "<wa-menu-item value=\"devices\"><wa-icon slot=\"prefix\" name=\"mobile\"></wa-icon>"
-         "Devices</wa-menu-item>"
-         "<wa-menu-item value=\"settings\"><wa-icon slot=\"prefix\" name=\"gear\"></wa-icon>"
-         "Settings</wa-menu-item><wa-divider></wa-divider>"
-         "<wa-menu-item value=\"logout\">"
-         "<wa-icon slot=\"prefix\" name=\"arrow-right-from-bracket\"></wa-icon>"
-         "Sign Out</wa-menu-item></wa-menu></wa-dropdown>";
+         "<wa-dropdown-item value=\"connections\"><wa-icon slot=\"icon\" name=\"plug\"></wa-icon>"
+         "Connections</wa-dropdown-item>"
+         "<wa-dropdown-item value=\"devices\"><wa-icon slot=\"icon\" name=\"mobile\"></wa-icon>"
+         "Devices</wa-dropdown-item>"
+         "<wa-dropdown-item value=\"settings\"><wa-icon slot=\"icon\" name=\"gear\"></wa-icon>"
+         "Settings</wa-dropdown-item><wa-divider></wa-divider>"
+         "<wa-dropdown-item value=\"logout\">"
+         "<wa-icon slot=\"icon\" name=\"arrow-right-from-bracket\"></wa-icon>"
+         "Sign Out</wa-dropdown-item></wa-dropdown>";
 }
 
 TEST(UserDropdown, ExactMarkup) {

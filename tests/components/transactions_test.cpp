@@ -219,7 +219,7 @@ TEST(TxPagination, TabArgumentsExactMarkup) {
   std::string want =
       R"(<div class="pagination"><div class="pagination-info">Showing <strong>1-10</strong> of )"
       R"(<strong>82</strong> transactions</div><div class="pagination-controls">)"
-      R"(<wa-select value="10" size="small" style="width: 100px;" name="limit">)" +
+      R"(<wa-select value="10" size="s" style="width: 100px;" name="limit">)" +
       std::string(kPerPageOptions) +
       R"(</wa-select><div class="page-numbers">)"
       R"(<button class="page-btn disabled" disabled><wa-icon name="chevron-left"></wa-icon></button>)" +
@@ -268,7 +268,7 @@ TEST(TxPagination, ArrowButtonsAndPageSize) {
                        std::to_string(c.total) + "</strong> transactions"),
               std::string::npos)
         << label;
-    EXPECT_NE(got.find(R"(<wa-select value=")" + c.perPageValue + R"(" size="small")"),
+    EXPECT_NE(got.find(R"(<wa-select value=")" + c.perPageValue + R"(" size="s")"),
               std::string::npos)
         << label;
   }
@@ -361,9 +361,9 @@ TEST(TxTime, BadgePerStatus) {
   struct Case {
     std::string status, badge;
   } cases[] = {
-      {"confirmed", R"(<wa-badge variant="success" size="small">Confirmed</wa-badge>)"},
-      {"pending", R"(<wa-badge variant="warning" size="small">Pending</wa-badge>)"},
-      {"failed", R"(<wa-badge variant="danger" size="small">Failed</wa-badge>)"},
+      {"confirmed", R"(<wa-badge variant="success" size="s">Confirmed</wa-badge>)"},
+      {"pending", R"(<wa-badge variant="warning" size="s">Pending</wa-badge>)"},
+      {"failed", R"(<wa-badge variant="danger" size="s">Failed</wa-badge>)"},
       {"Confirmed", ""},
       {"reverted", ""},
       {"", ""},
@@ -379,14 +379,16 @@ TEST(TxTime, BadgePerStatus) {
 }
 
 TEST(TxActions, ExplorerButtonAndCopyOfTheHash) {
-  const std::string head =
-      R"(<div class="tx-actions"><wa-tooltip content="View on Explorer"><wa-icon-button )"
-      R"(name="arrow-up-right-from-square" label="Explorer"></wa-icon-button></wa-tooltip> )";
-  EXPECT_EQ(render(TxActions("0x8f4a2b1c...")),
-            head + R"(<wa-copy-button value="0x8f4a2b1c..." copy-label="Copy hash">)"
-                   R"(</wa-copy-button></div>)");
-  EXPECT_EQ(render(TxActions(kHostile)), head + R"(<wa-copy-button value=")" + kHostileEscaped +
-                                             R"(" copy-label="Copy hash"></wa-copy-button></div>)");
+  // The explorer button's tooltip attaches by an id made of the hash.
+  const auto want = [](const std::string& hash) {
+    return R"(<div class="tx-actions"><wa-button appearance="plain" id="tx-explorer-)" + hash +
+           R"("><wa-icon name="arrow-up-right-from-square" label="Explorer"></wa-icon></wa-button>)"
+           R"(<wa-tooltip for="tx-explorer-)" +
+           hash + R"(">View on Explorer</wa-tooltip> <wa-copy-button value=")" + hash +
+           R"(" copy-label="Copy hash"></wa-copy-button></div>)";
+  };
+  EXPECT_EQ(render(TxActions("0x8f4a2b1c...")), want("0x8f4a2b1c..."));
+  EXPECT_EQ(render(TxActions(kHostile)), want(kHostileEscaped));
 }
 
 // ---- rows and groups ----
@@ -416,9 +418,10 @@ const char kReceiveRow[] =
     R"(<div class="tx-amount positive"><div class="value">+0.25 ETH</div>)"
     R"(<div class="usd">$586.25</div></div>)"
     R"(<div class="tx-time"><div class="time">2:34 PM</div>)"
-    R"(<wa-badge variant="success" size="small">Confirmed</wa-badge></div>)"
-    R"(<div class="tx-actions"><wa-tooltip content="View on Explorer"><wa-icon-button )"
-    R"(name="arrow-up-right-from-square" label="Explorer"></wa-icon-button></wa-tooltip> )"
+    R"(<wa-badge variant="success" size="s">Confirmed</wa-badge></div>)"
+    R"(<div class="tx-actions"><wa-button appearance="plain" id="tx-explorer-0x8f4a2b1c...">)"
+    R"(<wa-icon name="arrow-up-right-from-square" label="Explorer"></wa-icon></wa-button>)"
+    R"(<wa-tooltip for="tx-explorer-0x8f4a2b1c...">View on Explorer</wa-tooltip> )"
     R"(<wa-copy-button value="0x8f4a2b1c..." copy-label="Copy hash"></wa-copy-button></div>)"
     R"(</div>)";
 
@@ -446,7 +449,8 @@ TEST(TxRow, HostileTextInEveryFieldIsEscaped) {
        at = got.find(kHostileEscaped, at + 1)) {
     ++n;
   }
-  EXPECT_EQ(n, 8u) << got;
+  // Eight fields, and the hash twice more in the explorer tooltip's id and `for`.
+  EXPECT_EQ(n, 10u) << got;
 }
 
 TEST(TxDateGroupComponent, HeaderThenRowsInOrder) {
@@ -662,37 +666,37 @@ TEST(TxStatsGrid, CountsAndHostileValues) {
 // ---- filter bar ----
 
 const char kKindSelect[] =
-    R"(<wa-select placeholder="All Types" size="small" style="min-width: 140px;" clearable )"
+    R"(<wa-select placeholder="All Types" size="s" style="min-width: 140px;" clearable )"
     R"(name="filter-type">)"
-    R"(<wa-option value="send"><wa-icon slot="prefix" name="arrow-up" style="color: )"
+    R"(<wa-option value="send"><wa-icon slot="start" name="arrow-up" style="color: )"
     R"(var(--wa-color-danger);"></wa-icon> Send</wa-option>)"
-    R"(<wa-option value="receive"><wa-icon slot="prefix" name="arrow-down" style="color: )"
+    R"(<wa-option value="receive"><wa-icon slot="start" name="arrow-down" style="color: )"
     R"(var(--wa-color-success);"></wa-icon> Receive</wa-option>)"
-    R"(<wa-option value="swap"><wa-icon slot="prefix" name="arrow-right-arrow-left" style="color: )"
+    R"(<wa-option value="swap"><wa-icon slot="start" name="arrow-right-arrow-left" style="color: )"
     R"(var(--wa-color-primary);"></wa-icon> Swap</wa-option>)"
-    R"(<wa-option value="approve"><wa-icon slot="prefix" name="check"></wa-icon> )"
+    R"(<wa-option value="approve"><wa-icon slot="start" name="check"></wa-icon> )"
     R"(Approve</wa-option>)"
-    R"(<wa-option value="contract"><wa-icon slot="prefix" name="file-code"></wa-icon> )"
+    R"(<wa-option value="contract"><wa-icon slot="start" name="file-code"></wa-icon> )"
     R"(Contract</wa-option></wa-select>)";
 
 const char kFilterTail[] =
-    R"(<wa-input type="date" size="small" style="width: 150px;" placeholder="From date" )"
+    R"(<wa-input type="date" size="s" style="width: 150px;" placeholder="From date" )"
     R"(name="filter-from"></wa-input>)"
     R"(<span style="color: var(--wa-color-neutral-400);">)"
     "\u2014"
     R"(</span>)"
-    R"(<wa-input type="date" size="small" style="width: 150px;" placeholder="To date" )"
+    R"(<wa-input type="date" size="s" style="width: 150px;" placeholder="To date" )"
     R"(name="filter-to"></wa-input>)"
     R"(<div style="flex: 1;"></div>)"
-    R"(<wa-input placeholder="Search by hash or address..." size="small" style="width: 240px;" )"
-    R"(name="filter-search"><wa-icon slot="prefix" name="magnifying-glass"></wa-icon></wa-input>)"
+    R"(<wa-input placeholder="Search by hash or address..." size="s" style="width: 240px;" )"
+    R"(name="filter-search"><wa-icon slot="start" name="magnifying-glass"></wa-icon></wa-input>)"
     R"(</div>)";
 
 const char kAssetSelectOpen[] =
-    R"(<wa-select placeholder="All Assets" size="small" style="min-width: 140px;" clearable )"
+    R"(<wa-select placeholder="All Assets" size="s" style="min-width: 140px;" clearable )"
     R"(name="filter-asset">)";
 const char kAccountSelectOpen[] =
-    R"(<wa-select placeholder="All Accounts" size="small" style="min-width: 160px;" clearable )"
+    R"(<wa-select placeholder="All Accounts" size="s" style="min-width: 160px;" clearable )"
     R"(name="filter-account">)";
 
 TEST(TxFilterBar, SampleExactMarkup) {

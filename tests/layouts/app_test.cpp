@@ -77,7 +77,7 @@ TEST(DashboardLayout, HostileValuesEscaped) {
 TEST(DashboardLayout, EmptyUserNameShowsQuestionMark) {
   const std::string got = kit::renderToString(
       layouts::DashboardLayout("Dashboard - Teyo", layouts::WalletUser{}, "", kit::Component()));
-  EXPECT_NE(got.find("<wa-avatar slot=\"trigger\" initials=\"?\""), std::string::npos);
+  EXPECT_NE(got.find("<wa-avatar initials=\"?\""), std::string::npos);
   EXPECT_NE(got.find("<strong></strong><span></span>"), std::string::npos);
   // An empty tab is the overview.
   EXPECT_NE(got.find("<a href=\"/dashboard?tab=overview\" class=\"nav-item active\""),

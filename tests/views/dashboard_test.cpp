@@ -205,7 +205,7 @@ TEST(DashboardStyles, OneBlockWithEveryPanelsRulesAndTheMediaQueriesLast) {
                                     ".change-negative {",
                                     ".nft-grid {",
                                     ".nft-card:hover .nft-actions {",
-                                    ".nft-actions wa-icon-button {",
+                                    ".nft-actions wa-button {",
                                     ".nft-value {"}) {
     EXPECT_TRUE(contains(got, selector)) << selector;
   }
@@ -223,9 +223,9 @@ TEST(OverviewPanel, HeaderWithQuickActions) {
   const std::string got = render(views::OverviewPanel(sample()));
   EXPECT_TRUE(got.starts_with(
       R"(<header style="margin-bottom: var(--wa-space-l);"><div class="wa-flank"><div class="wa-stack wa-gap-2xs"><span class="wa-heading-l">Overview</span> <span class="wa-caption-s" style="color: var(--wa-color-neutral-500);">All assets across all networks</span></div>)"
-      R"(<div class="quick-actions"><wa-button variant="neutral" appearance="outlined" size="small" data-drawer-open="receive"><wa-icon slot="start" name="arrow-down"></wa-icon> Receive</wa-button> )"
-      R"(<wa-button variant="neutral" appearance="outlined" size="small" data-drawer-open="send"><wa-icon slot="start" name="arrow-up"></wa-icon> Send</wa-button> )"
-      R"(<wa-button variant="brand" size="small" data-drawer-open="swap"><wa-icon slot="start" name="arrow-right-arrow-left"></wa-icon> Swap</wa-button></div></div></header>)"))
+      R"(<div class="quick-actions"><wa-button variant="neutral" appearance="outlined" size="s" data-drawer-open="receive"><wa-icon slot="start" name="arrow-down"></wa-icon> Receive</wa-button> )"
+      R"(<wa-button variant="neutral" appearance="outlined" size="s" data-drawer-open="send"><wa-icon slot="start" name="arrow-up"></wa-icon> Send</wa-button> )"
+      R"(<wa-button variant="brand" size="s" data-drawer-open="swap"><wa-icon slot="start" name="arrow-right-arrow-left"></wa-icon> Swap</wa-button></div></div></header>)"))
       << got.substr(0, 400);
   EXPECT_EQ(count(got, "data-drawer-open="), 3u);
   EXPECT_FALSE(contains(got, "hx-get"));
@@ -289,7 +289,7 @@ TEST(TokenRow, ExactMarkup) {
       R"(<div class="token-row"><div class="token-info"><wa-avatar initials="E" style="--size: 40px; background: #627eea;"></wa-avatar>)"
       R"(<div class="wa-stack wa-gap-0"><span class="wa-heading-s">Ethereum</span><span class="wa-caption-xs" style="color: var(--wa-color-neutral-500);">ETH</span></div></div>)"
       R"(<div class="token-balance"><div class="wa-stack wa-gap-0" style="align-items: flex-end;"><span class="wa-heading-s">2.847</span><span class="wa-caption-xs" style="color: var(--wa-color-neutral-500);">$6,682.04</span></div></div>)"
-      R"(<div class="token-actions"><wa-dropdown><wa-icon-button slot="trigger" name="ellipsis-vertical" label="Actions"></wa-icon-button>)"
+      R"(<div class="token-actions"><wa-dropdown><wa-button appearance="plain" slot="trigger"><wa-icon name="ellipsis-vertical" label="Actions"></wa-icon></wa-button>)"
       R"(<wa-dropdown-item><wa-icon slot="icon" name="arrow-up"></wa-icon>Send</wa-dropdown-item>)"
       R"(<wa-dropdown-item><wa-icon slot="icon" name="arrow-down"></wa-icon>Receive</wa-dropdown-item>)"
       R"(<wa-dropdown-item><wa-icon slot="icon" name="arrow-right-arrow-left"></wa-icon>Swap</wa-dropdown-item></wa-dropdown></div></div>)");
@@ -382,7 +382,7 @@ TEST(AccountCard, ActiveBadgeOrOptionsButton) {
   const std::string inactive = render(
       views::AccountCard("T", "Trading", "teyo1k4m...9p3q", "var(--wa-color-neutral-400)", false));
   EXPECT_TRUE(inactive.ends_with(
-      R"(</div></div><wa-icon-button name="ellipsis-vertical" label="Options"></wa-icon-button></div>)"));
+      R"(</div></div><wa-button appearance="plain"><wa-icon name="ellipsis-vertical" label="Options"></wa-icon></wa-button></div>)"));
   EXPECT_FALSE(contains(inactive, "wa-badge"));
   const std::string hostile =
       render(views::AccountCard(kHostile, kHostile, kHostile, kHostile, false));
@@ -397,7 +397,7 @@ TEST(ConnectedAccountsCard, ThreeFixedAccounts) {
   const std::string got = render(views::ConnectedAccountsCard());
   EXPECT_TRUE(got.starts_with(
       R"(<wa-card style="margin-top: var(--wa-space-xl);"><div slot="header" class="wa-flank"><span class="wa-heading-m">Connected Accounts</span> )"
-      R"(<wa-button appearance="plain" size="small"><wa-icon slot="start" name="plus"></wa-icon> Create</wa-button></div><div class="wa-grid" style="--min-column-size: 280px;">)"));
+      R"(<wa-button appearance="plain" size="s"><wa-icon slot="start" name="plus"></wa-icon> Create</wa-button></div><div class="wa-grid" style="--min-column-size: 280px;">)"));
   EXPECT_EQ(
       got,
       render(views::ConnectedAccountsCard()).substr(0, got.find("<div class=\"wa-flank\" style")) +
@@ -416,13 +416,13 @@ TEST(TokensPanel, HeaderCardsSearchAndHead) {
   const std::string got = render(views::TokensPanel(sample().Tokens));
   EXPECT_TRUE(got.starts_with(
       R"(<header style="margin-bottom: var(--wa-space-l);"><div class="wa-flank"><div class="wa-stack wa-gap-2xs"><span class="wa-heading-l">Tokens</span> <span class="wa-caption-s" style="color: var(--wa-color-neutral-500);">All crypto assets across Teyo networks</span></div>)"
-      R"(<div class="wa-cluster wa-gap-s"><wa-button variant="neutral" appearance="outlined" size="small"><wa-icon slot="start" name="plus"></wa-icon> Import Token</wa-button> <wa-button variant="brand" size="small"><wa-icon slot="start" name="arrow-right-arrow-left"></wa-icon> Swap</wa-button></div></div></header>)"
+      R"(<div class="wa-cluster wa-gap-s"><wa-button variant="neutral" appearance="outlined" size="s"><wa-icon slot="start" name="plus"></wa-icon> Import Token</wa-button> <wa-button variant="brand" size="s"><wa-icon slot="start" name="arrow-right-arrow-left"></wa-icon> Swap</wa-button></div></div></header>)"
       R"(<div class="wa-grid stats-grid"><wa-card class="stat-card"><div class="wa-stack wa-gap-xs"><span class="wa-caption-xs" style="color: var(--wa-color-neutral-500);">Portfolio Value</span> )"
       R"(<span class="wa-heading-2xl"><wa-format-number type="currency" currency="USD" value="12847.32" lang="en-US"></wa-format-number></span> )"
       R"(<span class="wa-caption-s change-positive"><wa-icon name="arrow-trend-up" style="font-size: 12px;"></wa-icon> +$302.18 (2.4%) today</span></div></wa-card> )"
       R"(<wa-card class="stat-card"><div class="wa-stack wa-gap-xs"><span class="wa-caption-xs" style="color: var(--wa-color-neutral-500);">Total Assets</span> <span class="wa-heading-2xl">7</span> )"
       R"(<span class="wa-caption-s" style="color: var(--wa-color-neutral-500);">across 3 networks</span></div></wa-card></div>)"
-      R"(<wa-card><div class="filter-bar"><wa-input placeholder="Search tokens..." size="small" style="width: 200px;"><wa-icon slot="prefix" name="magnifying-glass"></wa-icon></wa-input></div>)"
+      R"(<wa-card><div class="filter-bar"><wa-input placeholder="Search tokens..." size="s" style="width: 200px;"><wa-icon slot="start" name="magnifying-glass"></wa-icon></wa-input></div>)"
       R"(<table class="tokens-table"><thead><tr><th class="sortable">Asset <wa-icon name="sort" style="font-size: 10px; margin-left: 4px;"></wa-icon></th><th>Network</th>)"
       R"(<th class="sortable">24h Change <wa-icon name="sort" style="font-size: 10px; margin-left: 4px;"></wa-icon></th>)"
       R"(<th class="sortable">Holdings <wa-icon name="sort" style="font-size: 10px; margin-left: 4px;"></wa-icon></th>)"
@@ -451,9 +451,11 @@ TEST(TokenTableRow, ExactMarkupOfTheSampleEther) {
       R"(<td><span class="network-badge"><wa-icon name="circle" variant="solid" style="font-size: 6px;"></wa-icon> Ethereum</span></td>)"
       R"(<td><span class="change-positive"><wa-icon name="arrow-up" style="font-size: 10px;"></wa-icon> +3.24%</span></td>)"
       R"(<td>2.847 ETH</td><td><div class="wa-stack wa-gap-0"><span class="wa-heading-s">$6,682.04</span></div></td>)"
-      R"(<td><div class="table-actions"><wa-tooltip content="Send"><wa-icon-button name="arrow-up" label="Send"></wa-icon-button></wa-tooltip> )"
-      R"(<wa-tooltip content="Receive"><wa-icon-button name="arrow-down" label="Receive"></wa-icon-button></wa-tooltip> )"
-      R"(<wa-dropdown><wa-icon-button slot="trigger" name="ellipsis-vertical" label="More"></wa-icon-button> <wa-dropdown-item><wa-icon slot="icon" name="arrow-right-arrow-left"></wa-icon>Swap</wa-dropdown-item></wa-dropdown></div></td></tr>)");
+      R"(<td><div class="table-actions"><wa-button appearance="plain" id="token-ETH-send"><wa-icon name="arrow-up" label="Send"></wa-icon></wa-button>)"
+      R"(<wa-tooltip for="token-ETH-send">Send</wa-tooltip> )"
+      R"(<wa-button appearance="plain" id="token-ETH-receive"><wa-icon name="arrow-down" label="Receive"></wa-icon></wa-button>)"
+      R"(<wa-tooltip for="token-ETH-receive">Receive</wa-tooltip> )"
+      R"(<wa-dropdown><wa-button appearance="plain" slot="trigger"><wa-icon name="ellipsis-vertical" label="More"></wa-icon></wa-button> <wa-dropdown-item><wa-icon slot="icon" name="arrow-right-arrow-left"></wa-icon>Swap</wa-dropdown-item></wa-dropdown></div></td></tr>)");
 }
 
 TEST(TokenTableRow, PositiveAloneDecidesTheChangeCell) {
@@ -493,8 +495,9 @@ TEST(TokenTableRow, HostileValuesEscapedInTextAndAttributes) {
   EXPECT_TRUE(contains(got, "<td>" + kHostileEscaped + " " + kHostileEscaped + "</td>"));
   EXPECT_TRUE(contains(got, R"(<wa-avatar initials=")" + kHostileEscaped +
                                 R"(" style="--size: 36px; background: \00003Cscript&gt;)"));
-  // initials, name, symbol twice, network, change, balance, value
-  EXPECT_EQ(count(got, kHostileEscaped), 8u);
+  // initials, name, symbol twice, network, change, balance, value, and the symbol in the
+  // ids and `for`s of the two tooltips
+  EXPECT_EQ(count(got, kHostileEscaped), 12u);
 }
 
 // ---- NFTs ----
@@ -535,7 +538,7 @@ TEST(NFTsPanel, HeaderCardsSelectsAndGrid) {
   const std::string got = render(views::NFTsPanel(sample().NFTs));
   EXPECT_TRUE(got.starts_with(
       R"(<header style="margin-bottom: var(--wa-space-l);"><div class="wa-flank"><div class="wa-stack wa-gap-2xs"><span class="wa-heading-l">NFTs</span> <span class="wa-caption-s" style="color: var(--wa-color-neutral-500);">Your digital collectibles portfolio</span></div>)"
-      R"(<div class="wa-cluster wa-gap-s"><wa-button variant="neutral" appearance="outlined" size="small"><wa-icon slot="start" name="eye-slash"></wa-icon> Hidden (2)</wa-button> <wa-button variant="brand" size="small"><wa-icon slot="start" name="plus"></wa-icon> Import NFT</wa-button></div></div></header>)"
+      R"(<div class="wa-cluster wa-gap-s"><wa-button variant="neutral" appearance="outlined" size="s"><wa-icon slot="start" name="eye-slash"></wa-icon> Hidden (2)</wa-button> <wa-button variant="brand" size="s"><wa-icon slot="start" name="plus"></wa-icon> Import NFT</wa-button></div></div></header>)"
       R"(<div class="wa-grid stats-grid">)"));
   EXPECT_TRUE(contains(
       got,
@@ -545,8 +548,8 @@ TEST(NFTsPanel, HeaderCardsSelectsAndGrid) {
           "</div><wa-card>"));
   EXPECT_TRUE(contains(
       got,
-      R"(<div class="filter-bar"><wa-select placeholder="All Collections" size="small" style="min-width: 160px;" clearable><wa-option value="bayc">Bored Ape Yacht Club</wa-option><wa-option value="teyo">Teyo Genesis</wa-option></wa-select> )"
-      R"(<wa-select placeholder="Sort by" value="recent" size="small" style="min-width: 140px;"><wa-option value="recent">Recently Added</wa-option><wa-option value="value-high">Value: High to Low</wa-option><wa-option value="value-low">Value: Low to High</wa-option></wa-select></div><div class="nft-grid">)"));
+      R"(<div class="filter-bar"><wa-select placeholder="All Collections" size="s" style="min-width: 160px;" clearable><wa-option value="bayc">Bored Ape Yacht Club</wa-option><wa-option value="teyo">Teyo Genesis</wa-option></wa-select> )"
+      R"(<wa-select placeholder="Sort by" value="recent" size="s" style="min-width: 140px;"><wa-option value="recent">Recently Added</wa-option><wa-option value="value-high">Value: High to Low</wa-option><wa-option value="value-low">Value: Low to High</wa-option></wa-select></div><div class="nft-grid">)"));
   EXPECT_TRUE(got.ends_with(render(views::NFTCard(sample().NFTs[0])) +
                             render(views::NFTCard(sample().NFTs[1])) + "</div></wa-card>"));
   const std::string empty = render(views::NFTsPanel({}));
@@ -565,8 +568,10 @@ TEST(NFTCard, ExactMarkupOfTheFirstSample) {
       render(views::NFTCard(ape)),
       R"(<div class="nft-card"><div class="nft-image"><img src=")" + src +
           R"(" alt="Bored Ape #4521"> <div class="nft-badge"><wa-badge variant="success" pill>Listed</wa-badge></div>)"
-          R"(<div class="nft-actions"><wa-tooltip content="Send"><wa-icon-button name="paper-plane" label="Send"></wa-icon-button></wa-tooltip> )"
-          R"(<wa-tooltip content="Hide"><wa-icon-button name="eye-slash" label="Hide"></wa-icon-button></wa-tooltip></div></div>)"
+          R"(<div class="nft-actions"><wa-button appearance="plain" id="nft-Bored Ape #4521-send"><wa-icon name="paper-plane" label="Send"></wa-icon></wa-button>)"
+          R"(<wa-tooltip for="nft-Bored Ape #4521-send">Send</wa-tooltip> )"
+          R"(<wa-button appearance="plain" id="nft-Bored Ape #4521-hide"><wa-icon name="eye-slash" label="Hide"></wa-icon></wa-button>)"
+          R"(<wa-tooltip for="nft-Bored Ape #4521-hide">Hide</wa-tooltip></div></div>)"
           R"(<div class="nft-info"><div class="nft-collection"><wa-icon name="badge-check" variant="solid" style="color: var(--wa-color-primary); font-size: 12px;"></wa-icon> )"
           R"(<span class="nft-collection-name">Bored Ape Yacht Club</span></div><div class="nft-name">Bored Ape #4521</div>)"
           R"(<div class="nft-price-row"><span class="nft-floor">Floor: 28.5 ETH</span> <span class="nft-value">32.0 ETH</span></div></div></div>)");
@@ -598,7 +603,9 @@ TEST(NFTCard, HostileValuesEscaped) {
       contains(got, R"(<img src=")" + kHostileEscaped + R"(" alt=")" + kHostileEscaped + R"(">)"));
   EXPECT_TRUE(
       contains(got, R"(<wa-badge variant="neutral" pill>)" + kHostileEscaped + "</wa-badge>"));
-  EXPECT_EQ(count(got, kHostileEscaped), 7u);  // src, alt, badge, collection, name, floor, value
+  // src, alt, badge, collection, name, floor, value, and the name in the ids and `for`s of the
+  // two tooltips
+  EXPECT_EQ(count(got, kHostileEscaped), 11u);
 }
 
 // ---- Activity ----
@@ -607,7 +614,7 @@ TEST(ActivityPanel, SectionsInOrderWithTheChartLast) {
   const std::string got = render(views::ActivityPanel());
   EXPECT_TRUE(got.starts_with(
       R"(<header style="margin-bottom: var(--wa-space-l);"><div class="wa-flank"><div class="wa-stack wa-gap-2xs"><span class="wa-heading-l">Activity</span> <span class="wa-caption-s" style="color: var(--wa-color-neutral-500);">Sessions, apps, and recent actions</span></div>)"
-      R"(<wa-button variant="neutral" appearance="outlined" size="small"><wa-icon slot="start" name="rotate"></wa-icon> Refresh</wa-button></div></header><div class="wa-grid stats-grid">)" +
+      R"(<wa-button variant="neutral" appearance="outlined" size="s"><wa-icon slot="start" name="rotate"></wa-icon> Refresh</wa-button></div></header><div class="wa-grid stats-grid">)" +
       render(
           views::ActivityStatCard("desktop", "Active Sessions", "3", "var(--wa-color-primary)")) +
       render(views::ActivityStatCard("plug", "Connected Apps", "5", "var(--wa-color-success)")) +
@@ -651,7 +658,7 @@ TEST(PendingActionsCard, TwoActionsWithOneDivider) {
   const std::string got = render(views::PendingActionsCard());
   EXPECT_EQ(
       got,
-      R"(<wa-card style="margin-bottom: var(--wa-space-l);"><div slot="header" class="wa-flank"><span class="wa-heading-m">Pending Actions</span> <wa-button appearance="plain" size="small">Clear All</wa-button></div><div class="wa-stack">)" +
+      R"(<wa-card style="margin-bottom: var(--wa-space-l);"><div slot="header" class="wa-flank"><span class="wa-heading-m">Pending Actions</span> <wa-button appearance="plain" size="s">Clear All</wa-button></div><div class="wa-stack">)" +
           render(views::PendingAction(
               "shield-halved", "var(--wa-color-warning)", "Security Review Required",
               "New device signed in from San Francisco, CA", "Review", "Dismiss")) +
@@ -670,7 +677,7 @@ TEST(PendingAction, ExactMarkupAndHostileValues) {
       R"(<article class="wa-flank:end wa-align-items-baseline" style="--flank-size: auto;"><div class="wa-flank wa-gap-m" style="flex: 1;">)"
       R"(<wa-icon class="wa-font-size-l" name="signature" style="color: var(--wa-color-primary);"></wa-icon><div class="wa-stack wa-gap-0"><span class="wa-heading-s">Signature Request</span> )"
       R"(<span class="wa-caption-s" style="color: var(--wa-color-neutral-600);">DeFi Protocol wants to verify wallet ownership</span></div></div>)"
-      R"(<div class="wa-cluster wa-gap-xs"><wa-button variant="brand" size="small">Sign</wa-button> <wa-button variant="neutral" appearance="outlined" size="small">Reject</wa-button></div></article>)");
+      R"(<div class="wa-cluster wa-gap-xs"><wa-button variant="brand" size="s">Sign</wa-button> <wa-button variant="neutral" appearance="outlined" size="s">Reject</wa-button></div></article>)");
   const std::string got =
       render(views::PendingAction(kHostile, kHostile, kHostile, kHostile, kHostile, kHostile));
   EXPECT_FALSE(contains(got, kHostile));
@@ -684,8 +691,7 @@ TEST(ActiveSessionsCard, CurrentDeviceFirstDividersBetweenRows) {
   EXPECT_EQ(count(got, ">Current</wa-badge>"), 1u);
   EXPECT_EQ(count(got, ">Revoke</wa-button>"), 2u);
   EXPECT_TRUE(contains(
-      got,
-      R"(<wa-button appearance="plain" size="small" variant="danger">Sign Out All</wa-button>)"));
+      got, R"(<wa-button appearance="plain" size="s" variant="danger">Sign Out All</wa-button>)"));
   EXPECT_TRUE(contains(got, "Chrome 120 \xC2\xB7 San Francisco, CA"));
   EXPECT_TRUE(got.ends_with(
       R"(</article></div><div slot="footer"><a href="#" class="wa-cluster wa-gap-xs wa-caption-s" style="color: var(--wa-color-primary);"><span>View session history</span> <wa-icon name="arrow-right"></wa-icon></a></div></wa-card>)"));
@@ -708,7 +714,7 @@ TEST(SessionRow, CurrentOrNot) {
       R"(<div class="wa-split"><div class="wa-stack wa-gap-0"><div class="wa-cluster wa-gap-xs"><span class="wa-heading-s">iPhone 15 Pro</span> </div>)"
       R"(<span class="wa-caption-s" style="color: var(--wa-color-neutral-600);">Safari · San Francisco, CA</span></div>)"
       R"(<span class="wa-caption-xs" style="color: var(--wa-color-neutral-500);">2 hours ago</span></div>)"
-      R"(<wa-button variant="danger" appearance="plain" size="small">Revoke</wa-button></article>)");
+      R"(<wa-button variant="danger" appearance="plain" size="s">Revoke</wa-button></article>)");
   const std::string got =
       render(views::SessionRow(kHostile, kHostile, kHostile, kHostile, kHostile, false));
   EXPECT_FALSE(contains(got, kHostile));
@@ -723,7 +729,7 @@ TEST(SessionTimeStyle, SuccessForTheCurrentDevice) {
 TEST(ConnectedAppsCard, OnlyTheSecondAppHasABadge) {
   const std::string got = render(views::ConnectedAppsCard());
   EXPECT_TRUE(got.starts_with(
-      R"(<wa-card><div slot="header" class="wa-flank"><span class="wa-heading-m">Connected Apps</span> <wa-button appearance="plain" size="small">Manage</wa-button></div><div class="wa-stack"><article )"));
+      R"(<wa-card><div slot="header" class="wa-flank"><span class="wa-heading-m">Connected Apps</span> <wa-button appearance="plain" size="s">Manage</wa-button></div><div class="wa-stack"><article )"));
   EXPECT_EQ(count(got, "<wa-badge"), 1u);
   EXPECT_TRUE(contains(
       got,
@@ -743,7 +749,7 @@ TEST(ConnectedAppRow, ExactMarkupAndHostileValues) {
       R"(<article class="wa-flank wa-gap-m"><wa-avatar initials="N" style="--size: 36px; background: linear-gradient(135deg, #10b981, #059669);"></wa-avatar>)"
       R"(<div class="wa-split"><div class="wa-stack wa-gap-0"><div class="wa-cluster wa-gap-xs"><span class="wa-heading-s">NFT Marketplace</span> <wa-badge variant="warning" pill>transact</wa-badge></div>)"
       R"(<span class="wa-caption-xs" style="color: var(--wa-color-neutral-500);">nft.market.example.net</span></div></div>)"
-      R"(<wa-dropdown><wa-icon-button slot="trigger" name="ellipsis-vertical" label="Actions"></wa-icon-button> <wa-dropdown-item>View Permissions</wa-dropdown-item><wa-divider></wa-divider>)"
+      R"(<wa-dropdown><wa-button appearance="plain" slot="trigger"><wa-icon name="ellipsis-vertical" label="Actions"></wa-icon></wa-button> <wa-dropdown-item>View Permissions</wa-dropdown-item><wa-divider></wa-divider>)"
       R"(<wa-dropdown-item style="color: var(--wa-color-danger);">Disconnect</wa-dropdown-item></wa-dropdown></article>)");
   const std::string got =
       render(views::ConnectedAppRow(kHostile, kHostile, kHostile, kHostile, kHostile));

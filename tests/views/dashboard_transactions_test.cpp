@@ -22,7 +22,7 @@ const char kHeader[] =
     R"(<div class="wa-stack wa-gap-2xs"><span class="wa-heading-l">Transactions</span> )"
     R"(<span class="wa-caption-s" style="color: var(--wa-color-neutral-500);">Activity history )"
     R"(across all connected accounts</span></div><wa-button variant="neutral" )"
-    R"(appearance="outlined" size="small"><wa-icon slot="start" name="arrow-down-to-line">)"
+    R"(appearance="outlined" size="s"><wa-icon slot="start" name="arrow-down-to-line">)"
     R"(</wa-icon> Export</wa-button></div></header>)";
 
 TEST(TransactionsPanel, PartsInOrder) {
@@ -50,7 +50,7 @@ TEST(TransactionsPanel, FixedPaginationAndGroups) {
   std::string got = panel({});
   EXPECT_NE(got.find("Showing <strong>1-10</strong> of <strong>82</strong> transactions"),
             std::string::npos);
-  EXPECT_NE(got.find(R"(<wa-select value="10" size="small" style="width: 100px;" name="limit">)"),
+  EXPECT_NE(got.find(R"(<wa-select value="10" size="s" style="width: 100px;" name="limit">)"),
             std::string::npos);
   EXPECT_NE(got.find(R"(<button class="page-btn disabled" disabled><wa-icon name="chevron-left">)"),
             std::string::npos);
@@ -92,8 +92,15 @@ TEST(TransactionsPanel, IgnoresTheDashboardTransactions) {
 
 TEST(TransactionsPanel, DisplayOnly) {
   std::string got = panel({});
-  for (const char* forbidden : {"hx-", " id=", "<form", "<script", "onclick"}) {
+  for (const char* forbidden : {"hx-", "<form", "<script", "onclick"}) {
     EXPECT_EQ(got.find(forbidden), std::string::npos) << forbidden;
+  }
+  // The only ids are the explorer buttons', which their tooltips name.
+  for (size_t at = got.find(" id=\""); at != std::string::npos; at = got.find(" id=\"", at + 1)) {
+    const size_t end = got.find('"', at + 5);
+    const std::string id = got.substr(at + 5, end - at - 5);
+    EXPECT_TRUE(id.starts_with("tx-explorer-")) << id;
+    EXPECT_NE(got.find("<wa-tooltip for=\"" + id + "\">"), std::string::npos) << id;
   }
 }
 
