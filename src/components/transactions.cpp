@@ -271,7 +271,8 @@ kit::Component TxAssetBadge(std::string_view asset, std::string_view color,
     writeAvatar(r, asset, color);
     r << " "_html;
     if (!toAsset.empty()) {
-      r << R"(<wa-icon name="arrow-right" style="font-size: 10px; color: var(--wa-color-neutral-400);"></wa-icon> )"_html;
+      r << R"(<wa-icon name="arrow-right")"
+           R"( style="font-size: 10px; color: var(--wa-color-neutral-400);"></wa-icon> )"_html;
       writeAvatar(r, toAsset, toColor);
     } else {
       r << "<span>"_html << asset << "</span>"_html;
@@ -307,8 +308,10 @@ kit::Component TxActions(std::string_view hash) {
   return [hash](kit::Renderer& r) {
     // The explorer button is inert: the row's explorer address is never linked.
     r << R"(<div class="tx-actions"><wa-button appearance="plain" id="tx-explorer-)"_html << hash
-      << R"("><wa-icon name="arrow-up-right-from-square" label="Explorer"></wa-icon></wa-button>)"
-         R"(<wa-tooltip for="tx-explorer-)"_html
+      << R"(">
+            <wa-icon name="arrow-up-right-from-square" label="Explorer"></wa-icon>
+            </wa-button>
+            <wa-tooltip for="tx-explorer-)"_html
       << hash << R"(">View on Explorer</wa-tooltip> <wa-copy-button value=")"_html << hash
       << R"(" copy-label="Copy hash"></wa-copy-button></div>)"_html;
   };
@@ -361,29 +364,47 @@ kit::Component TxStatsGrid(const TxStats& stats) {
 kit::Component TxFilterBar(const TxFilter& filter) {
   return [&filter](kit::Renderer& r) {
     // The kind options are fixed whatever filter.Types holds.
-    r << R"(<div class="filter-bar"><wa-select placeholder="All Types" size="s" style="min-width: 140px;" clearable name="filter-type">)"
-         R"(<wa-option value="send"><wa-icon slot="start" name="arrow-up" style="color: var(--wa-color-danger);"></wa-icon> Send</wa-option>)"
-         R"(<wa-option value="receive"><wa-icon slot="start" name="arrow-down" style="color: var(--wa-color-success);"></wa-icon> Receive</wa-option>)"
-         R"(<wa-option value="swap"><wa-icon slot="start" name="arrow-right-arrow-left" style="color: var(--wa-color-primary);"></wa-icon> Swap</wa-option>)"
-         R"(<wa-option value="approve"><wa-icon slot="start" name="check"></wa-icon> Approve</wa-option>)"
-         R"(<wa-option value="contract"><wa-icon slot="start" name="file-code"></wa-icon> Contract</wa-option>)"
-         R"(</wa-select><wa-select placeholder="All Assets" size="s" style="min-width: 140px;" clearable name="filter-asset">)"_html;
+    r << R"(<div class="filter-bar">
+              <wa-select placeholder="All Types" size="s" style="min-width: 140px;" clearable name="filter-type">
+                <wa-option value="send">
+                  <wa-icon slot="start" name="arrow-up")"
+         R"( style="color: var(--wa-color-danger);"></wa-icon> Send</wa-option>
+                <wa-option value="receive">
+                  <wa-icon slot="start" name="arrow-down")"
+         R"( style="color: var(--wa-color-success);"></wa-icon> Receive</wa-option>
+                <wa-option value="swap">
+                  <wa-icon slot="start" name="arrow-right-arrow-left")"
+         R"( style="color: var(--wa-color-primary);"></wa-icon> Swap</wa-option>
+                <wa-option value="approve">
+                  <wa-icon slot="start" name="check"></wa-icon> Approve</wa-option>
+                <wa-option value="contract">
+                  <wa-icon slot="start" name="file-code"></wa-icon> Contract</wa-option>
+              </wa-select>
+              <wa-select placeholder="All Assets" size="s" style="min-width: 140px;" clearable)"
+         R"( name="filter-asset">)"_html;
     for (const std::string& a : filter.Assets) {
       r << R"(<wa-option value=")"_html << a << R"(">)"_html << a << "</wa-option>"_html;
     }
-    r << R"(</wa-select><wa-select placeholder="All Accounts" size="s" style="min-width: 160px;" clearable name="filter-account">)"_html;
+    r << R"(</wa-select>
+              <wa-select placeholder="All Accounts" size="s" style="min-width: 160px;" clearable)"
+         R"( name="filter-account">)"_html;
     for (const std::string& a : filter.Accounts) {
       r << R"(<wa-option value=")"_html << a << R"(">)"_html << a << "</wa-option>"_html;
     }
-    r << R"(</wa-select>)"
-         R"(<wa-input type="date" size="s" style="width: 150px;" placeholder="From date" name="filter-from"></wa-input>)"
-         R"(<span style="color: var(--wa-color-neutral-400);">)"
+    r << R"(</wa-select>
+              <wa-input type="date" size="s" style="width: 150px;" placeholder="From date")"
+         R"( name="filter-from"></wa-input>
+              <span style="color: var(--wa-color-neutral-400);">)"
          "\u2014"
-         R"(</span>)"
-         R"(<wa-input type="date" size="s" style="width: 150px;" placeholder="To date" name="filter-to"></wa-input>)"
-         R"(<div style="flex: 1;"></div>)"
-         R"(<wa-input placeholder="Search by hash or address..." size="s" style="width: 240px;" name="filter-search"><wa-icon slot="start" name="magnifying-glass"></wa-icon></wa-input>)"
-         R"(</div>)"_html;
+         R"(</span>
+              <wa-input type="date" size="s" style="width: 150px;" placeholder="To date")"
+         R"( name="filter-to"></wa-input>
+              <div style="flex: 1;"></div>
+              <wa-input placeholder="Search by hash or address..." size="s" style="width: 240px;")"
+         R"( name="filter-search">
+                <wa-icon slot="start" name="magnifying-glass"></wa-icon>
+              </wa-input>
+            </div>)"_html;
   };
 }
 
@@ -410,10 +431,11 @@ kit::Component TxPagination(int page, int total, int perPage) {
       << rangeText(page, perPage).view() << "</strong> of <strong>"_html << total
       << R"(</strong> transactions</div><div class="pagination-controls"><wa-select value=")"_html
       << perPage
-      << R"(" size="s" style="width: 100px;" name="limit">)"
-         R"(<wa-option value="10">10 / page</wa-option> <wa-option value="25">25 / page</wa-option> )"
-         R"(<wa-option value="50">50 / page</wa-option> <wa-option value="100">100 / page</wa-option>)"
-         R"(</wa-select><div class="page-numbers">)"_html;
+      << R"(" size="s" style="width: 100px;" name="limit">
+            <wa-option value="10">10 / page</wa-option> <wa-option value="25">25 / page</wa-option> <wa-option)"
+         R"( value="50">50 / page</wa-option> <wa-option value="100">100 / page</wa-option>
+            </wa-select>
+            <div class="page-numbers">)"_html;
     // No page before the first; none after the last (or when there are none).
     writeArrowButton(r, "chevron-left"_html, page <= 1);
     r << pageButtons(page, pages);

@@ -16,12 +16,15 @@ kit::Component DashboardLayout(std::string_view title, const WalletUser& user,
   return [title, &user, activeTab, &children](kit::Renderer& r) {
     const kit::Component frame = [&user, activeTab, &children](kit::Renderer& r) {
       const components::NavUser navUser{user.Name, user.Address};
-      r << pageStyles()
-        << R"(<wa-page mobile-breakpoint="920"><div slot="header">)"
-           R"(<a href="/dashboard" class="header-logo"><wa-icon name="cube"></wa-icon>)"
-           R"(<span>Teyo</span></a>)"
-           R"(<wa-button data-toggle-nav variant="neutral" appearance="plain" class="wa-mobile-only">)"
-           R"(<wa-icon name="bars"></wa-icon></wa-button>)"_html
+      r << pageStyles() << R"(<wa-page mobile-breakpoint="920">
+                <div slot="header">
+                  <a href="/dashboard" class="header-logo">
+                    <wa-icon name="cube"></wa-icon>
+                    <span>Teyo</span>
+                  </a>
+                  <wa-button data-toggle-nav variant="neutral" appearance="plain" class="wa-mobile-only">
+                    <wa-icon name="bars"></wa-icon>
+                  </wa-button>)"_html
         << components::UserDropdown(navUser) << R"(</div><nav slot="navigation">)"_html
         << components::NavigationItems(activeTab) << "</nav><main>"_html << children
         << "</main></wa-page>"_html;

@@ -1,5 +1,6 @@
 // The wallet dashboard: the full page, the content switch that htmx tab
-// switches swap in, and the Overview, Tokens, NFTs and Activity tabs.
+// switches swap in, and the Overview, Tokens, NFTs and Activity tabs, each in
+// a file of its own (dashboard_<tab>.cpp; the Transactions tab has its header).
 #pragma once
 
 #include <string_view>

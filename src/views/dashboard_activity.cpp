@@ -1,0 +1,266 @@
+#include "components/charts.h"
+#include "components/drawers.h"
+#include "views/dashboard.h"
+
+namespace views {
+namespace {
+
+using components::writeStyleText;
+
+struct Counter {
+  std::string_view icon, label, value, color;
+};
+constexpr Counter kCounters[] = {
+    {"desktop", "Active Sessions", "3", "var(--wa-color-primary)"},
+    {"plug", "Connected Apps", "5", "var(--wa-color-success)"},
+    {"bell", "Pending", "4", "var(--wa-color-warning)"},
+    {"clock-rotate-left", "Last Active", "Just now", "var(--wa-color-neutral-600)"},
+};
+
+struct Pending {
+  std::string_view icon, color, title, desc, primaryAction, secondaryAction;
+};
+constexpr Pending kPending[] = {
+    {"shield-halved", "var(--wa-color-warning)", "Security Review Required",
+     "New device signed in from San Francisco, CA", "Review", "Dismiss"},
+    {"signature", "var(--wa-color-primary)", "Signature Request",
+     "DeFi Protocol wants to verify wallet ownership", "Sign", "Reject"},
+};
+
+struct Session {
+  std::string_view icon, color, device, details, time;
+  bool current;
+};
+constexpr Session kSessions[] = {
+    {"desktop", "var(--wa-color-primary)", "MacBook Pro", "Chrome 120 · San Francisco, CA",
+     "Active now", true},
+    {"mobile", "var(--wa-color-success)", "iPhone 15 Pro", "Safari · San Francisco, CA",
+     "2 hours ago", false},
+    {"tablet", "var(--wa-color-warning)", "iPad Air", "Safari · New York, NY", "12 hours ago",
+     false},
+};
+
+struct App {
+  std::string_view initials, bg, name, domain, badge;
+};
+constexpr App kApps[] = {
+    {"D", "linear-gradient(135deg, #6366f1, #8b5cf6)", "DeFi Protocol", "app.defi.example.com", ""},
+    {"N", "linear-gradient(135deg, #10b981, #059669)", "NFT Marketplace", "nft.market.example.net",
+     "transact"},
+    {"S", "linear-gradient(135deg, #f59e0b, #d97706)", "Staking Dashboard",
+     "staking.teyo.example.com", ""},
+};
+
+}  // namespace
+
+std::string_view sessionTimeStyle(bool current) {
+  return current ? "color: var(--wa-color-success);" : "color: var(--wa-color-neutral-500);";
+}
+
+kit::Component ActivityPanel() {
+  return [](kit::Renderer& r) {
+    // The rows are built afresh for each render, into this thread's list,
+    // whose storage stays: no allocation once it has grown.
+    thread_local std::vector<models::BubbleData> rows;
+    models::DefaultMarketCapBubbleData(rows);
+    r << ActivityPanelWithData(rows);
+  };
+}
+
+kit::Component ActivityPanelWithData(const std::vector<models::BubbleData>& marketCapData) {
+  return [&marketCapData](kit::Renderer& r) {
+    r << R"(<header style="margin-bottom: var(--wa-space-l);">
+              <div class="wa-flank">
+                <div class="wa-stack wa-gap-2xs">
+                  <span class="wa-heading-l">Activity</span> <span class="wa-caption-s")"
+         R"( style="color: var(--wa-color-neutral-500);">Sessions, apps, and recent actions</span>
+                </div>
+                <wa-button variant="neutral" appearance="outlined" size="s">
+                  <wa-icon slot="start" name="rotate"></wa-icon> Refresh</wa-button>
+              </div>
+            </header>
+            <div class="wa-grid stats-grid">)"_html;
+    for (const Counter& c : kCounters) r << ActivityStatCard(c.icon, c.label, c.value, c.color);
+    r << "</div>"_html << PendingActionsCard() << R"(<div class="content-grid">)"_html
+      << ActiveSessionsCard() << ConnectedAppsCard()
+      << R"(</div>
+              <!-- Market Dominance Chart -->
+              <wa-card style="margin-top: var(--wa-space-l);">
+                <div slot="header" class="wa-flank">
+                  <div class="wa-stack wa-gap-0">
+                    <span class="wa-heading-m">Market Cap Dominance</span> <span class="wa-caption-xs")"
+         R"( style="color: var(--wa-color-neutral-500);">Portfolio allocation by market cap</span>
+                  </div>
+                </div>
+                <div style="padding: var(--wa-space-m);">)"_html
+      << components::BubbleChart("market-cap-bubble", marketCapData) << "</div></wa-card>"_html;
+  };
+}
+
+kit::Component ActivityStatCard(std::string_view icon, std::string_view label,
+                                std::string_view value, std::string_view color) {
+  return [icon, label, value, color](kit::Renderer& r) {
+    // A faint tint of the colour that also works for var(...) references.
+    r << R"(<wa-card class="stat-card">
+              <div class="wa-flank">
+                <wa-avatar shape="rounded" style="background: color-mix(in srgb, )"_html;
+    writeStyleText(r, color);
+    r << R"( 12.5%, transparent);"><wa-icon slot="icon" name=")"_html << icon
+      << R"(" style="color: )"_html;
+    writeStyleText(r, color);
+    r << R"(;">
+              </wa-icon>
+            </wa-avatar>
+            <div class="wa-stack wa-gap-3xs">
+              <span class="wa-caption-xs" style="color: var(--wa-color-neutral-500);">)"_html
+      << label << R"(</span> <span class="wa-heading-2xl">)"_html << value
+      << "</span></div></div></wa-card>"_html;
+  };
+}
+
+kit::Component PendingActionsCard() {
+  return [](kit::Renderer& r) {
+    r << R"(<wa-card style="margin-bottom: var(--wa-space-l);">
+              <div slot="header" class="wa-flank">
+                <span class="wa-heading-m">Pending Actions</span> <wa-button appearance="plain")"
+         R"( size="s">Clear All</wa-button>
+              </div>
+              <div class="wa-stack">)"_html;
+    bool first = true;
+    for (const Pending& p : kPending) {
+      if (!first) r << "<wa-divider></wa-divider>"_html;
+      first = false;
+      r << PendingAction(p.icon, p.color, p.title, p.desc, p.primaryAction, p.secondaryAction);
+    }
+    r << "</div></wa-card>"_html;
+  };
+}
+
+kit::Component PendingAction(const std::string_view& icon, const std::string_view& color,
+                             const std::string_view& title, const std::string_view& desc,
+                             const std::string_view& primaryAction,
+                             const std::string_view& secondaryAction) {
+  return [&icon, &color, &title, &desc, &primaryAction, &secondaryAction](kit::Renderer& r) {
+    r << R"(<article class="wa-flank:end wa-align-items-baseline" style="--flank-size: auto;">
+              <div class="wa-flank wa-gap-m" style="flex: 1;">
+                <wa-icon class="wa-font-size-l" name=")"_html
+      << icon << R"(" style="color: )"_html;
+    writeStyleText(r, color);
+    r << R"(;"></wa-icon><div class="wa-stack wa-gap-0"><span class="wa-heading-s">)"_html << title
+      << R"(</span> <span class="wa-caption-s" style="color: var(--wa-color-neutral-600);">)"_html
+      << desc
+      << R"(</span></div></div><div class="wa-cluster wa-gap-xs"><wa-button variant="brand" size="s">)"_html
+      << primaryAction
+      << R"(</wa-button> <wa-button variant="neutral" appearance="outlined" size="s">)"_html
+      << secondaryAction << "</wa-button></div></article>"_html;
+  };
+}
+
+kit::Component ActiveSessionsCard() {
+  return [](kit::Renderer& r) {
+    r << R"(<wa-card>
+              <div slot="header" class="wa-flank">
+                <span class="wa-heading-m">Active Sessions</span> <wa-button appearance="plain" size="s")"
+         R"( variant="danger">Sign Out All</wa-button>
+              </div>
+              <div class="wa-stack">)"_html;
+    bool first = true;
+    for (const Session& s : kSessions) {
+      if (!first) r << "<wa-divider></wa-divider>"_html;
+      first = false;
+      r << SessionRow(s.icon, s.color, s.device, s.details, s.time, s.current);
+    }
+    r << R"(</div>
+              <div slot="footer">
+                <a href="#" class="wa-cluster wa-gap-xs wa-caption-s" style="color: var(--wa-color-primary);">
+                  <span>View session history</span> <wa-icon name="arrow-right"></wa-icon>
+                </a>
+              </div>
+            </wa-card>)"_html;
+  };
+}
+
+kit::Component SessionRow(const std::string_view& icon, const std::string_view& color,
+                          const std::string_view& device, const std::string_view& details,
+                          const std::string_view& time, bool current) {
+  return [&icon, &color, &device, &details, &time, current](kit::Renderer& r) {
+    r << R"(<article class="wa-flank wa-gap-m"><wa-icon class="wa-font-size-l" name=")"_html << icon
+      << R"(" style="color: )"_html;
+    writeStyleText(r, color);
+    r << R"(;">
+            </wa-icon>
+            <div class="wa-split">
+            <div class="wa-stack wa-gap-0">
+              <div class="wa-cluster wa-gap-xs">
+                <span class="wa-heading-s">)"_html
+      << device << "</span> "_html;
+    if (current) r << R"(<wa-badge variant="success" pill>Current</wa-badge>)"_html;
+    r << R"(</div><span class="wa-caption-s" style="color: var(--wa-color-neutral-600);">)"_html
+      << details << R"(</span></div><span class="wa-caption-xs" style=")"_html;
+    writeStyleText(r, sessionTimeStyle(current));
+    r << R"(">)"_html << time << "</span></div>"_html;
+    if (!current) {
+      r << R"(<wa-button variant="danger" appearance="plain" size="s">Revoke</wa-button>)"_html;
+    }
+    r << "</article>"_html;
+  };
+}
+
+kit::Component ConnectedAppsCard() {
+  return [](kit::Renderer& r) {
+    r << R"(<wa-card>
+              <div slot="header" class="wa-flank">
+                <span class="wa-heading-m">Connected Apps</span> <wa-button appearance="plain")"
+         R"( size="s">Manage</wa-button>
+              </div>
+              <div class="wa-stack">)"_html;
+    bool first = true;
+    for (const App& a : kApps) {
+      if (!first) r << "<wa-divider></wa-divider>"_html;
+      first = false;
+      r << ConnectedAppRow(a.initials, a.bg, a.name, a.domain, a.badge);
+    }
+    r << R"(</div>
+              <div slot="footer">
+                <a href="/connections" class="wa-cluster wa-gap-xs wa-caption-s")"
+         R"( style="color: var(--wa-color-primary);">
+                  <span>Manage all connections</span> <wa-icon name="arrow-right"></wa-icon>
+                </a>
+              </div>
+            </wa-card>)"_html;
+  };
+}
+
+kit::Component ConnectedAppRow(const std::string_view& initials, const std::string_view& bg,
+                               const std::string_view& name, const std::string_view& domain,
+                               const std::string_view& badge) {
+  return [&initials, &bg, &name, &domain, &badge](kit::Renderer& r) {
+    r << R"(<article class="wa-flank wa-gap-m"><wa-avatar initials=")"_html << initials
+      << R"(" style="--size: 36px; background: )"_html;
+    writeStyleText(r, bg);
+    r << R"(;">
+            </wa-avatar>
+            <div class="wa-split">
+            <div class="wa-stack wa-gap-0">
+              <div class="wa-cluster wa-gap-xs">
+                <span class="wa-heading-s">)"_html
+      << name << "</span> "_html;
+    if (!badge.empty()) {
+      r << R"(<wa-badge variant="warning" pill>)"_html << badge << "</wa-badge>"_html;
+    }
+    r << R"(</div><span class="wa-caption-xs" style="color: var(--wa-color-neutral-500);">)"_html
+      << domain << R"(</span>
+                </div>
+              </div>
+              <wa-dropdown>
+                <wa-button appearance="plain" slot="trigger">
+                  <wa-icon name="ellipsis-vertical" label="Actions"></wa-icon>
+                </wa-button> <wa-dropdown-item>View Permissions</wa-dropdown-item>
+                <wa-divider></wa-divider>
+                <wa-dropdown-item style="color: var(--wa-color-danger);">Disconnect</wa-dropdown-item>
+              </wa-dropdown>
+            </article>)"_html;
+  };
+}
+
+}  // namespace views
