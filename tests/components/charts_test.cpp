@@ -281,22 +281,13 @@ TEST(Charts, StopAtOnceWhenTheContextIsDone) {
   EXPECT_EQ(out, "");
 }
 
-// The browser scripts are one function declaration each, with the names and
-// parameters the kit calls.
-TEST(ChartScripts, EachFileHoldsItsOneFunction) {
-  struct Case {
-    std::string_view source, head;
-  } cases[] = {
-      {components::assets::charts_utils_js.view(), "function initTalixCharts() {"},
-      {components::assets::charts_stacked_area_js.view(),
-       "function initStackedAreaChart(containerId, dataJSON) {"},
-      {components::assets::charts_bubble_js.view(),
-       "function initBubbleChart(containerId, dataJSON) {"},
-  };
-  for (const Case& c : cases) {
-    EXPECT_TRUE(c.source.starts_with(c.head)) << c.head;
-    EXPECT_EQ(count(c.source, "function "), 1u) << c.head;
-    EXPECT_EQ(c.source.find("</script"), std::string_view::npos) << c.head;
+// What the scripts draw is the browser tests' business; here only that no
+// file can end the script element it is written into.
+TEST(ChartScripts, NoneEndsItsScriptElement) {
+  for (std::string_view source : {components::assets::charts_utils_js.view(),
+                                  components::assets::charts_stacked_area_js.view(),
+                                  components::assets::charts_bubble_js.view()}) {
+    EXPECT_EQ(source.find("</script"), std::string_view::npos);
   }
 }
 

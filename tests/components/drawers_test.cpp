@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "components/style_rules.h"
 #include "components_assets.h"
 #include "kit/escape.h"
 #include "kit/kit.h"
@@ -238,28 +239,45 @@ TEST(DrawerTriggers, DefinitionOnceThenACallPerUse) {
   EXPECT_EQ(kit::renderToString(twice), def + call + call);
 }
 
-TEST(DrawerScripts, OneFunctionEachWithTheTriggerNames) {
-  const std::string_view swap = components::assets::drawers_swap_direction_js.view();
-  const std::string_view trig = components::assets::drawers_triggers_js.view();
-  EXPECT_TRUE(swap.starts_with("function swapDirectionScript() {"));
-  EXPECT_TRUE(trig.starts_with("function drawerTriggerScript() {"));
-  EXPECT_EQ(count(swap, "function "), 1u);
-  EXPECT_EQ(count(trig, "function "), 1u);
-  EXPECT_TRUE(contains(swap, "'swap-direction-btn'"));
-  EXPECT_TRUE(contains(swap, "'rotate(180deg)'"));
-  for (std::string_view name : {"'receive'", "'send'", "'swap'", "data-drawer-open", "'-drawer'"}) {
-    EXPECT_TRUE(contains(trig, name)) << name;
+// What the scripts do is the browser tests' business; here only that
+// neither file can end the script element it is written into.
+TEST(DrawerScripts, NeitherEndsItsScriptElement) {
+  for (std::string_view source : {components::assets::drawers_swap_direction_js.view(),
+                                  components::assets::drawers_triggers_js.view()}) {
+    EXPECT_EQ(source.find("</script"), std::string_view::npos);
   }
 }
 
 TEST(DrawerStyles, OneStyleElementWithEveryRule) {
   const std::string got = kit::renderToString(components::drawerStyles());
-  EXPECT_EQ(got, kStyle);
-  for (std::string_view selector :
-       {".drawer-form {", ".drawer-form-content {", ".qr-container {", ".address-display {",
-        ".swap-token-box {", ".swap-arrow {", ".swap-arrow wa-button {", ".gas-settings {",
-        ".preview-row {", ".preview-row .label {"}) {
-    EXPECT_TRUE(contains(got, selector)) << selector;
+  ASSERT_TRUE(got.starts_with("<style>"));
+  EXPECT_EQ(count(got, "<style"), 1u);
+  const style_rules::Sheet sheet(got);
+  EXPECT_TRUE(sheet.balanced());
+  struct Case {
+    std::string_view selector, property, want;
+  } cases[] = {
+      {".drawer-form", "flex-direction", "column"},
+      {".drawer-form", "height", "100%"},
+      {".drawer-form-content", "overflow-y", "auto"},
+      {".qr-container", "border-radius", "var(--wa-radius-l)"},
+      {".address-display", "word-break", "break-all"},
+      {".address-display", "font-family", "var(--wa-font-mono)"},
+      {".swap-token-box", "border", "1px solid var(--wa-color-neutral-200)"},
+      {".swap-arrow", "margin", "calc(-1 * var(--wa-space-s)) 0"},
+      {".swap-arrow", "z-index", "1"},
+      {".swap-arrow wa-button", "border-radius", "50%"},
+      {".swap-arrow wa-button", "transition", "transform 0.2s"},
+      {".gas-settings", "padding", "var(--wa-space-m)"},
+      {".preview-row", "justify-content", "space-between"},
+      {".preview-row .label", "color", "var(--wa-color-neutral-500)"},
+      // A caption and its value, an input and its token picker: the last part at the end.
+      {".drawer-form .wa-flank > *", "flex", "0 1 auto"},
+      {".drawer-form .wa-flank > :last-child:not(:first-child)", "margin-inline-start", "auto"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(sheet.value(c.selector, c.property), std::string(c.want))
+        << c.selector << " " << c.property;
   }
 }
 

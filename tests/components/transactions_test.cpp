@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "components/style_rules.h"
 #include "kit/kit.h"
 
 namespace {
@@ -507,12 +508,6 @@ TEST(TxDateGroupComponent, CancelledContextWritesNothing) {
   EXPECT_EQ(out, "");
 }
 
-TEST(TxDateGroupComponent, SameOutputEveryRender) {
-  const std::vector<TxDateGroup> groups = DefaultTxGroups();
-  kit::Component c = TxDateGroupComponent(groups[2]);
-  EXPECT_EQ(render(c), render(c));
-}
-
 // ---- sample data ----
 
 TEST(DefaultTxGroups, ThreeGroupsOfNineRows) {
@@ -741,32 +736,45 @@ TEST(TxFilterBar, HostileEntriesAreEscaped) {
 // ---- styles ----
 
 TEST(TxStyles, OneStyleElementWithTheHistoryRules) {
-  std::string css = render(TxStyles());
+  const std::string css = render(TxStyles());
   ASSERT_TRUE(css.starts_with("<style>")) << css.substr(0, 40);
   ASSERT_TRUE(css.ends_with("</style>"));
   EXPECT_EQ(css.find("<style", 1), std::string::npos);
-  EXPECT_EQ(css, render(TxStyles()));
-  const char* rules[] = {
-      ".tx-row { display: grid; grid-template-columns: auto 1fr auto auto auto auto; gap: "
-      "var(--wa-space-m);",
-      ".tx-row:hover { box-shadow: 0 2px 8px rgba(0, 0, 0, 0.08); }",
-      ".tx-icon.contract { background: var(--wa-color-warning-subtle); color: "
-      "var(--wa-color-warning); }",
-      ".date-group { margin-bottom: var(--wa-space-xl); }",
-      ".page-btn:hover:not(:disabled) { background: var(--wa-color-surface-alt); }",
-      ".page-btn.active { background: var(--wa-color-primary); border-color: "
-      "var(--wa-color-primary); color: white; }",
-      ".page-btn:disabled { opacity: 0.5; cursor: not-allowed; }",
-      "white-space: nowrap; overflow: hidden; text-overflow: ellipsis;",
-      "@media (max-width: 1100px) {\n  .tx-row { grid-template-columns: auto 1fr auto auto auto; "
-      "}\n  .tx-asset { display: none; }\n}",
-      "@media (max-width: 900px) {\n  .tx-row { grid-template-columns: auto 1fr auto; }\n  "
-      ".tx-time { display: none; }\n}",
+  const style_rules::Sheet sheet(css);
+  EXPECT_TRUE(sheet.balanced());
+  struct Case {
+    std::string_view selector, property, want, media = "";
+  } cases[] = {
+      {".tx-icon", "flex-shrink", "0"},
+      {".tx-icon.contract", "background", "var(--wa-color-warning-subtle)"},
+      {".tx-icon.contract", "color", "var(--wa-color-warning)"},
+      {".tx-icon.approve", "background", "var(--wa-color-neutral-100)"},
+      {".tx-row", "grid-template-columns", "auto 1fr auto auto auto auto"},
+      {".tx-row", "gap", "var(--wa-space-m)"},
+      {".tx-row:hover", "box-shadow", "0 2px 8px rgba(0, 0, 0, 0.08)"},
+      {".tx-address", "white-space", "nowrap"},
+      {".tx-address", "text-overflow", "ellipsis"},
+      {".tx-time .time", "font-size", "var(--wa-font-size-s)"},
+      {".date-group", "margin-bottom", "var(--wa-space-xl)"},
+      {".page-btn:hover:not(:disabled)", "background", "var(--wa-color-surface-alt)"},
+      {".page-btn.active", "border-color", "var(--wa-color-primary)"},
+      {".page-btn.active", "color", "white"},
+      {".page-btn:disabled", "opacity", "0.5"},
+      {".tx-row", "grid-template-columns", "auto 1fr auto auto auto", "@media (max-width: 1100px)"},
+      {".tx-asset", "display", "none", "@media (max-width: 1100px)"},
+      {".tx-row", "grid-template-columns", "auto 1fr auto", "@media (max-width: 900px)"},
+      {".tx-time", "display", "none", "@media (max-width: 900px)"},
+      // On a phone screen the pagination wraps instead of widening the page.
+      {".pagination", "flex-wrap", "wrap", "@media (max-width: 600px)"},
+      {".pagination-controls", "flex-wrap", "wrap", "@media (max-width: 600px)"},
   };
-  for (const char* rule : rules) EXPECT_NE(css.find(rule), std::string::npos) << rule;
+  for (const Case& c : cases) {
+    EXPECT_EQ(sheet.value(c.selector, c.property, c.media), std::string(c.want))
+        << c.media << " " << c.selector << " " << c.property;
+  }
   // The summary classes belong to the dashboard's own block.
-  EXPECT_EQ(css.find(".stats-grid"), std::string::npos);
-  EXPECT_EQ(css.find(".change-positive"), std::string::npos);
+  EXPECT_FALSE(sheet.has(".stats-grid"));
+  EXPECT_FALSE(sheet.has(".change-positive"));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "components/navbar.h"
 #include "components/sidebar.h"
+#include "components/style_rules.h"
 #include "layouts/base.h"
 #include "layouts_assets.h"
 
@@ -85,15 +86,31 @@ TEST(DashboardLayout, EmptyUserNameShowsQuestionMark) {
 }
 
 TEST(PageStyles, Block) {
-  EXPECT_EQ(kit::renderToString(layouts::pageStyles()),
-            "<style>" + std::string(layouts::assets::app_css.view()) + "</style>");
-  const std::string css(layouts::assets::app_css.view());
-  for (const char* rule :
-       {".nav-item.active {", "background: var(--wa-color-primary-subtle);",
-        "transition: all 0.15s ease;", "text-transform: uppercase;", "letter-spacing: 0.05em;",
-        "font-family: var(--wa-font-mono);", "--menu-width: 240px;", "wa-page[view='mobile']",
-        "--menu-width: auto;", "background: var(--wa-color-surface-alt);"}) {
-    EXPECT_NE(css.find(rule), std::string::npos) << rule;
+  const std::string got = kit::renderToString(layouts::pageStyles());
+  ASSERT_TRUE(got.starts_with("<style>"));
+  ASSERT_TRUE(got.ends_with("</style>"));
+  const style_rules::Sheet sheet(got);
+  EXPECT_TRUE(sheet.balanced());
+  struct Case {
+    std::string_view selector, property, want;
+  } cases[] = {
+      {".header-logo", "font-size", "var(--wa-font-size-l)"},
+      {".header-logo wa-icon", "color", "var(--wa-color-primary)"},
+      {".nav-item", "transition", "all 0.15s ease"},
+      {".nav-item:hover", "background", "var(--wa-color-neutral-100)"},
+      {".nav-item.active", "background", "var(--wa-color-primary-subtle)"},
+      {".nav-item.active", "color", "var(--wa-color-primary)"},
+      {".nav-section", "border-top", "1px solid var(--wa-color-neutral-200)"},
+      {".nav-section-title", "text-transform", "uppercase"},
+      {".nav-section-title", "letter-spacing", "0.05em"},
+      {".user-menu-header span", "font-family", "var(--wa-font-mono)"},
+      {"wa-page", "--menu-width", "240px"},
+      {"wa-page[view='mobile']", "--menu-width", "auto"},
+      {"wa-page main", "background", "var(--wa-color-surface-alt)"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(sheet.value(c.selector, c.property), std::string(c.want))
+        << c.selector << " " << c.property;
   }
 }
 

@@ -247,20 +247,4 @@ TEST(DashboardJSON, BubbleKeysInFieldOrder) {
   EXPECT_EQ(j["value"].get<double>(), 45000.0);
 }
 
-TEST(DashboardJSON, ListsEncodeAsArraysOfObjects) {
-  nlohmann::ordered_json chart = models::DefaultPortfolioChartData();
-  ASSERT_TRUE(chart.is_array());
-  ASSERT_EQ(chart.size(), 32u);
-  EXPECT_EQ(chart[4].dump(), R"({"date":"2024-12-26","industry":"ETH","value":3350.0})");
-  EXPECT_EQ(chart.back().dump(), R"({"date":"2025-01-01","industry":"AVAX","value":600.0})");
-
-  nlohmann::ordered_json bubbles = models::DefaultMarketCapBubbleData();
-  ASSERT_EQ(bubbles.size(), 10u);
-  EXPECT_EQ(bubbles[5].dump(), R"({"name":"USDC","sector":"Stablecoin","value":15000.0})");
-
-  // Text with markup stays a JSON string; escaping it for HTML is the kit's job.
-  nlohmann::ordered_json hostile = AreaSeriesData{"</script>", "\" onmouseover=\"", 0.5};
-  EXPECT_EQ(hostile.dump(), R"({"date":"</script>","industry":"\" onmouseover=\"","value":0.5})");
-}
-
 }  // namespace

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "components/style_rules.h"
 #include "components_assets.h"
 #include "kit/kit.h"
 #include "kit/script.h"
@@ -182,39 +183,63 @@ TEST(DashboardPage, HostileTabIsEscapedAndShowsNothing) {
 
 TEST(DashboardStyles, OneBlockWithEveryPanelsRulesAndTheMediaQueriesLast) {
   const std::string got = render(views::dashboardStyles());
-  EXPECT_EQ(got, kDashboardStyle);
-  EXPECT_EQ(count(got, "<style>"), 1u);
-  for (std::string_view selector : {"#dashboard-content {",
-                                    ".content-grid {",
-                                    ".stats-grid {",
-                                    ".stat-card {",
-                                    ".quick-actions {",
-                                    ".token-row {",
-                                    ".token-row:last-child {",
-                                    ".tx-table th {",
-                                    ".tx-type.send {",
-                                    ".address-mono {",
-                                    ".filter-bar {",
-                                    ".date-group-header h3 {",
-                                    ".tx-row:hover {",
-                                    ".tx-icon.swap {",
-                                    ".page-btn:disabled {",
-                                    ".tokens-table th.sortable:hover {",
-                                    ".network-badge {",
-                                    ".change-positive {",
-                                    ".change-negative {",
-                                    ".nft-grid {",
-                                    ".nft-card:hover .nft-actions {",
-                                    ".nft-actions wa-button {",
-                                    ".nft-value {"}) {
-    EXPECT_TRUE(contains(got, selector)) << selector;
+  ASSERT_TRUE(got.starts_with("<style>"));
+  ASSERT_TRUE(got.ends_with("</style>"));
+  EXPECT_EQ(count(got, "<style"), 1u);
+  const style_rules::Sheet sheet(got);
+  EXPECT_TRUE(sheet.balanced());
+  struct Case {
+    std::string_view selector, property, want, media = "";
+  } cases[] = {
+      {"#dashboard-content", "padding-top", "var(--wa-space-l)"},
+      {".content-grid", "grid-template-columns", "1fr 1fr"},
+      {".stats-grid", "--min-column-size", "160px"},
+      {".stat-card", "background", "var(--wa-color-surface)"},
+      {".token-row:last-child", "border-bottom", "none"},
+      {".tx-table th", "text-transform", "uppercase"},
+      {".tx-type.send", "color", "var(--wa-color-danger)"},
+      {".address-mono", "font-family", "var(--wa-font-mono)"},
+      {".filter-bar", "flex-wrap", "wrap"},
+      {".date-group", "margin-bottom", "var(--wa-space-l)"},
+      {".tx-row", "grid-template-columns", "auto 1fr auto auto auto"},
+      {".tx-row:hover", "box-shadow", "0 2px 8px rgba(0, 0, 0, 0.08)"},
+      {".tx-icon.swap", "background", "var(--wa-color-primary-subtle)"},
+      {".page-btn:disabled", "cursor", "not-allowed"},
+      {".tokens-table th.sortable", "user-select", "none"},
+      {".tokens-table th.sortable:hover", "color", "var(--wa-color-neutral-700)"},
+      {".network-badge", "border-radius", "var(--wa-radius-s)"},
+      {".change-positive", "color", "var(--wa-color-success)"},
+      {".change-negative", "color", "var(--wa-color-danger)"},
+      {".nft-grid", "grid-template-columns", "repeat(auto-fill, minmax(200px, 1fr))"},
+      {".nft-card:hover", "transform", "translateY(-4px)"},
+      {".nft-card:hover .nft-actions", "opacity", "1"},
+      {".nft-actions wa-button", "border-radius", "50%"},
+      {".nft-value", "color", "var(--wa-color-primary)"},
+      // The flank layout mended: a header's actions and a row's action keep their width.
+      {"#dashboard-content header > .wa-flank > :last-child:not(:first-child)",
+       "margin-inline-start", "auto"},
+      {"#dashboard-content [slot='header'].wa-flank > *", "flex", "0 1 auto"},
+      {"#dashboard-content .stat-card > .wa-flank > wa-avatar", "flex", "none"},
+      {".content-grid article.wa-flank", "flex-wrap", "nowrap"},
+      {".content-grid article.wa-flank > *", "flex", "none"},
+      {".content-grid article.wa-flank > .wa-split", "flex", "1 1 0"},
+      {".content-grid", "grid-template-columns", "1fr", "@media (max-width: 1024px)"},
+      {".tx-row", "grid-template-columns", "auto 1fr auto", "@media (max-width: 900px)"},
+      {".stats-grid", "--min-column-size", "100%", "@media (max-width: 600px)"},
+      {".tokens-table", "overflow-x", "auto", "@media (max-width: 600px)"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(sheet.value(c.selector, c.property, c.media), std::string(c.want))
+        << c.media << " " << c.selector << " " << c.property;
   }
+  // The media queries stand last, the widest first.
   const size_t wide = got.find("@media (max-width: 1024px)");
   const size_t narrow = got.find("@media (max-width: 900px)");
-  ASSERT_NE(wide, std::string::npos);
-  ASSERT_NE(narrow, std::string::npos);
-  EXPECT_LT(wide, narrow);
+  const size_t phone = got.find("@media (max-width: 600px)");
   EXPECT_GT(wide, got.find(".nft-value {"));
+  EXPECT_GT(wide, got.find(".content-grid article.wa-flank > .wa-split {"));
+  EXPECT_LT(wide, narrow);
+  EXPECT_LT(narrow, phone);
 }
 
 // ---- Overview ----

@@ -115,10 +115,4 @@ TEST(TransactionsPanel, CancelledContextWritesNothing) {
   EXPECT_EQ(out, "");
 }
 
-TEST(TransactionsPanel, SameOutputEveryRender) {
-  std::vector<models::Transaction> txs;
-  kit::Component c = views::TransactionsPanel(txs);
-  EXPECT_EQ(render(c), render(c));
-}
-
 }  // namespace

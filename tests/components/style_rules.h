@@ -1,0 +1,121 @@
+// A stylesheet read back as rules: the value a property takes under a
+// selector, at the top level or inside one @media block. Tests ask for rules
+// by selector and value instead of matching the sheet's text.
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+
+namespace style_rules {
+
+inline std::string_view trim(std::string_view s) {
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\n' || s.front() == '\t')) {
+    s.remove_prefix(1);
+  }
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\n' || s.back() == '\t')) {
+    s.remove_suffix(1);
+  }
+  return s;
+}
+
+class Sheet {
+ public:
+  // `css` may be a whole <style> element; its tags are skipped.
+  explicit Sheet(std::string_view css) {
+    std::string text;
+    for (size_t i = 0; i < css.size(); ++i) {
+      if (css.substr(i, 2) == "/*") {
+        const size_t end = css.find("*/", i + 2);
+        i = end == std::string_view::npos ? css.size() : end + 1;
+        continue;
+      }
+      text += css[i];
+    }
+    std::string_view t = text;
+    if (t.starts_with("<style>")) t.remove_prefix(7);
+    if (t.ends_with("</style>")) t.remove_suffix(8);
+    parse(t, "");
+  }
+
+  // The value of `property` for `selector` (one selector of a list) in
+  // `media` ("" for the top level); none when no rule sets it.
+  std::optional<std::string> value(std::string_view selector, std::string_view property,
+                                   std::string_view media = "") const {
+    auto it = rules_.find({std::string(media), std::string(selector)});
+    if (it == rules_.end()) return std::nullopt;
+    auto p = it->second.find(std::string(property));
+    if (p == it->second.end()) return std::nullopt;
+    return p->second;
+  }
+  bool has(std::string_view selector, std::string_view media = "") const {
+    return rules_.count({std::string(media), std::string(selector)}) > 0;
+  }
+  bool balanced() const { return balanced_; }
+
+ private:
+  void parse(std::string_view t, const std::string& media) {
+    while (true) {
+      const size_t open = t.find('{');
+      if (open == std::string_view::npos) {
+        if (!trim(t).empty()) balanced_ = false;
+        return;
+      }
+      const std::string_view prelude = trim(t.substr(0, open));
+      if (prelude.starts_with("@")) {
+        // A block of rules: find its matching brace.
+        int depth = 1;
+        size_t i = open + 1;
+        for (; i < t.size() && depth > 0; ++i) {
+          if (t[i] == '{') ++depth;
+          if (t[i] == '}') --depth;
+        }
+        if (depth != 0) {
+          balanced_ = false;
+          return;
+        }
+        parse(t.substr(open + 1, i - open - 2), std::string(prelude));
+        t.remove_prefix(i);
+        continue;
+      }
+      const size_t close = t.find('}', open);
+      if (close == std::string_view::npos) {
+        balanced_ = false;
+        return;
+      }
+      std::map<std::string, std::string> decls;
+      std::string_view body = t.substr(open + 1, close - open - 1);
+      while (!body.empty()) {
+        const size_t semi = body.find(';');
+        const std::string_view d = trim(body.substr(0, semi));
+        const size_t colon = d.find(':');
+        if (colon != std::string_view::npos) {
+          decls[std::string(trim(d.substr(0, colon)))] = std::string(trim(d.substr(colon + 1)));
+        }
+        if (semi == std::string_view::npos) break;
+        body.remove_prefix(semi + 1);
+      }
+      // A selector list sets the same declarations for each selector.
+      std::string_view list = prelude;
+      int parens = 0;
+      size_t from = 0;
+      for (size_t i = 0; i <= list.size(); ++i) {
+        if (i < list.size() && list[i] == '(') ++parens;
+        if (i < list.size() && list[i] == ')') --parens;
+        if (i == list.size() || (list[i] == ',' && parens == 0)) {
+          auto& rule = rules_[{media, std::string(trim(list.substr(from, i - from)))}];
+          for (const auto& [k, v] : decls) rule[k] = v;
+          from = i + 1;
+        }
+      }
+      t.remove_prefix(close + 1);
+    }
+  }
+
+  std::map<std::pair<std::string, std::string>, std::map<std::string, std::string>> rules_;
+  bool balanced_ = true;
+};
+
+}  // namespace style_rules
