@@ -1,0 +1,213 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "kit/kit.h"
+#include "models/dashboard.h"
+#include "text_search.h"
+#include "views/dashboard.h"
+#include "views/dashboard_test_util.h"
+
+namespace {
+
+using dashboardtest::kHostile;
+using dashboardtest::kHostileEscaped;
+using dashboardtest::render;
+using dashboardtest::sample;
+
+// ---- Overview ----
+
+TEST(OverviewPanel, HeaderWithQuickActions) {
+  const std::string got = render(views::OverviewPanel(sample()));
+  EXPECT_TRUE(got.starts_with(
+      R"(<header style="margin-bottom: var(--wa-space-l);"><div class="wa-flank"><div class="wa-stack wa-gap-2xs"><span class="wa-heading-l">Overview</span> <span class="wa-caption-s" style="color: var(--wa-color-neutral-500);">All assets across all networks</span></div>)"
+      R"(<div class="quick-actions"><wa-button variant="neutral" appearance="outlined" size="s" data-drawer-open="receive"><wa-icon slot="start" name="arrow-down"></wa-icon> Receive</wa-button> )"
+      R"(<wa-button variant="neutral" appearance="outlined" size="s" data-drawer-open="send"><wa-icon slot="start" name="arrow-up"></wa-icon> Send</wa-button> )"
+      R"(<wa-button variant="brand" size="s" data-drawer-open="swap"><wa-icon slot="start" name="arrow-right-arrow-left"></wa-icon> Swap</wa-button></div></div></header>)"))
+      << got.substr(0, 400);
+  EXPECT_EQ(count(got, "data-drawer-open="), 3u);
+  EXPECT_FALSE(contains(got, "hx-get"));
+}
+
+TEST(OverviewPanel, StatsChartCardsAndAccountsInOrder) {
+  const std::string got = render(views::OverviewPanel(sample()));
+  EXPECT_TRUE(contains(
+      got,
+      R"(<wa-format-number type="currency" currency="USD" value="12847.32" lang="en-US"></wa-format-number></span> <wa-badge variant="success" pill><wa-icon name="arrow-trend-up"></wa-icon> +2.4%</wa-badge>)"));
+  EXPECT_TRUE(contains(
+      got,
+      R"(<span class="wa-heading-2xl" style="color: var(--wa-color-success);">+$302.18</span>)"));
+  EXPECT_TRUE(contains(
+      got,
+      R"(<!-- Portfolio Performance Chart --><wa-card style="margin-bottom: var(--wa-space-l);">)"));
+  EXPECT_TRUE(contains(
+      got,
+      R"(<wa-radio-group value="1w" orientation="horizontal"><wa-radio value="1d" appearance="button">1D</wa-radio><wa-radio value="1w" appearance="button">1W</wa-radio><wa-radio value="1m" appearance="button">1M</wa-radio><wa-radio value="1y" appearance="button">1Y</wa-radio></wa-radio-group></div>)"
+      R"(<div id="portfolio-chart" class="stacked-area-chart" style="width: 100%;"></div>)"));
+  EXPECT_TRUE(contains(got, R"(\"date\":\"2024-12-25\",\"industry\":\"ETH\",\"value\":3200)"));
+  EXPECT_TRUE(contains(
+      got,
+      R"(<table class="tx-table"><thead><tr><th>Type</th><th>Asset</th><th>Amount</th><th>Date</th><th></th></tr></thead><tbody>)"));
+  EXPECT_EQ(count(got, R"(<div class="token-row">)"), 4u);
+  EXPECT_EQ(count(got, "<tr><td>"), 3u);
+  const size_t chart = got.find("portfolio-chart");
+  const size_t tokens = got.find("Token Balances");
+  const size_t txs = got.find("Recent Transactions");
+  const size_t accounts = got.find("Connected Accounts");
+  EXPECT_LT(chart, tokens);
+  EXPECT_LT(tokens, txs);
+  EXPECT_LT(txs, accounts);
+  EXPECT_TRUE(got.ends_with(render(views::ConnectedAccountsCard())));
+}
+
+TEST(OverviewPanel, EmptyListsGiveAnEmptyCardAndAHeadOnlyTable) {
+  models::DashboardData data = models::DefaultDashboardData();
+  data.Tokens.clear();
+  data.Transactions.clear();
+  const std::string got = render(views::OverviewPanel(data));
+  EXPECT_TRUE(contains(got, R"(Add Token</wa-button></div></wa-card>)"));
+  EXPECT_TRUE(contains(got, R"(<th></th></tr></thead><tbody></tbody></table>)"));
+  EXPECT_FALSE(contains(got, "token-row"));
+}
+
+TEST(OverviewPanel, HostileBalanceAndChangeAreEscaped) {
+  models::DashboardData data = models::DefaultDashboardData();
+  data.TotalBalance = kHostile;
+  data.Change24h = kHostile;
+  const std::string got = render(views::OverviewPanel(data));
+  EXPECT_FALSE(contains(got, kHostile));
+  EXPECT_TRUE(contains(got, R"(value=")" + kHostileEscaped + R"(" lang="en-US")"));
+  EXPECT_TRUE(contains(got, R"(color: var(--wa-color-success);">)" + kHostileEscaped + "</span>"));
+}
+
+TEST(TokenRow, ExactMarkup) {
+  const models::Token eth = sample().Tokens[1];
+  EXPECT_EQ(
+      render(views::TokenRow(eth)),
+      R"(<div class="token-row"><div class="token-info"><wa-avatar initials="E" style="--size: 40px; background: #627eea;"></wa-avatar>)"
+      R"(<div class="wa-stack wa-gap-0"><span class="wa-heading-s">Ethereum</span><span class="wa-caption-xs" style="color: var(--wa-color-neutral-500);">ETH</span></div></div>)"
+      R"(<div class="token-balance"><div class="wa-stack wa-gap-0" style="align-items: flex-end;"><span class="wa-heading-s">2.847</span><span class="wa-caption-xs" style="color: var(--wa-color-neutral-500);">$6,682.04</span></div></div>)"
+      R"(<div class="token-actions"><wa-dropdown><wa-button appearance="plain" slot="trigger"><wa-icon name="ellipsis-vertical" label="Actions"></wa-icon></wa-button>)"
+      R"(<wa-dropdown-item><wa-icon slot="icon" name="arrow-up"></wa-icon>Send</wa-dropdown-item>)"
+      R"(<wa-dropdown-item><wa-icon slot="icon" name="arrow-down"></wa-icon>Receive</wa-dropdown-item>)"
+      R"(<wa-dropdown-item><wa-icon slot="icon" name="arrow-right-arrow-left"></wa-icon>Swap</wa-dropdown-item></wa-dropdown></div></div>)");
+}
+
+TEST(TokenRow, HostileValuesEscapedAndColourSanitised) {
+  const models::Token t{
+      kHostile, kHostile, kHostile, kHostile, kHostile, true, R"(red;" onclick="x)",
+      kHostile, kHostile};
+  const std::string got = render(views::TokenRow(t));
+  EXPECT_FALSE(contains(got, kHostile));
+  EXPECT_FALSE(contains(got, R"(onclick=")"));
+  EXPECT_TRUE(
+      contains(got, R"(<wa-avatar initials=")" + kHostileEscaped +
+                        R"(" style="--size: 40px; background: red;\000022 onclick=\000022x;">)"));
+  EXPECT_EQ(count(got, kHostileEscaped), 5u);  // initials, name, symbol, balance, value
+}
+
+TEST(TransactionTableRow, ExactMarkupOfTheSampleReceive) {
+  EXPECT_EQ(
+      render(views::TransactionTableRow(sample().Transactions[0])),
+      R"(<tr><td><span class="tx-type receive"><wa-icon name="arrow-down"></wa-icon> Receive</span></td><td>ETH</td>)"
+      R"(<td><div class="wa-stack wa-gap-0"><span style="color: var(--wa-color-success);">+0.25 ETH</span><span class="wa-caption-xs" style="color: var(--wa-color-neutral-500);">$586.25</span></div></td>)"
+      R"(<td><div class="wa-stack wa-gap-0"><span>Today</span><span class="wa-caption-xs" style="color: var(--wa-color-neutral-500);">2:34 PM</span></div></td>)"
+      R"(<td><wa-copy-button value="0x8f4a2b1c..." copy-label="Copy hash"></wa-copy-button></td></tr>)");
+}
+
+TEST(TransactionTableRow, KindTableAndAmountColour) {
+  struct Case {
+    std::string_view type;
+    bool positive;
+    std::string_view wantType, wantColor;
+  } cases[] = {
+      {"receive", true,
+       R"(<span class="tx-type receive"><wa-icon name="arrow-down"></wa-icon> Receive</span>)",
+       "color: var(--wa-color-success);"},
+      {"send", false,
+       R"(<span class="tx-type send"><wa-icon name="arrow-up"></wa-icon> Send</span>)",
+       "color: var(--wa-color-danger);"},
+      {"swap", true,
+       R"(<span class="tx-type swap"><wa-icon name="arrow-right-arrow-left"></wa-icon> Swap</span>)",
+       "color: var(--wa-color-success);"},
+      {"approve", false,
+       R"(<span class="tx-type approve"><wa-icon name="arrow-right-arrow-left"></wa-icon> Swap</span>)",
+       "color: var(--wa-color-danger);"},
+      {"Receive", true,
+       R"(<span class="tx-type Receive"><wa-icon name="arrow-right-arrow-left"></wa-icon> Swap</span>)",
+       "color: var(--wa-color-success);"},
+      {"", false,
+       R"(<span class="tx-type"><wa-icon name="arrow-right-arrow-left"></wa-icon> Swap</span>)",
+       "color: var(--wa-color-danger);"},
+      {R"(x" onmouseover="y)", true,
+       R"(<span class="tx-type x&#34; onmouseover=&#34;y"><wa-icon name="arrow-right-arrow-left"></wa-icon> Swap</span>)",
+       "color: var(--wa-color-success);"},
+  };
+  for (const Case& c : cases) {
+    // The sign in Amount never matters; Positive alone picks the colour.
+    const models::Transaction tx{std::string(c.type), "A", "-1", "$1", "D", "T", "H",
+                                 c.positive,          "X"};
+    const std::string got = render(views::TransactionTableRow(tx));
+    EXPECT_TRUE(contains(got, c.wantType)) << c.type << ": " << got;
+    EXPECT_TRUE(contains(got, R"(<span style=")" + std::string(c.wantColor) + R"(">-1</span>)"))
+        << c.type << ": " << got;
+  }
+}
+
+TEST(TransactionTableRow, HostileValuesEscaped) {
+  const models::Transaction tx{"send",   kHostile, kHostile, kHostile, kHostile,
+                               kHostile, kHostile, false,    kHostile};
+  const std::string got = render(views::TransactionTableRow(tx));
+  EXPECT_FALSE(contains(got, kHostile));
+  EXPECT_EQ(count(got, kHostileEscaped), 6u);  // asset, amount, USD, date, time, hash; no address
+  EXPECT_TRUE(contains(
+      got, R"(<wa-copy-button value=")" + kHostileEscaped + R"(" copy-label="Copy hash">)"));
+}
+
+TEST(TxAmountStyle, SuccessOrDanger) {
+  EXPECT_EQ(views::txAmountStyle(true), "color: var(--wa-color-success);");
+  EXPECT_EQ(views::txAmountStyle(false), "color: var(--wa-color-danger);");
+}
+
+TEST(AccountCard, ActiveBadgeOrOptionsButton) {
+  EXPECT_EQ(
+      render(views::AccountCard("M", "Main Wallet", "teyo1x9f...7k2m", "var(--wa-color-primary)",
+                                true)),
+      R"(<div class="wa-flank" style="padding: var(--wa-space-s); background: var(--wa-color-surface-alt); border-radius: var(--wa-radius-m);">)"
+      R"(<div class="wa-cluster wa-gap-s"><wa-avatar initials="M" style="--size: 40px; background: var(--wa-color-primary);"></wa-avatar>)"
+      R"(<div class="wa-stack wa-gap-0"><span class="wa-heading-s">Main Wallet</span><span class="address-mono">teyo1x9f...7k2m</span></div></div>)"
+      R"(<wa-badge variant="success" pill>Active</wa-badge></div>)");
+  const std::string inactive = render(
+      views::AccountCard("T", "Trading", "teyo1k4m...9p3q", "var(--wa-color-neutral-400)", false));
+  EXPECT_TRUE(inactive.ends_with(
+      R"(</div></div><wa-button appearance="plain"><wa-icon name="ellipsis-vertical" label="Options"></wa-icon></wa-button></div>)"));
+  EXPECT_FALSE(contains(inactive, "wa-badge"));
+  const std::string hostile =
+      render(views::AccountCard(kHostile, kHostile, kHostile, kHostile, false));
+  EXPECT_FALSE(contains(hostile, kHostile));
+  EXPECT_EQ(count(hostile, kHostileEscaped), 3u);
+  EXPECT_TRUE(contains(
+      hostile,
+      R"(background: \00003Cscript&gt;x\00003C/script&gt;\000022 onmouseover=\000022a&amp;&#39;b;")"));
+}
+
+TEST(ConnectedAccountsCard, ThreeFixedAccounts) {
+  const std::string got = render(views::ConnectedAccountsCard());
+  EXPECT_TRUE(got.starts_with(
+      R"(<wa-card style="margin-top: var(--wa-space-xl);"><div slot="header" class="wa-flank"><span class="wa-heading-m">Connected Accounts</span> )"
+      R"(<wa-button appearance="plain" size="s"><wa-icon slot="start" name="plus"></wa-icon> Create</wa-button></div><div class="wa-grid" style="--min-column-size: 280px;">)"));
+  EXPECT_EQ(
+      got,
+      render(views::ConnectedAccountsCard()).substr(0, got.find("<div class=\"wa-flank\" style")) +
+          render(views::AccountCard("M", "Main Wallet", "teyo1x9f...7k2m",
+                                    "var(--wa-color-primary)", true)) +
+          render(views::AccountCard("T", "Trading", "teyo1k4m...9p3q",
+                                    "var(--wa-color-neutral-400)", false)) +
+          render(views::AccountCard("S", "Savings", "teyo1r7t...2w8x",
+                                    "var(--wa-color-neutral-400)", false)) +
+          "</div></wa-card>");
+}
+
+}  // namespace
