@@ -81,6 +81,13 @@
 // Sign-in, approval and the step-flow frame:
 //
 // Settings:
+//   wa-tooltip content=C around X       as in the Dashboard family; the API key's
+//     (Reveal of an API key)            Reveal button takes the id "reveal-" + key id
+//   a notification switch stays as      the page script sets it back to the state
+//     flipped when its POST is refused  the server last accepted
+//   a row vanishes, a list fills with   the page script lets only a successful
+//     the error text of a refused       answer swap
+//     request (htmx 4 swaps errors)
 //
 
 namespace layouts {

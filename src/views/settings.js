@@ -45,6 +45,27 @@
     }
   });
 
+  // A switch shows what the server last accepted: the state its change asked
+  // for once an answer succeeds, the state it had before when the change is
+  // refused or never answered. Until then the server's own state is the one
+  // the page was rendered with.
+  var accepted = new WeakMap();
+  var asked = new WeakMap();
+  document.addEventListener('htmx:config:request', function (evt) {
+    var source = evt.target;
+    if (!(source instanceof Element) || source.localName !== 'wa-switch') return;
+    if (!accepted.has(source)) accepted.set(source, source.defaultChecked);
+    if (evt.detail && evt.detail.ctx) asked.set(evt.detail.ctx, source.checked);
+  });
+  document.addEventListener('htmx:finally:request', function (evt) {
+    var ctx = evt.detail && evt.detail.ctx;
+    var source = evt.target;
+    if (!ctx || !asked.has(ctx)) return;
+    var status = ctx.response ? ctx.response.status : 0;
+    if (status >= 200 && status <= 299) accepted.set(source, asked.get(ctx));
+    else source.checked = accepted.get(source);
+  });
+
   // Only a successful answer changes the page: htmx would otherwise swap an
   // error answer (the server serves none of this page's requests) as if it
   // were the result, dropping rows and filling lists with the error text.

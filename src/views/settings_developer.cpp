@@ -9,7 +9,8 @@ namespace sp = settings_parts;
 
 kit::Component APIKeyCard(const models::APIKey& key) {
   return [&key](kit::Renderer& r) {
-    // The full key is only the copy button's value, never shown as text.
+    // The full key is only the copy button's value, never shown as text. The
+    // tooltip names the Reveal button by its id.
     r << R"h(<div class="wa-stack wa-gap-s"><div class="wa-flank"><div class="wa-stack wa-gap-0"><span class="wa-heading-xs">)h"_html
       << key.Name
       << R"h(</span> <span class="wa-caption-xs" style="color: var(--wa-color-neutral-500)">Created )h"_html
@@ -19,7 +20,9 @@ kit::Component APIKeyCard(const models::APIKey& key) {
               : R"h(<wa-badge variant="neutral" pill>Test Mode</wa-badge>)h"_html)
       << R"h(</div><div class="api-key-display"><span>)h"_html << key.KeyPreview
       << R"h(</span> <wa-copy-button value=")h"_html << key.KeyFull
-      << R"h("></wa-copy-button> <wa-tooltip content="Reveal key"><wa-icon-button name="eye" label="Reveal"></wa-icon-button></wa-tooltip></div></div>)h"_html;
+      << R"h("></wa-copy-button> <wa-button appearance="plain" id="reveal-)h"_html << key.ID
+      << R"h("><wa-icon name="eye" label="Reveal"></wa-icon></wa-button><wa-tooltip for="reveal-)h"_html
+      << key.ID << R"h(">Reveal key</wa-tooltip></div></div>)h"_html;
   };
 }
 
@@ -61,12 +64,12 @@ kit::Component OAuthAppConfigCard(const models::OAuthAppConfig& config) {
       << R"h("></wa-copy-button></div></div><div class="form-row" style="grid-template-columns: 140px 1fr"><span class="wa-caption-s" style="color: var(--wa-color-neutral-500)">Client Secret</span><div class="wa-cluster wa-gap-s"><code style="font-family: var(--wa-font-mono); font-size: var(--wa-font-size-s)">)h"_html
          "\u2022\u2022\u2022\u2022\u2022\u2022\u2022\u2022\u2022\u2022\u2022\u2022\u2022\u2022\u2022\u2022"_html
       << R"h(</code> <wa-copy-button value=")h"_html << config.ClientSecret
-      << R"h("></wa-copy-button> <wa-button size="small" appearance="plain">Regenerate</wa-button></div></div><wa-divider></wa-divider><div class="wa-stack wa-gap-s"><span class="wa-heading-xs">Redirect URIs</span> )h"_html;
+      << R"h("></wa-copy-button> <wa-button size="s" appearance="plain">Regenerate</wa-button></div></div><wa-divider></wa-divider><div class="wa-stack wa-gap-s"><span class="wa-heading-xs">Redirect URIs</span> )h"_html;
     for (const auto& uri : config.RedirectURIs) {
       r << R"h(<wa-input value=")h"_html << uri
-        << R"h(" placeholder="https://example.com/callback"><wa-icon-button slot="suffix" name="trash" label="Remove"></wa-icon-button></wa-input> )h"_html;
+        << R"h(" placeholder="https://example.com/callback"><wa-button appearance="plain" slot="end"><wa-icon name="trash" label="Remove"></wa-icon></wa-button></wa-input> )h"_html;
     }
-    r << R"h(<wa-button size="small" appearance="plain"><wa-icon slot="start" name="plus"></wa-icon> Add URI</wa-button></div></div>)h"_html;
+    r << R"h(<wa-button size="s" appearance="plain"><wa-icon slot="start" name="plus"></wa-icon> Add URI</wa-button></div></div>)h"_html;
     sp::closeCard(r);
   };
 }
@@ -75,9 +78,9 @@ kit::Component DeveloperTab(const models::DeveloperSettings& dev) {
   return [&dev](kit::Renderer& r) {
     r << R"h(<div class="wa-stack wa-gap-xl">)h"_html;
     sp::writeHeading(r, "Developer Settings"_html, "API access and integration options"_html);
-    r << R"h(<wa-card><div slot="header" class="wa-flank"><span class="wa-heading-s">API Keys</span> <wa-button size="small" variant="neutral" appearance="outlined" id="generate-key-btn"><wa-icon slot="start" name="plus"></wa-icon> Generate Key</wa-button></div><div class="wa-stack wa-gap-m" id="api-keys-list">)h"_html;
+    r << R"h(<wa-card><div slot="header" class="wa-flank"><span class="wa-heading-s">API Keys</span> <wa-button size="s" variant="neutral" appearance="outlined" id="generate-key-btn"><wa-icon slot="start" name="plus"></wa-icon> Generate Key</wa-button></div><div class="wa-stack wa-gap-m" id="api-keys-list">)h"_html;
     for (const auto& key : dev.APIKeys) r << APIKeyCard(key);
-    r << R"h(</div></wa-card> <wa-card><div slot="header" class="wa-flank"><span class="wa-heading-s">Webhooks</span> <wa-button size="small" variant="neutral" appearance="outlined" id="add-webhook-btn"><wa-icon slot="start" name="plus"></wa-icon> Add Endpoint</wa-button></div><div class="wa-stack wa-gap-m" id="webhooks-list">)h"_html;
+    r << R"h(</div></wa-card> <wa-card><div slot="header" class="wa-flank"><span class="wa-heading-s">Webhooks</span> <wa-button size="s" variant="neutral" appearance="outlined" id="add-webhook-btn"><wa-icon slot="start" name="plus"></wa-icon> Add Endpoint</wa-button></div><div class="wa-stack wa-gap-m" id="webhooks-list">)h"_html;
     for (const auto& wh : dev.Webhooks) r << WebhookCard(wh);
     r << "</div></wa-card>"_html << OAuthAppConfigCard(dev.OAuthApp);
     sp::openCard(r, "Developer Mode"_html);

@@ -22,7 +22,7 @@ kit::Component AuthorizedClientCard(const models::AuthorizedClient& client) {
       << (client.Status == "active"
               ? R"h(<wa-badge variant="success" pill>Active</wa-badge> )h"_html
               : R"h(<wa-badge variant="neutral" pill>Idle</wa-badge> )h"_html)
-      << R"h(<wa-button size="small" variant="danger" appearance="plain" hx-post="/api/oauth/clients/)h"_html
+      << R"h(<wa-button size="s" variant="danger" appearance="plain" hx-post="/api/oauth/clients/)h"_html
       << client.ID << R"h(/revoke" hx-swap="none">Revoke</wa-button></div></div></div>)h"_html;
   };
 }
@@ -55,7 +55,7 @@ kit::Component OAuthTab(const models::OAuthSettings& oauth) {
       << R"h("><wa-radio value="always">Always prompt for consent</wa-radio> <wa-radio value="first">Only on first connection</wa-radio> <wa-radio value="scope">When new scopes requested</wa-radio></wa-radio-group>)h"_html;
     sp::closeSection(r);
 
-    r << R"h(<wa-divider></wa-divider><div class="wa-stack wa-gap-m"><div class="wa-flank"><span class="wa-heading-m">Authorized Clients</span> <wa-button size="small" variant="neutral" appearance="outlined">View All</wa-button></div><div class="wa-stack wa-gap-s">)h"_html;
+    r << R"h(<wa-divider></wa-divider><div class="wa-stack wa-gap-m"><div class="wa-flank"><span class="wa-heading-m">Authorized Clients</span> <wa-button size="s" variant="neutral" appearance="outlined">View All</wa-button></div><div class="wa-stack wa-gap-s">)h"_html;
     for (const auto& client : oauth.Clients) r << AuthorizedClientCard(client);
     r << "</div></div>"_html << sp::kCancelSaveRow << "</div>"_html;
   };
@@ -72,7 +72,7 @@ kit::Component NotificationRow(const models::NotificationItem& item) {
       // The threshold input has no name: its value is never sent.
       r << R"h(<div class="wa-cluster wa-gap-s"><wa-input type="number" value=")h"_html
         << itoa(item.Threshold)
-        << R"h(" size="small" style="width: 100px"><span slot="suffix">USD</span></wa-input> )h"_html;
+        << R"h(" size="s" style="width: 100px"><span slot="end">USD</span></wa-input> )h"_html;
     }
     // Posted on change: a click on the switch's label is forwarded to its
     // inner control, so a click trigger would post twice per toggle.

@@ -22,7 +22,7 @@ inline void openListTab(kit::Renderer& r, kit::Html title, kit::Html subtitle, k
                         kit::Html buttonLabel, kit::Html listId) {
   r << R"h(<div class="wa-stack wa-gap-xl"><div class="wa-flank">)h"_html;
   writeHeading(r, title, subtitle);
-  r << R"h(<wa-button size="small" variant="brand" id=")h"_html << buttonId
+  r << R"h(<wa-button size="s" variant="brand" id=")h"_html << buttonId
     << R"h("><wa-icon slot="start" name="plus"></wa-icon> )h"_html << buttonLabel
     << R"h(</wa-button></div><div class="wa-stack wa-gap-m" id=")h"_html << listId
     << R"h(">)h"_html;
@@ -57,7 +57,7 @@ inline void writeSwitchRow(kit::Renderer& r, kit::Html title, kit::Html caption,
 // A row's options menu: open, items (each a menu item, the last after the
 // divider), close.
 inline constexpr kit::Html kMenuOpen =
-    R"h(<wa-dropdown><wa-icon-button slot="trigger" name="ellipsis-vertical" label="Options"></wa-icon-button> )h"_html;
+    R"h(<wa-dropdown><wa-button appearance="plain" slot="trigger"><wa-icon name="ellipsis-vertical" label="Options"></wa-icon></wa-button> )h"_html;
 inline constexpr kit::Html kMenuDivider = " <wa-divider></wa-divider> "_html;
 inline constexpr kit::Html kMenuClose = "</wa-dropdown>"_html;
 // The danger-coloured last item opens with this; the caller adds its request
@@ -80,8 +80,5 @@ inline void writeRemoveItem(kit::Renderer& r, kit::Html url, kit::Html rowPrefix
 // The right-hand button row of a tab: Cancel and Save Changes, sending nothing.
 inline constexpr kit::Html kCancelSaveRow =
     R"h(<div class="wa-cluster wa-gap-s" style="justify-content: flex-end"><wa-button variant="neutral" appearance="outlined">Cancel</wa-button> <wa-button variant="brand">Save Changes</wa-button></div>)h"_html;
-
-// Caption colour, written after ` style="`.
-inline constexpr kit::Html kMutedStyle = "color: var(--wa-color-neutral-500)h"_html;
 
 }  // namespace views::settings_parts

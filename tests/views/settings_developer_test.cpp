@@ -23,7 +23,8 @@ TEST_F(DeveloperTest, KeyCardExactly) {
       R"h(<div class="wa-stack wa-gap-s"><div class="wa-flank"><div class="wa-stack wa-gap-0"><span class="wa-heading-xs">Production Key</span> <span class="wa-caption-xs" style="color: var(--wa-color-neutral-500)">Created May 11, 2024</span></div><wa-badge variant="success" pill>Active</wa-badge></div>)h"
       R"h(<div class="api-key-display"><span>)h" +
           key.KeyPreview + R"h(</span> <wa-copy-button value=")h" + key.KeyFull +
-          R"h("></wa-copy-button> <wa-tooltip content="Reveal key"><wa-icon-button name="eye" label="Reveal"></wa-icon-button></wa-tooltip></div></div>)h");
+          R"h("></wa-copy-button> <wa-button appearance="plain" id="reveal-key-1"><wa-icon name="eye" label="Reveal"></wa-icon></wa-button>)h"
+          R"h(<wa-tooltip for="reveal-key-1">Reveal key</wa-tooltip></div></div>)h");
 }
 
 TEST_F(DeveloperTest, TheFullKeyIsOnlyTheCopyValue) {
@@ -55,7 +56,7 @@ TEST_F(DeveloperTest, SampleWebhooks) {
       R"h(<div class="webhook-item"><div class="wa-flank"><div class="wa-stack wa-gap-0"><div class="wa-cluster wa-gap-xs"><span class="wa-heading-xs">)h" +
           dev.Webhooks[0].URL +
           R"h(</span> <wa-badge variant="success" pill>Active</wa-badge></div><span class="wa-caption-xs" style="color: var(--wa-color-neutral-500)">All events - Last triggered 2 hours ago</span></div>)h"
-          R"h(<wa-dropdown><wa-icon-button slot="trigger" name="ellipsis-vertical" label="Options"></wa-icon-button> <wa-dropdown-item><wa-icon slot="icon" name="pen"></wa-icon> Edit</wa-dropdown-item> )h"
+          R"h(<wa-dropdown><wa-button appearance="plain" slot="trigger"><wa-icon name="ellipsis-vertical" label="Options"></wa-icon></wa-button> <wa-dropdown-item><wa-icon slot="icon" name="pen"></wa-icon> Edit</wa-dropdown-item> )h"
           R"h(<wa-dropdown-item hx-post="/api/webhooks/wh-1/test" hx-swap="none"><wa-icon slot="icon" name="paper-plane"></wa-icon> Send Test</wa-dropdown-item> <wa-dropdown-item><wa-icon slot="icon" name="clock-rotate-left"></wa-icon> View Logs</wa-dropdown-item> <wa-divider></wa-divider> )h"
           R"h(<wa-dropdown-item style="color: var(--wa-color-danger)" hx-delete="/api/webhooks/wh-1" hx-target="closest .webhook-item" hx-swap="delete"><wa-icon slot="icon" name="trash"></wa-icon> Delete</wa-dropdown-item></wa-dropdown></div></div>)h");
   std::string failing = render(views::WebhookCard(dev.Webhooks[1]));
@@ -103,7 +104,7 @@ TEST_F(DeveloperTest, OAuthApplicationCard) {
   EXPECT_EQ(count(h, R"h(<wa-input value=")h"), 2u);
   EXPECT_TRUE(contains(
       h,
-      R"h(<wa-input value="http://localhost:3000/auth/callback" placeholder="https://example.com/callback"><wa-icon-button slot="suffix" name="trash" label="Remove"></wa-icon-button></wa-input> )h"));
+      R"h(<wa-input value="http://localhost:3000/auth/callback" placeholder="https://example.com/callback"><wa-button appearance="plain" slot="end"><wa-icon name="trash" label="Remove"></wa-icon></wa-button></wa-input> )h"));
   // The secret is a fixed run of bullets whatever its length.
   const std::string bullets =
       "<code style=\"font-family: var(--wa-font-mono); font-size: var(--wa-font-size-s)\">"
@@ -120,13 +121,13 @@ TEST_F(DeveloperTest, OAuthApplicationCard) {
     EXPECT_TRUE(contains(
         card,
         R"h(<wa-copy-button value=")h" + secret +
-            R"h("></wa-copy-button> <wa-button size="small" appearance="plain">Regenerate</wa-button>)h"));
+            R"h("></wa-copy-button> <wa-button size="s" appearance="plain">Regenerate</wa-button>)h"));
   }
   models::OAuthAppConfig none = dev.OAuthApp;
   none.RedirectURIs.clear();
   EXPECT_TRUE(contains(
       render(views::OAuthAppConfigCard(none)),
-      R"h(<span class="wa-heading-xs">Redirect URIs</span> <wa-button size="small" appearance="plain"><wa-icon slot="start" name="plus"></wa-icon> Add URI</wa-button></div></div></wa-card>)h"));
+      R"h(<span class="wa-heading-xs">Redirect URIs</span> <wa-button size="s" appearance="plain"><wa-icon slot="start" name="plus"></wa-icon> Add URI</wa-button></div></div></wa-card>)h"));
 }
 
 TEST_F(DeveloperTest, TabInOrder) {
@@ -134,12 +135,12 @@ TEST_F(DeveloperTest, TabInOrder) {
   EXPECT_EQ(
       h.rfind(
           R"h(<div class="wa-stack wa-gap-xl"><div class="wa-stack wa-gap-2xs"><span class="wa-heading-m">Developer Settings</span> <span class="wa-caption-s" style="color: var(--wa-color-neutral-500)">API access and integration options</span></div>)h"
-          R"h(<wa-card><div slot="header" class="wa-flank"><span class="wa-heading-s">API Keys</span> <wa-button size="small" variant="neutral" appearance="outlined" id="generate-key-btn"><wa-icon slot="start" name="plus"></wa-icon> Generate Key</wa-button></div><div class="wa-stack wa-gap-m" id="api-keys-list"><div class="wa-stack wa-gap-s">)h",
+          R"h(<wa-card><div slot="header" class="wa-flank"><span class="wa-heading-s">API Keys</span> <wa-button size="s" variant="neutral" appearance="outlined" id="generate-key-btn"><wa-icon slot="start" name="plus"></wa-icon> Generate Key</wa-button></div><div class="wa-stack wa-gap-m" id="api-keys-list"><div class="wa-stack wa-gap-s">)h",
           0),
       0u);
   EXPECT_TRUE(contains(
       h,
-      R"h(</div></wa-card> <wa-card><div slot="header" class="wa-flank"><span class="wa-heading-s">Webhooks</span> <wa-button size="small" variant="neutral" appearance="outlined" id="add-webhook-btn"><wa-icon slot="start" name="plus"></wa-icon> Add Endpoint</wa-button></div><div class="wa-stack wa-gap-m" id="webhooks-list"><div class="webhook-item">)h"));
+      R"h(</div></wa-card> <wa-card><div slot="header" class="wa-flank"><span class="wa-heading-s">Webhooks</span> <wa-button size="s" variant="neutral" appearance="outlined" id="add-webhook-btn"><wa-icon slot="start" name="plus"></wa-icon> Add Endpoint</wa-button></div><div class="wa-stack wa-gap-m" id="webhooks-list"><div class="webhook-item">)h"));
   EXPECT_TRUE(contains(h,
                        "</div></wa-card><wa-card><span slot=\"header\" "
                        "class=\"wa-heading-s\">OAuth Application</span>"));

@@ -24,7 +24,7 @@ TEST_F(DevicesTest, CurrentLaptopRowExactly) {
       R"h(<div class="device-info"><div class="wa-stack wa-gap-0"><div class="wa-cluster wa-gap-xs"><span class="wa-heading-s">MacBook Pro</span> <wa-badge variant="success" pill>Current</wa-badge></div>)h"
       R"h(<span class="wa-caption-s" style="color: var(--wa-color-neutral-500)">Chrome on macOS -  Touch ID</span></div></div>)h"
       R"h(<div class="wa-stack wa-gap-0 wa-align-items-end"><span class="wa-caption-s">Added Mar 7, 2024</span> <span class="wa-caption-xs" style="color: var(--wa-color-neutral-500)">Last used: Just now</span></div>)h"
-      R"h(<wa-dropdown><wa-icon-button slot="trigger" name="ellipsis-vertical" label="Options"></wa-icon-button> <wa-dropdown-item><wa-icon slot="icon" name="pen"></wa-icon> Rename</wa-dropdown-item> <wa-divider></wa-divider> )h"
+      R"h(<wa-dropdown><wa-button appearance="plain" slot="trigger"><wa-icon name="ellipsis-vertical" label="Options"></wa-icon></wa-button> <wa-dropdown-item><wa-icon slot="icon" name="pen"></wa-icon> Rename</wa-dropdown-item> <wa-divider></wa-divider> )h"
       R"h(<wa-dropdown-item style="color: var(--wa-color-danger)" hx-delete="/api/devices/dev-1" hx-target="#device-dev-1" hx-swap="delete" hx-confirm="Remove this device?"><wa-icon slot="icon" name="trash"></wa-icon> Remove</wa-dropdown-item></wa-dropdown></div>)h");
 }
 
@@ -99,7 +99,7 @@ TEST_F(DevicesTest, TabFrameWithAnEmptyList) {
   EXPECT_EQ(
       render(views::DevicesTab({})),
       R"h(<div class="wa-stack wa-gap-xl"><div class="wa-flank"><div class="wa-stack wa-gap-2xs"><span class="wa-heading-m">Linked Devices</span> <span class="wa-caption-s" style="color: var(--wa-color-neutral-500)">Passkeys and security keys registered with your account</span></div>)h"
-      R"h(<wa-button size="small" variant="brand" id="add-device-btn"><wa-icon slot="start" name="plus"></wa-icon> Add Device</wa-button></div><div class="wa-stack wa-gap-m" id="devices-list"></div>)h"
+      R"h(<wa-button size="s" variant="brand" id="add-device-btn"><wa-icon slot="start" name="plus"></wa-icon> Add Device</wa-button></div><div class="wa-stack wa-gap-m" id="devices-list"></div>)h"
       R"h(<wa-callout variant="neutral"><wa-icon slot="icon" name="shield-check"></wa-icon><div class="wa-stack wa-gap-2xs"><span class="wa-heading-xs">Security Recommendation</span> <span class="wa-caption-s">Register at least 2 devices to ensure account recovery if one is lost.</span></div></wa-callout></div>)h");
 }
 

@@ -61,18 +61,18 @@ TEST(SettingsDialogs, FieldsAndPresets) {
   std::string email = render(views::AddEmailDialog());
   EXPECT_TRUE(contains(
       email,
-      R"h(<wa-input type="email" name="email" label="Email Address" placeholder="you@example.com" autofocus><wa-icon slot="prefix" name="envelope"></wa-icon></wa-input> <wa-callout variant="neutral"><wa-icon slot="icon" name="circle-info"></wa-icon> <span class="wa-caption-s">We'll send a verification link to this address.</span></wa-callout>)h"));
+      R"h(<wa-input type="email" name="email" label="Email Address" placeholder="you@example.com" autofocus><wa-icon slot="start" name="envelope"></wa-icon></wa-input> <wa-callout variant="neutral"><wa-icon slot="icon" name="circle-info"></wa-icon> <span class="wa-caption-s">We'll send a verification link to this address.</span></wa-callout>)h"));
 
   std::string phone = render(views::AddPhoneDialog());
   EXPECT_TRUE(contains(
       phone,
-      R"h(<wa-select name="country-code" value="+1" style="width: 100px"><wa-option value="+1">+1</wa-option> <wa-option value="+44">+44</wa-option> <wa-option value="+49">+49</wa-option> <wa-option value="+33">+33</wa-option> <wa-option value="+81">+81</wa-option></wa-select> <wa-input type="tel" name="phone" label="Phone Number" placeholder="(555) 123-4567" style="flex: 1"><wa-icon slot="prefix" name="phone"></wa-icon></wa-input>)h"));
+      R"h(<wa-select name="country-code" value="+1" style="width: 100px"><wa-option value="+1">+1</wa-option> <wa-option value="+44">+44</wa-option> <wa-option value="+49">+49</wa-option> <wa-option value="+33">+33</wa-option> <wa-option value="+81">+81</wa-option></wa-select> <wa-input type="tel" name="phone" label="Phone Number" placeholder="(555) 123-4567" style="flex: 1"><wa-icon slot="start" name="phone"></wa-icon></wa-input>)h"));
   EXPECT_TRUE(contains(phone, "We'll send a verification code via SMS."));
 
   std::string key = render(views::GenerateKeyDialog());
   EXPECT_TRUE(contains(
       key,
-      R"h(<wa-input name="key-name" label="Key Name" placeholder="e.g., Production Server" autofocus><wa-icon slot="prefix" name="tag"></wa-icon></wa-input>)h"));
+      R"h(<wa-input name="key-name" label="Key Name" placeholder="e.g., Production Server" autofocus><wa-icon slot="start" name="tag"></wa-icon></wa-input>)h"));
   EXPECT_TRUE(contains(
       key,
       R"h(<wa-select name="key-env" label="Environment" value="test"><wa-option value="test">Test Mode</wa-option> <wa-option value="live">Production</wa-option></wa-select>)h"));
@@ -86,7 +86,7 @@ TEST(SettingsDialogs, FieldsAndPresets) {
   std::string hook = render(views::AddWebhookDialog());
   EXPECT_TRUE(contains(
       hook,
-      R"h(<wa-input type="url" name="webhook-url" label="Endpoint URL" placeholder="https://api.example.com/webhooks"><wa-icon slot="prefix" name="globe"></wa-icon></wa-input> <wa-input name="webhook-desc" label="Description" placeholder="Optional description"><wa-icon slot="prefix" name="align-left"></wa-icon></wa-input>)h"));
+      R"h(<wa-input type="url" name="webhook-url" label="Endpoint URL" placeholder="https://api.example.com/webhooks"><wa-icon slot="start" name="globe"></wa-icon></wa-input> <wa-input name="webhook-desc" label="Description" placeholder="Optional description"><wa-icon slot="start" name="align-left"></wa-icon></wa-input>)h"));
   const char* events[][4] = {
       {"webhook-event-tx", " checked", "transaction.*", "All transaction events"},
       {"webhook-event-conn", " checked", "connection.*", "App connection events"},
@@ -109,7 +109,7 @@ TEST(SettingsDialogs, AddDeviceBindsNothing) {
       render(views::AddDeviceDialog()),
       R"h(<wa-dialog label="Add Device" id="add-device-dialog" style="--width: 480px"><div class="wa-stack wa-gap-l" style="text-align: center"><wa-icon name="fingerprint" style="font-size: 64px; color: var(--wa-color-primary)"></wa-icon> )h"
       R"h(<div class="wa-stack wa-gap-xs"><span class="wa-heading-m">Register a Passkey</span> <span class="wa-caption-m" style="color: var(--wa-color-neutral-500)">Use your device's built-in authenticator (Face ID, Touch ID, Windows Hello) or a security key.</span></div> )h"
-      R"h(<wa-button variant="brand" size="large" style="width: 100%" id="register-passkey-btn"><wa-icon slot="start" name="plus"></wa-icon> Register Device</wa-button> <wa-divider>or</wa-divider> )h"
+      R"h(<wa-button variant="brand" size="l" style="width: 100%" id="register-passkey-btn"><wa-icon slot="start" name="plus"></wa-icon> Register Device</wa-button> <wa-divider>or</wa-divider> )h"
       R"h(<wa-button variant="neutral" appearance="outlined" style="width: 100%" id="register-security-key-btn"><wa-icon slot="start" name="key"></wa-icon> Use Security Key</wa-button></div>)h"
       R"h(<div slot="footer" class="wa-cluster" style="justify-content: center; width: 100%"><wa-button variant="neutral" appearance="plain" data-dialog="close">Cancel</wa-button></div></wa-dialog>)h");
 }

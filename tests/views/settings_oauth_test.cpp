@@ -38,7 +38,7 @@ TEST_F(OAuthTabTest, SampleScopesChoicesAndClients) {
   EXPECT_EQ(count(h, "hx-"), 4u);
   EXPECT_TRUE(contains(
       h,
-      R"h(<wa-divider></wa-divider><div class="wa-stack wa-gap-m"><div class="wa-flank"><span class="wa-heading-m">Authorized Clients</span> <wa-button size="small" variant="neutral" appearance="outlined">View All</wa-button></div><div class="wa-stack wa-gap-s"><div class="oauth-client-card">)h"));
+      R"h(<wa-divider></wa-divider><div class="wa-stack wa-gap-m"><div class="wa-flank"><span class="wa-heading-m">Authorized Clients</span> <wa-button size="s" variant="neutral" appearance="outlined">View All</wa-button></div><div class="wa-stack wa-gap-s"><div class="oauth-client-card">)h"));
   EXPECT_TRUE(h.ends_with(
       R"h(</div></div><div class="wa-cluster wa-gap-s" style="justify-content: flex-end"><wa-button variant="neutral" appearance="outlined">Cancel</wa-button> <wa-button variant="brand">Save Changes</wa-button></div></div>)h"));
 }
@@ -55,7 +55,7 @@ TEST_F(OAuthTabTest, ClientCardExactly) {
       R"h(<div class="oauth-client-card"><div class="wa-flank"><div class="wa-cluster wa-gap-m"><wa-avatar initials="U" style="--size: 40px; background: linear-gradient(135deg, #ff007a, #ff5ca0);"></wa-avatar>)h"
       R"h(<div class="wa-stack wa-gap-0"><span class="wa-heading-s">Uniswap</span> <span class="wa-caption-xs" style="color: var(--wa-color-neutral-500)">)h" +
           data.OAuth.Clients[0].Domain +
-          R"h(</span></div></div><div class="wa-cluster wa-gap-s"><wa-badge variant="success" pill>Active</wa-badge> <wa-button size="small" variant="danger" appearance="plain" hx-post="/api/oauth/clients/client-1/revoke" hx-swap="none">Revoke</wa-button></div></div></div>)h");
+          R"h(</span></div></div><div class="wa-cluster wa-gap-s"><wa-badge variant="success" pill>Active</wa-badge> <wa-button size="s" variant="danger" appearance="plain" hx-post="/api/oauth/clients/client-1/revoke" hx-swap="none">Revoke</wa-button></div></div></div>)h");
 }
 
 TEST_F(OAuthTabTest, AnyStatusButActiveIsIdle) {
@@ -96,7 +96,7 @@ TEST_F(NotificationsTest, ThresholdInputOnlyAboveZero) {
           h,
           R"h(</div><div class="wa-cluster wa-gap-s"><wa-input type="number" value=")h" +
               views::itoa(c.threshold) +
-              R"h(" size="small" style="width: 100px"><span slot="suffix">USD</span></wa-input> <wa-switch hx-post)h"))
+              R"h(" size="s" style="width: 100px"><span slot="end">USD</span></wa-input> <wa-switch hx-post)h"))
           << c.threshold;
       EXPECT_TRUE(contains(h, "</wa-switch></div></div>"));
     } else {

@@ -26,7 +26,7 @@ TEST_F(ProfileTabTest, SampleProfile) {
       R"h(<wa-input name="profile-display-name" value="Robin Quade" placeholder="Enter display name"></wa-input>)h"));
   EXPECT_TRUE(contains(
       h,
-      R"h(<wa-input name="profile-username" value="robinquade" placeholder="Enter username"><span slot="prefix">@</span></wa-input>)h"));
+      R"h(<wa-input name="profile-username" value="robinquade" placeholder="Enter username"><span slot="start">@</span></wa-input>)h"));
   EXPECT_TRUE(contains(
       h,
       R"h(<wa-textarea name="profile-bio" rows="3" placeholder="Tell us about yourself..." value="Web3 enthusiast and DeFi explorer. Building on Teyo."></wa-textarea>)h"));
@@ -79,7 +79,7 @@ TEST_F(ProfileTabTest, VisibilityRadiosInOrder) {
 TEST_F(ProfileTabTest, SocialInputsCarryBrandIcons) {
   EXPECT_TRUE(contains(
       html(),
-      R"h(<div class="wa-stack wa-gap-m"><wa-input name="profile-twitter" value="" placeholder="x.com/username"><wa-icon slot="prefix" name="x-twitter" family="brands" variant="brand"></wa-icon></wa-input> <wa-input name="profile-github" value="" placeholder="github.com/username"><wa-icon slot="prefix" name="github" family="brands" variant="brand"></wa-icon></wa-input> <wa-input name="profile-discord" value="" placeholder="discord.gg/invite"><wa-icon slot="prefix" name="discord" family="brands" variant="brand"></wa-icon></wa-input></div>)h"));
+      R"h(<div class="wa-stack wa-gap-m"><wa-input name="profile-twitter" value="" placeholder="x.com/username"><wa-icon slot="start" name="x-twitter" family="brands" variant="brand"></wa-icon></wa-input> <wa-input name="profile-github" value="" placeholder="github.com/username"><wa-icon slot="start" name="github" family="brands" variant="brand"></wa-icon></wa-input> <wa-input name="profile-discord" value="" placeholder="discord.gg/invite"><wa-icon slot="start" name="discord" family="brands" variant="brand"></wa-icon></wa-input></div>)h"));
 }
 
 TEST_F(ProfileTabTest, FieldsStayInsideTheirAttributes) {
