@@ -42,28 +42,52 @@
 // harness: what a test fails on
 //   After the test body (and after a final screenshot) the test fails when any of these
 //   happened and was not expected:
-//   - a console error or an uncaught page error (pop-ups included);
+//   - a console error, a console warning (Web Awesome's deprecation notices, htmx's
+//     warnings, ...) or an uncaught page error (pop-ups included);
 //   - a request the page made that failed: an HTTP status >= 400 from the server, an
-//     outside request the harness aborted, a CDN address without a local file, a network
-//     error (requests the page itself cancelled, net::ERR_ABORTED, are kept apart in
+//     outside request the harness aborted, a CDN address without a local file (a Web
+//     Awesome element the pinned package lacks among them), a network error (requests
+//     the page itself cancelled, net::ERR_ABORTED, are kept apart in
 //     harness.cancelledRequests and do not fail);
 //   - the server died or printed a sanitizer report;
-//   - an expectation below that never matched.
+//   - an expectation below that never matched;
+//   - in any page of the server still open at the end (pop-ups included), the checks of
+//     harness.checkControls() below.
 //   "Failed to load resource" console lines are judged by their request's record instead.
 //   harness.expectConsoleError(pattern, {optional})    pattern: RegExp, substring or
 //       function(text). The matching console/page errors are allowed, and (unless optional)
 //       at least one must appear.
+//   harness.expectConsoleWarning(pattern, {optional})  the same for console warnings.
 //   harness.expectRequestFailure(pattern, {status, optional})   pattern matched against the
 //       URL; `status` narrows it to that HTTP status. Same rules.
 //   harness.consoleErrors   [{kind: 'console'|'pageerror', text, url}]
+//   harness.consoleWarnings [{text, url}]
 //   harness.failedRequests  [{url, method, status?, reason}]
 //   harness.problems()      the lines that would fail the test if it ended now.
 //   Dialogs (hx-confirm's window.confirm) are dismissed unless the test answers them:
 //   page.once('dialog', (d) => d.accept()).
 //
+// harness: elements and controls
+//   Only what the pinned Web Awesome package defines exists; nothing is stubbed. These
+//   fail a test, at harness.settle() (undefined elements) and at its end (all of them),
+//   or whenever a test calls `await harness.checkControls(page)`; each line names the
+//   element:
+//   - an undefined wa-* element (a tag the package lacks or never loaded);
+//   - content in a slot that its Web Awesome element does not have (never shown);
+//   - a visible interactive control (button, link, wa-button, wa-copy-button, wa-switch,
+//     wa-checkbox, wa-radio, wa-tab, a dropdown's trigger, the items of an open dropdown,
+//     form controls and their start/end adornments) that has no box, that a real pointer
+//     at its centre would not reach (document.elementFromPoint lands elsewhere; controls
+//     under an open pop-up, or behind an open dialog or drawer, are not judged), or that
+//     cannot take keyboard focus.
+//   Drive every control as a user would: page.click, locator.press, page.keyboard.
+//   harness.definedTags is the package's set of tags; await harness.undefinedTagsIn(page)
+//   lists the undefined wa- tags in the current DOM.
+
 // harness: what the page met outside the server
-//   cdn.jsdelivr.net/npm/<pkg>@<any version>/<path>  from node_modules/<pkg>/<path> for the
-//       pinned packages (htmx.org, d3, ...); a bare /npm/<pkg>@v serves the package's entry;
+//   cdn.jsdelivr.net/npm/<pkg>@<version>/<path>  from node_modules/<pkg>/<path> for the
+//       pinned packages (htmx.org, d3, ...), when <version> is the pinned release or a
+//       major or minor range it falls in; a bare /npm/<pkg>@v serves the package's entry;
 //       a missing .min.js falls back to the .js beside it, as the CDN minifies on request.
 //   kit.webawesome.com/<code>.js  a shim adding Web Awesome's dist-cdn/styles/webawesome.css
 //       and dist-cdn/webawesome.loader.js from https://wa.local.test/ (= dist-cdn/).
@@ -79,18 +103,12 @@
 //       await harness.waitForOutsidePage(/pattern/) waits for one and returns its record.
 //   anything else outside  aborted, and the test fails (see above).
 //
-// harness: Web Awesome elements the npm package lacks
-//   Tags not in the package's custom-elements.json (the kit's wa-icon-button, wa-menu,
-//   wa-menu-item, wa-alert, ...) stay undefined in the browser: drive them by dispatching
-//   their events. Their autoload warning and 404 are ignored; the same for a tag the package
-//   has fails the test. harness.undefinedElements lists the tags the loader asked for;
-//   harness.definedTags is the package's set; await harness.undefinedTagsIn(page) lists the
-//   undefined wa- tags in the current DOM.
-//
 // harness: helpers (page defaults to the test's page)
 //   await harness.open(path, page)        goto, then settle(); returns the response.
 //   await harness.settle(page)            waits until Web Awesome removed wa-cloak and every
-//                                         wa- element the package has is defined.
+//                                         wa- element the package has is defined; fails on
+//                                         any other wa- element.
+//   await harness.checkControls(page)     the element and control checks above, now.
 //   await harness.mark(page)              after load, sets a token on window ...
 //   await harness.isMarked(page)          ... true while the same document lives (a swap),
 //                                         false after a full load.
@@ -114,11 +132,11 @@ const fs = require('fs');
 const path = require('path');
 const base = require('@playwright/test');
 const {startServer} = require('./lib/server');
-const {routeOutside, webAwesomeTags, undefinedElementOf} = require('./lib/cdn');
+const {routeOutside, webAwesomeTags} = require('./lib/cdn');
+const {undefinedWaElements, controlProblems} = require('./lib/page-checks');
 const {WebAuthn, bytes} = require('./lib/webauthn');
 
 const kOutputDir = path.join(__dirname, 'output');
-const kAutoloadWarning = /Unable to autoload <(wa-[a-z0-9-]+)>/;
 const kLoadResourceError = /^Failed to load resource\b/;
 
 function matches(pattern, text) {
@@ -142,14 +160,15 @@ class Harness {
     this.cancelledRequests = [];
     this.outsidePages = [];
     this.standInIcons = [];
-    this.undefinedElements = [];
     this.photos = [];
     this.kitCodes = [];
     this.definedTags = webAwesomeTags();
+    this.consoleWarnings = [];
     this.consoleExpectations = [];
+    this.warningExpectations = [];
     this.requestExpectations = [];
     this.loadResourceErrors = [];
-    this.autoloadWarnings = [];
+    this.pageProblems = [];
     this.marks = new WeakMap();
     this.shots = 0;
     this.serverCheckpoint = server.checkpoint();
@@ -168,7 +187,6 @@ class Harness {
       },
       failure: (record) => this.failedRequests.push(record),
       standInIcon: (name) => once(this.standInIcons, name),
-      undefinedElement: (tag) => once(this.undefinedElements, tag),
       photo: (url) => once(this.photos, url),
       kitCode: (code) => once(this.kitCodes, code),
     };
@@ -179,10 +197,10 @@ class Harness {
     this.context.on('console', (msg) => {
       const type = msg.type();
       const text = msg.text();
-      if (type === 'warning' && kAutoloadWarning.test(text)) {
-        this.autoloadWarnings.push(text);
+      const url = msg.location() ? msg.location().url : '';
+      if (type === 'warning') {
+        this.consoleWarnings.push({text, url});
       } else if (type === 'error') {
-        const url = msg.location() ? msg.location().url : '';
         if (kLoadResourceError.test(text)) this.loadResourceErrors.push({text, url});
         else this.consoleErrors.push({kind: 'console', text, url});
       }
@@ -216,6 +234,10 @@ class Harness {
     this.consoleExpectations.push({pattern, optional, seen: 0});
   }
 
+  expectConsoleWarning(pattern, {optional = false} = {}) {
+    this.warningExpectations.push({pattern, optional, seen: 0});
+  }
+
   expectRequestFailure(pattern, {status, optional = false} = {}) {
     this.requestExpectations.push({pattern, status, optional, seen: 0});
   }
@@ -239,6 +261,44 @@ class Harness {
       if (document.documentElement.classList.contains('wa-cloak')) return false;
       return [...document.querySelectorAll(':not(:defined)')].every((el) => !tags.includes(el.localName));
     }, [...this.definedTags]);
+    const undefinedOnes = await page.evaluate(undefinedWaElements);
+    if (undefinedOnes.length) throw new Error(`browser harness: after load:\n  ${undefinedOnes.join('\n  ')}`);
+  }
+
+  // Undefined wa-* elements and unusable controls in the page now; throws
+  // with one line per element.
+  async checkControls(page = this.page) {
+    const problems = await this.pageCheck(page);
+    if (problems.length) throw new Error(`browser harness:\n  ${problems.join('\n  ')}`);
+  }
+
+  async pageCheck(page) {
+    // Content swapped in a moment ago may still be loading its components.
+    await page.waitForFunction((tags) => [...document.querySelectorAll(':not(:defined)')]
+                                             .every((el) => !tags.includes(el.localName)),
+                               [...this.definedTags], {timeout: 3000}).catch(() => {});
+    for (let attempt = 0; ; attempt++) {
+      try {
+        return [...await page.evaluate(undefinedWaElements), ...await page.evaluate(controlProblems)];
+      } catch (err) {
+        // A navigation replaced the document under the check: check the new one.
+        if (attempt > 2 || !/context was destroyed|navigation/i.test(String(err))) throw err;
+        await page.waitForLoadState('load');
+      }
+    }
+  }
+
+  // The end-of-test page checks, for every page of the server still open.
+  async checkOpenPages() {
+    for (const p of this.context.pages()) {
+      if (p.isClosed() || !p.url().startsWith(this.server.origin + '/')) continue;
+      const label = p === this.page ? '' : ` (pop-up ${p.url()})`;
+      try {
+        for (const line of await this.pageCheck(p)) this.pageProblems.push(line + label);
+      } catch (err) {
+        if (!p.isClosed()) this.pageProblems.push(`page check failed${label}: ${err.message.split('\n')[0]}`);
+      }
+    }
   }
 
   async open(target, page = this.page) {
@@ -306,8 +366,8 @@ class Harness {
     const failedUrls = new Set(this.failedRequests.map((r) => r.url));
     const errors = [...this.consoleErrors];
     for (const e of this.loadResourceErrors) {
-      // Judged by the request record; an undefined element's autoload 404 is expected.
-      if (!failedUrls.has(e.url) && !undefinedElementOf(e.url)) errors.push({kind: 'console', ...e});
+      // Judged by the request record.
+      if (!failedUrls.has(e.url)) errors.push({kind: 'console', ...e});
     }
     for (const e of errors) {
       let allowed = false;
@@ -320,13 +380,23 @@ class Harness {
       if (!allowed) out.push(`${e.kind === 'pageerror' ? 'page error' : 'console error'}: ${e.text}` +
                              (e.url ? `\n    at ${e.url.split('\n')[0]}` : ''));
     }
-    for (const w of this.autoloadWarnings) {
-      const tag = kAutoloadWarning.exec(w)[1];
-      if (this.definedTags.has(tag)) out.push(`Web Awesome could not load <${tag}>: ${w}`);
+    for (const w of this.consoleWarnings) {
+      let allowed = false;
+      for (const x of this.warningExpectations) {
+        if (matches(x.pattern, w.text)) {
+          x.seen++;
+          allowed = true;
+        }
+      }
+      if (!allowed) out.push(`console warning: ${w.text}` + (w.url ? `\n    at ${w.url.split('\n')[0]}` : ''));
     }
     for (const x of this.consoleExpectations) {
       if (!x.optional && !x.seen) out.push(`expected console error never appeared: ${x.pattern}`);
     }
+    for (const x of this.warningExpectations) {
+      if (!x.optional && !x.seen) out.push(`expected console warning never appeared: ${x.pattern}`);
+    }
+    out.push(...this.pageProblems);
     for (const x of this.requestExpectations) {
       if (!x.optional && !x.seen) {
         out.push(`expected failed request never happened: ${x.pattern}` +
@@ -388,6 +458,7 @@ const test = base.test.extend({
     }
     // A request the test started may still be landing; let its events arrive.
     await new Promise((resolve) => setTimeout(resolve, 50));
+    await harness.checkOpenPages();
     const problems = harness.problems();
     if (problems.length) throw new Error(`browser harness:\n  ${problems.join('\n  ')}`);
   }, {auto: true}],

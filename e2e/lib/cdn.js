@@ -96,7 +96,7 @@ function webAwesomeTags() {
 }
 
 // The element whose autoload address this is, when the package lacks it.
-function undefinedElementOf(url) {
+function missingElementOf(url) {
   const m = /\/components\/([a-z0-9-]+)\/\1\.js(?:$|\?)/.exec(url);
   if (!m || !url.startsWith(kWaBase)) return null;
   const tag = `wa-${m[1]}`;
@@ -175,8 +175,8 @@ function resolveOutside(url) {
   if (host === kWaHost) {
     const answer = fileAnswer(localPath(kWaDir, url.pathname));
     if (answer) return answer;
-    const tag = undefinedElementOf(url.href);
-    return tag ? {undefinedElement: tag} : {missing: `no file ${url.pathname} in Web Awesome's dist-cdn`};
+    const tag = missingElementOf(url.href);
+    return {missing: tag ? `the pinned Web Awesome has no <${tag}>` : `no file ${url.pathname} in Web Awesome's dist-cdn`};
   }
   if (kIconHosts.has(host)) {
     const m = /\/svgs\/([a-z0-9-]+)\/([a-z0-9-]+)\.svg$/.exec(url.pathname);
@@ -219,10 +219,6 @@ async function routeOutside(context, origin, rec) {
       rec.failure({url: url.href, method: request.method(), reason: answer.missing, status: 404});
       return fulfil(route, 404, answer.missing, kTypes['.txt']);
     }
-    if (answer.undefinedElement) {
-      rec.undefinedElement(answer.undefinedElement);
-      return fulfil(route, 404, `${answer.undefinedElement} is not in the package`, kTypes['.txt']);
-    }
     if (answer.standInIcon) rec.standInIcon(answer.standInIcon);
     if (answer.photo) rec.photo(answer.photo);
     if (answer.kitCode) rec.kitCode(answer.kitCode);
@@ -230,4 +226,4 @@ async function routeOutside(context, origin, rec) {
   });
 }
 
-module.exports = {routeOutside, resolveOutside, versionFits, webAwesomeTags, undefinedElementOf, kWaBase};
+module.exports = {routeOutside, resolveOutside, versionFits, webAwesomeTags, kWaBase};

@@ -1,5 +1,6 @@
 'use strict';
-// Checks the browser harness itself, on the first page of the real server.
+// Checks the browser harness itself, on pages in the real server's document
+// shell (its head, scripts and styles) with bodies of their own.
 const fs = require('fs');
 const net = require('net');
 const path = require('path');
@@ -11,7 +12,12 @@ const kModules = path.join(__dirname, '..', 'node_modules');
 function localFile(rel) {
   return fs.readFileSync(path.join(kModules, rel));
 }
-const kPage = '/';
+// A page of its own in the real shell, so that these tests judge the harness
+// and the shell, not the content of any one page.
+const kPage = '/harness-page';
+const kPageBody = '<main><h1>Harness page</h1>' +
+                  '<wa-button id="load" hx-get="/echo/fragment" hx-target="#swap-target">Load</wa-button>' +
+                  '<div id="swap-target">before</div></main>';
 const kHtmxVersion = JSON.parse(localFile('htmx.org/package.json')).version;
 
 
@@ -25,6 +31,29 @@ async function addMarkup(page, html) {
   }, html);
 }
 
+// Serves `body` at `path` of the real server, inside the real document shell
+// (the head of one of its pages), so that a fixture meets exactly what pages do.
+async function routeInShell(page, harness, path, body, shellOf = '/login') {
+  const url = `${harness.server.baseURL}${path}`;
+  await page.route(url, async (route) => {
+    const shell = await (await route.fetch({url: `${harness.server.baseURL}${shellOf}`})).text();
+    await route.fulfill({body: shell.replace(/<body>[\s\S]*<\/body>/, () => `<body>${body}</body>`),
+                         contentType: 'text/html; charset=utf-8'});
+  });
+}
+
+// Answers every request to /echo/... with `answer` and records it.
+async function recordEcho(page, answer = '') {
+  const seen = [];
+  await page.route(/\/echo\//, (route) => {
+    const r = route.request();
+    const url = new URL(r.url());
+    seen.push({method: r.method(), path: url.pathname, query: url.search.slice(1), body: r.postData() || ''});
+    return route.fulfill({body: answer, contentType: 'text/html'});
+  });
+  return seen;
+}
+
 // The path data an icon rendered in its shadow root.
 function iconPath(page, selector) {
   return page.waitForFunction((sel) => {
@@ -33,6 +62,8 @@ function iconPath(page, selector) {
     return p ? {d: p.getAttribute('d'), standIn: svg.hasAttribute('data-stand-in')} : null;
   }, selector).then((handle) => handle.jsonValue());
 }
+
+test.beforeEach(({page, harness}) => routeInShell(page, harness, kPage, kPageBody));
 
 test.describe('content-delivery addresses map to the local packages', () => {
   const cases = [
@@ -63,7 +94,7 @@ test.describe('content-delivery addresses map to the local packages', () => {
     ['another htmx release than the pinned one', 'https://cdn.jsdelivr.net/npm/htmx.org@4.0.0-alpha8/dist/htmx.min.js',
      'missing'],
     ['a package address without a version', 'https://cdn.jsdelivr.net/npm/d3/dist/d3.min.js', 'missing'],
-    ['an element the package lacks', `${kWaBase}components/menu/menu.js`, 'undefinedElement'],
+    ['an element the package lacks', `${kWaBase}components/menu/menu.js`, 'missing'],
     ['an element the package has, at a wrong path', `${kWaBase}components/button/nope.js`, 'missing'],
     ['an unknown host', 'https://example.com/<script>alert(1)</script>.js', null],
   ];
@@ -83,7 +114,7 @@ test.describe('content-delivery addresses map to the local packages', () => {
   });
 });
 
-test.describe('a page of the real server', () => {
+test.describe('a page in the real shell', () => {
   test('loads htmx, its preload extension, d3 and Web Awesome from the local packages',
        async ({page, harness}) => {
     await harness.open(kPage);
@@ -118,18 +149,13 @@ test.describe('a page of the real server', () => {
     await harness.screenshot('icons');
   });
 
-  test('elements the package lacks stay undefined, without failing the test', async ({page, harness}) => {
-    await harness.open(kPage);
-    expect(harness.definedTags.has('wa-button')).toBe(true);
-    expect(harness.definedTags.has('wa-menu')).toBe(false);
-    await addMarkup(page, '<wa-icon-button name="gear" label="Gear"></wa-icon-button>' +
-                          '<wa-alert open>Alert</wa-alert><wa-menu><wa-menu-item value="x">X</wa-menu-item></wa-menu>');
-    await expect.poll(() => harness.undefinedElements.slice().sort())
-        .toEqual(expect.arrayContaining(['wa-alert', 'wa-icon-button', 'wa-menu', 'wa-menu-item']));
-    const undefinedTags = await harness.undefinedTagsIn(page);
-    expect(undefinedTags).toEqual(expect.arrayContaining(['wa-alert', 'wa-icon-button', 'wa-menu', 'wa-menu-item']));
-    expect(await page.evaluate(() => [!!customElements.get('wa-menu'), !!customElements.get('wa-icon')]))
-        .toEqual([false, true]);
+  test('an element the package lacks fails at settle, naming it', async ({page, harness}) => {
+    harness.expectConsoleWarning(/wa-icon-button/, {optional: true});
+    harness.expectRequestFailure(/components\/icon-button\//, {optional: true});
+    await routeInShell(page, harness, '/harness-fixture', '<wa-icon-button name="gear" label="Gear"></wa-icon-button>');
+    await expect(harness.open('/harness-fixture')).rejects.toThrow(/undefined element <wa-icon-button>/);
+    expect(await harness.undefinedTagsIn(page)).toEqual(['wa-icon-button']);
+    await page.evaluate(() => document.querySelector('wa-icon-button').remove());
   });
 
   test('stock photos come from the local picture', async ({page, harness}) => {
@@ -141,6 +167,7 @@ test.describe('a page of the real server', () => {
   });
 
   test('mark tells a swap from a full load', async ({page, harness}) => {
+    await recordEcho(page, '<p>after</p>');
     await harness.open(kPage);
     await harness.mark();
     const trigger = page.locator('[hx-get][hx-target]').first();
@@ -298,7 +325,7 @@ test.describe('passkeys', () => {
       rp: {name: 'Harness', id: 'localhost'},
       user: {id: new Uint8Array([1, 2, 3, 250]), name: 'user', displayName: 'User'},
       challenge: new Uint8Array([9, 8, 7, 6, 255]),
-      pubKeyCredParams: [{type: 'public-key', alg: -7}],
+      pubKeyCredParams: [{type: 'public-key', alg: -7}, {type: 'public-key', alg: -257}],
       authenticatorSelection: {residentKey: 'required', userVerification: 'required'},
     },
   });
@@ -331,5 +358,230 @@ test.describe('passkeys', () => {
     expect(name).toBe('NotAllowedError');
     await expect.poll(() => webauthn.calls('get')[0]?.outcome?.name).toBe('NotAllowedError');
     expect(webauthn.calls().map((c) => c.kind)).toEqual(['create', 'get']);
+  });
+});
+
+test.describe('controls a user cannot use fail the test', () => {
+  // Each fixture holds one faulty control among sound ones; the check names it.
+  const cases = [
+    ['a control without a box', '<button id="zero" style="width:0;height:0;padding:0;border:0"></button>',
+     /<button#zero> .*has no box \(0x0\)/],
+    ['a control under another element',
+     '<div style="position:relative"><wa-button id="under">Under</wa-button>' +
+     '<div id="cover" style="position:absolute;inset:-4px"></div></div>',
+     /<wa-button#under> "Under" cannot be clicked: a pointer at its centre lands on <div#cover>/],
+    ['a control that takes no focus', '<div role="button" id="fake" onclick="void 0">Press</div>',
+     /<div#fake\[role="button"\].*> "Press" cannot take keyboard focus/],
+    ['content in a slot the element does not have',
+     '<wa-input label="Handle"><wa-icon slot="prefix" name="at" label="at"></wa-icon></wa-input>',
+     /<wa-icon\[slot="prefix"\].*> "at" is never shown: <wa-input> has no slot "prefix"/],
+    ['an adornment with no box',
+     '<wa-input label="Amount"><span slot="end" id="unit" style="display:inline-block;width:0"></span></wa-input>',
+     /<span#unit\[slot="end"\]> has no box/],
+  ];
+  for (const [name, markup, want] of cases) {
+    test(name, async ({page, harness}) => {
+      const sound = '<wa-button id="fine">Fine</wa-button> <a href="/login">Sign in</a> ' +
+                    '<wa-input label="Name"><wa-icon slot="start" name="user" label="user"></wa-icon></wa-input>';
+      await routeInShell(page, harness, '/harness-fixture', `<main>${sound}<div id="faulty">${markup}</div></main>`);
+      await harness.open('/harness-fixture');
+      const failure = await harness.checkControls().then(() => null, (e) => e.message);
+      expect(failure).toMatch(want);
+      expect(failure.split('\n').filter((l) => l.startsWith('  '))).toHaveLength(1);  // only the faulty one
+      await page.evaluate(() => document.getElementById('faulty').remove());
+      await harness.checkControls();
+    });
+  }
+
+  test('a faulty control left at the end fails the test', async ({page, harness}) => {
+    test.fail();
+    await routeInShell(page, harness, '/harness-fixture', '<button style="width:0;height:0;padding:0;border:0"></button>');
+    await harness.open('/harness-fixture');
+  });
+
+  test('an element the package lacks added after load fails the test', async ({page, harness}) => {
+    test.fail();
+    await harness.open(kPage);
+    await addMarkup(page, '<wa-menu><wa-menu-item value="x">X</wa-menu-item></wa-menu>');
+  });
+
+  test('the items of an open dropdown are judged, the page behind a dialog is not', async ({page, harness}) => {
+    await routeInShell(page, harness, '/harness-fixture',
+                       '<wa-dropdown><wa-button slot="trigger" id="open-menu">Menu</wa-button>' +
+                       '<wa-dropdown-item id="hidden-item" style="height:0;min-height:0;padding:0;overflow:hidden">' +
+                       'Gone</wa-dropdown-item></wa-dropdown>' +
+                       '<wa-dialog id="dlg" label="Dialog"><wa-button id="in-dialog">Inside</wa-button></wa-dialog>' +
+                       '<wa-button id="open-dialog" onclick="document.getElementById(\'dlg\').open = true">Open</wa-button>');
+    await harness.open('/harness-fixture');
+    await harness.checkControls();  // the menu is closed: its item is not shown
+    await page.click('#open-menu');
+    await expect(page.locator('#hidden-item')).toBeAttached();
+    await expect.poll(() => harness.checkControls().then(() => '', (e) => e.message))
+        .toMatch(/<wa-dropdown-item#hidden-item.*> "Gone" has no box/);
+    await page.keyboard.press('Escape');
+    await page.click('#open-dialog');
+    await expect(page.locator('#in-dialog')).toBeVisible();
+    await harness.checkControls();  // the controls behind the modal dialog are not judged
+  });
+});
+
+test.describe('console warnings fail the test', () => {
+  test('an expected warning is allowed, and Web Awesome\'s deprecation notices are warnings', async ({page, harness}) => {
+    harness.expectConsoleWarning(/size/);
+    await routeInShell(page, harness, '/harness-fixture', '<wa-button size="small">Small</wa-button>');
+    await harness.open('/harness-fixture');
+    await expect.poll(() => harness.consoleWarnings.map((w) => w.text).join('\n')).toMatch(/size/);
+  });
+
+  test('an unexpected warning fails the test', async ({page, harness}) => {
+    test.fail();
+    await harness.open(kPage);
+    await page.evaluate(() => console.warn('careful'));
+    await expect.poll(() => harness.consoleWarnings.length).toBe(1);
+  });
+
+  test('an expected warning that never appears fails the test', async ({harness}) => {
+    test.fail();
+    harness.expectConsoleWarning(/never printed/);
+    await harness.open(kPage);
+  });
+});
+
+test.describe('Web Awesome controls in htmx requests', () => {
+  // The same fields twice: Web Awesome controls, and native inputs in the same states.
+  const waFields = (p) => `
+    <wa-input name="${p}i" value="one"></wa-input>
+    <wa-input name="${p}typed" label="Typed"></wa-input>
+    <wa-input name="${p}off" value="x" disabled></wa-input>
+    <wa-textarea name="${p}t" value="two"></wa-textarea>
+    <wa-checkbox name="${p}c" value="yes" checked>C</wa-checkbox>
+    <wa-checkbox name="${p}cu" value="no">CU</wa-checkbox>
+    <wa-switch name="${p}s" checked>S</wa-switch>
+    <wa-switch name="${p}su">SU</wa-switch>
+    <wa-select name="${p}sel" value="b"><wa-option value="a">A</wa-option><wa-option value="b">B</wa-option></wa-select>
+    <wa-select name="${p}multi" multiple><wa-option value="a" selected>A</wa-option><wa-option value="b">B</wa-option>
+      <wa-option value="c" selected>C</wa-option></wa-select>
+    <wa-radio-group name="${p}r" value="r2"><wa-radio value="r1">1</wa-radio><wa-radio value="r2">2</wa-radio></wa-radio-group>
+    <wa-radio-group name="${p}rn"><wa-radio value="r1">1</wa-radio></wa-radio-group>
+    <fieldset disabled><wa-input name="${p}fs" value="z"></wa-input></fieldset>
+    <wa-button name="${p}b" value="pressed">Other</wa-button>`;
+  const nativeFields = (p) => `
+    <input name="${p}i" value="one">
+    <input name="${p}typed">
+    <input name="${p}off" value="x" disabled>
+    <textarea name="${p}t">two</textarea>
+    <input type="checkbox" name="${p}c" value="yes" checked>
+    <input type="checkbox" name="${p}cu" value="no">
+    <input type="checkbox" name="${p}s" checked>
+    <input type="checkbox" name="${p}su">
+    <select name="${p}sel"><option value="a">A</option><option value="b" selected>B</option></select>
+    <select name="${p}multi" multiple><option value="a" selected>A</option><option value="b">B</option>
+      <option value="c" selected>C</option></select>
+    <input type="radio" name="${p}r" value="r1"><input type="radio" name="${p}r" value="r2" checked>
+    <input type="radio" name="${p}rn" value="r1">
+    <fieldset disabled><input name="${p}fs" value="z"></fieldset>
+    <button type="button" name="${p}b" value="pressed">Other</button>`;
+  const want = (p) => [['i', 'one'], ['typed', 'hi there'], ['t', 'two'], ['c', 'yes'], ['s', 'on'], ['sel', 'b'],
+                       ['multi', 'a'], ['multi', 'c'], ['r', 'r2']]
+                          .map(([k, v]) => `${p}${k}=${encodeURIComponent(v).replace(/%20/g, '+')}`).join('&');
+  // How a request gathers the fields: from its form, or by hx-include from a container.
+  const kinds = [
+    ['a form posts', (k, f) => `<form id="${k}-box" hx-post="/echo/${k}" hx-swap="none">${f}<button id="${k}-go">Go</button></form>`],
+    ['a form gets', (k, f) => `<form id="${k}-box" hx-get="/echo/${k}" hx-swap="none">${f}<button id="${k}-go">Go</button></form>`],
+    ['hx-include posts', (k, f) => `<div id="${k}-box">${f}</div>` +
+        `<wa-button id="${k}-go" hx-post="/echo/${k}" hx-include="#${k}-box" hx-swap="none">Go</wa-button>`],
+    ['hx-include gets', (k, f) => `<div id="${k}-box">${f}</div>` +
+        `<wa-button id="${k}-go" hx-get="/echo/${k}" hx-include="#${k}-box" hx-swap="none">Go</wa-button>`],
+    ['hx-include of one control', (k, f) => `<div id="${k}-box">${f}</div>` +
+        `<button id="${k}-go" hx-post="/echo/${k}" hx-include="#${k}-box [name$=sel]" hx-swap="none">Go</button>`],
+  ];
+  for (const [name, wrap] of kinds) {
+    test(`${name}: the same fields as native inputs`, async ({page, harness}) => {
+      const seen = await recordEcho(page);
+      await routeInShell(page, harness, '/harness-fixture',
+                         wrap('wa', waFields('f')) + wrap('native', nativeFields('f')));
+      await harness.open('/harness-fixture');
+      for (const k of ['wa', 'native']) {
+        await page.locator(`#${k}-box [name=ftyped]`).first().click();
+        await page.keyboard.type('hi there');
+      }
+      for (const k of ['wa', 'native']) {
+        await page.click(`#${k}-go`);
+        await expect.poll(() => seen.filter((r) => r.path === `/echo/${k}`).length).toBe(1);
+      }
+      const sent = (k) => {
+        const r = seen.find((x) => x.path === `/echo/${k}`);
+        return r.method === 'GET' ? r.query : r.body;
+      };
+      expect(sent('wa')).toBe(sent('native'));
+      expect(sent('native')).toBe(name.includes('one control') ? 'fsel=b' : want('f'));
+    });
+  }
+
+  test('hx-vals still wins over a control of the same name', async ({page, harness}) => {
+    const seen = await recordEcho(page);
+    await routeInShell(page, harness, '/harness-fixture',
+                       '<div id="box"><wa-input name="code" value="typed"></wa-input></div>' +
+                       '<wa-button id="go" hx-post="/echo/v" hx-include="#box" hx-vals=\'{"code": "fixed"}\' ' +
+                       'hx-swap="none">Go</wa-button>');
+    await harness.open('/harness-fixture');
+    await page.click('#go');
+    await expect.poll(() => seen.map((r) => r.body)).toEqual(['code=fixed']);
+  });
+});
+
+test.describe('a dropdown item chosen by keyboard', () => {
+  const kMenu = '<wa-dropdown id="actions"><wa-button slot="trigger" id="trigger">Actions</wa-button>' +
+                '<wa-dropdown-item value="rename" hx-post="/echo/rename" hx-swap="none">Rename</wa-dropdown-item>' +
+                '<wa-dropdown-item value="copy" onclick="window.copies = (window.copies || 0) + 1">Copy</wa-dropdown-item>' +
+                '<wa-dropdown-item value="open" href="/echo/opened">Open</wa-dropdown-item>' +
+                '</wa-dropdown>';
+  const copies = (page) => page.evaluate(() => window.copies || 0);
+
+  // [how the item is chosen, the keys after the menu opened by Enter on its trigger]
+  for (const [name, keys, want] of [
+    ['Enter on the first item sends its request', ['Enter'], {posts: 1, copies: 0}],
+    ['Space on the first item sends its request', [' '], {posts: 1, copies: 0}],
+    ['ArrowDown and Enter runs the second item\'s onclick', ['ArrowDown', 'Enter'], {posts: 0, copies: 1}],
+    ['ArrowDown and Space runs the second item\'s onclick', ['ArrowDown', ' '], {posts: 0, copies: 1}],
+  ]) {
+    test(name, async ({page, harness}) => {
+      const seen = await recordEcho(page);
+      await routeInShell(page, harness, '/harness-fixture', kMenu);
+      await harness.open('/harness-fixture');
+      await page.keyboard.press('Tab');
+      await page.keyboard.press('Enter');
+      await expect(page.locator('#actions')).toHaveJSProperty('open', true);
+      for (const key of keys) await page.keyboard.press(key);
+      await expect(page.locator('#actions')).toHaveJSProperty('open', false);
+      await page.waitForTimeout(300);  // a second request would be on its way by now
+      expect({posts: seen.filter((r) => r.path === '/echo/rename').length, copies: await copies(page)}).toEqual(want);
+    });
+  }
+
+  test('a pointer click still sends exactly once', async ({page, harness}) => {
+    const seen = await recordEcho(page);
+    await routeInShell(page, harness, '/harness-fixture', kMenu);
+    await harness.open('/harness-fixture');
+    await page.click('#trigger');
+    await page.click('wa-dropdown-item[value="rename"]');
+    await page.click('#trigger');
+    await page.click('wa-dropdown-item[value="copy"]');
+    await page.waitForTimeout(300);
+    expect({posts: seen.filter((r) => r.path === '/echo/rename').length, copies: await copies(page)})
+        .toEqual({posts: 1, copies: 1});
+  });
+
+  test('a link item chosen by keyboard opens once', async ({page, harness}) => {
+    // The page it opens takes part in the cross-document transition, as the server's pages do.
+    const seen = await recordEcho(page, '<!doctype html><style>@view-transition { navigation: auto; }</style>opened');
+    await routeInShell(page, harness, '/harness-fixture', kMenu);
+    await harness.open('/harness-fixture');
+    await page.click('#trigger');
+    await page.keyboard.press('ArrowDown');
+    await page.keyboard.press('ArrowDown');
+    await page.keyboard.press('Enter');
+    await expect(page).toHaveURL(/\/echo\/opened$/);
+    expect(seen.filter((r) => r.path === '/echo/opened')).toHaveLength(1);
   });
 });

@@ -46,6 +46,24 @@
 //   -danger, -warning, --wa-space-*, --wa-font-size-* are the release's.)
 //
 // Behaviour (htmx 4 and Web Awesome 3):
+//   Web Awesome controls in a form       sent as they are: the form's FormData holds
+//                                       every form-associated wa-* control's value
+//   Web Awesome controls htmx gathers    (hx-include, children of an element that is
+//                                       not a form) gathered again as native inputs
+//                                       give them, by the shell's "wa-form-values"
+//                                       extension on htmx:config:request: a named
+//                                       wa-button only when it is the one pressed or
+//                                       the one asking, a control without a value
+//                                       nothing; hx-vals still wins
+//   a wa-dropdown-item's click           sent for a choice by Enter or Space too: the
+//                                       shell clicks the item on the dropdown's
+//                                       wa-select (the dropdown's own answer to that
+//                                       click dropped); link items navigate themselves
+//   wa-change                           change (Web Awesome 3 controls)
+//   preload="mousedown"                 hx-preload="mousedown" (htmx 4's extension)
+//   .htmx-request on the requesting     .htmx-request on the indicator element itself
+//   element's descendants               (hx-indicator, else the requesting element)
+//   no swap of error answers            htmx 4 swaps every answer but 204 and 304
 //
 // Shell (document head and shared scripts):
 //   htmx.org@4.0.0-alpha5               htmx.org@<the pinned release>, a build setting
@@ -53,6 +71,10 @@
 //                                       browser tests pin), for htmx and hx-preload.js
 //   class "wa-theme-dark"               kept, with "wa-dark", the release's dark scheme
 //                                       class (the release has no wa-theme-dark)
+//   (no script of the shell's own)      one inline script after the libraries: the two
+//                                       shared behaviours above (base.controls.js)
+//   one style block                     the same block, the token sheet
+//                                       (base.tokens.css) first
 //
 // Dashboard family:
 //   wa-tooltip content=C around X       X with an id, then wa-tooltip for=that id
@@ -156,14 +178,15 @@ constexpr kit::Html kHeadScripts =
     R"(<script src="https://cdn.jsdelivr.net/npm/htmx.org@)" TARNEL_HTMX_VERSION
     R"(/dist/ext/hx-preload.js"></script>)"
     R"(<script src="https://cdn.jsdelivr.net/npm/d3@7/dist/d3.min.js"></script>)"
-    "<style>"_html;
+    "<script>"_html;
 
 }  // namespace
 
 kit::Component Base(std::string_view title, const kit::Component& children) {
   return [title, &children](kit::Renderer& r) {
-    r << kHeadOpen << title << kHeadScripts << assets::base_tokens_css << assets::base_css
-      << "</style></head><body>"_html << children << "</body></html>"_html;
+    r << kHeadOpen << title << kHeadScripts << assets::base_controls_js << "</script><style>"_html
+      << assets::base_tokens_css << assets::base_css << "</style></head><body>"_html << children
+      << "</body></html>"_html;
   };
 }
 

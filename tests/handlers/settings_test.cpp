@@ -65,7 +65,7 @@ TEST(HandleSettings, WholePageForEveryTabWithOrWithoutHXRequest) {
       }
       EXPECT_EQ(count(body, "<wa-tab-panel name="), 7u);
       EXPECT_EQ(count(body, "<wa-dialog "), 5u);
-      EXPECT_EQ(count(body, "<script>"), 1u);
+      EXPECT_EQ(count(body.substr(body.find("</head>")), "<script>"), 1u);  // the page's own
       EXPECT_EQ(count(body, "\"><b>"), 0u);
       EXPECT_EQ(count(body, "<b>"), 0u);
       // The page of the sample data for the tab the handler passed on.

@@ -50,8 +50,9 @@ TEST(DashboardLayout, FrameAroundChild) {
   EXPECT_NE(got.find("<a href=\"/dashboard?tab=tokens\" class=\"nav-item active\""),
             std::string::npos);
   EXPECT_NE(got.find("initials=\"T\""), std::string::npos);
-  // The layout adds no script of its own: the four of the head only.
-  EXPECT_EQ(count(got, "<script"), 4u);
+  // The layout adds no script of its own: the document shell's only.
+  EXPECT_EQ(count(got, "<script"),
+            count(kit::renderToString(layouts::Base("x", kit::Component())), "<script"));
 }
 
 TEST(DashboardLayout, EmptyChildGivesEmptyMain) {

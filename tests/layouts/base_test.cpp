@@ -31,7 +31,8 @@ std::string head(const std::string& escapedTitle) {
          kHtmx +
          "ext/hx-preload.js\"></script>"
          "<script src=\"https://cdn.jsdelivr.net/npm/d3@7/dist/d3.min.js\"></script>"
-         "<style>" +
+         "<script>" +
+         std::string(layouts::assets::base_controls_js.view()) + "</script><style>" +
          std::string(layouts::assets::base_tokens_css.view()) +
          std::string(layouts::assets::base_css.view()) + "</style></head>";
 }
@@ -73,23 +74,24 @@ TEST(Base, TitleIsEscapedAndSuffixed) {
   for (const Case& c : cases) {
     const std::string out = kit::renderToString(layouts::Base(c.title, kit::Component()));
     EXPECT_NE(out.find(c.want), std::string::npos) << "title \"" << c.title << "\"\n" << out;
-    EXPECT_EQ(scriptTags(out).size(), 4u) << c.title;  // nothing from the title became a tag
+    EXPECT_EQ(scriptTags(out).size(), 5u) << c.title;  // nothing from the title became a tag
   }
 }
 
-TEST(Base, FourScriptsInOrderWithoutLoadingAttributes) {
+TEST(Base, LibraryScriptsInOrderThenTheSharedScript) {
   const std::string out = kit::renderToString(layouts::Base("x", kit::Component()));
   const std::vector<std::string> want = {
       "<script src=\"" + kKitLoader + "\" crossorigin=\"anonymous\">",
       "<script src=\"" + kHtmx + "htmx.min.js\">",
       "<script src=\"" + kHtmx + "ext/hx-preload.js\">",
       "<script src=\"https://cdn.jsdelivr.net/npm/d3@7/dist/d3.min.js\">",
+      "<script>",  // the shared control script, after the htmx it extends
   };
   EXPECT_EQ(scriptTags(out), want);
   for (const char* attr : {"async", "defer", "integrity"}) {
     EXPECT_EQ(out.find(attr), std::string::npos) << attr;
   }
-  // All four sit in the head.
+  // All of them sit in the head.
   EXPECT_LT(out.rfind("<script"), out.find("</head>"));
 }
 
