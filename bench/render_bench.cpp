@@ -118,7 +118,8 @@ void BM_SettingsPage(benchmark::State& s) {
   renderLoop(s, [] { return views::SettingsPage(data, "profile"); });
 }
 
-// What a handler pays: fresh records and the render.
+// What a handler pays: its records (the settings of this second, kept while it
+// lasts; fresh dashboard records) and the render.
 void BM_HandlerDashboard(benchmark::State& s) {
   renderLoop(s, [] {
     thread_local models::DashboardData d;
@@ -129,9 +130,7 @@ void BM_HandlerDashboard(benchmark::State& s) {
 void BM_HandlerSettings(benchmark::State& s) {
   models::pinLocalZone();  // as the server does at start
   renderLoop(s, [] {
-    thread_local models::SettingsData d;
-    models::DefaultSettingsData(d);
-    return views::SettingsPage(d, "profile");
+    return views::SettingsPage(models::SettingsDataOfSecond(views::settingsNow()), "profile");
   });
 }
 

@@ -12,11 +12,10 @@ namespace handlers {
 void handleSettings(http::ResponseWriter& w, http::Request& r) {
   std::string_view tab = r.queryValue("tab");
   if (tab.empty()) tab = "profile";
-  // Fresh sample values for every request, written into this thread's
-  // record so that its storage is reused; one clock reading for all of them,
-  // so that dates and the relative times beside them agree.
-  thread_local models::SettingsData data;
-  models::DefaultSettingsData(data, views::settingsNow());
+  // The sample values of this second: one clock reading for all of them, so
+  // that dates and the relative times beside them agree, and no rebuild
+  // until the second changes.
+  const models::SettingsData& data = models::SettingsDataOfSecond(views::settingsNow());
   // A write error (a client gone) only ends the answer early.
   (void)kit::render(views::SettingsPage(data, tab), w.body(), r.context());
 }

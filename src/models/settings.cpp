@@ -331,4 +331,26 @@ void DefaultSettingsData(SettingsData& out, TimePoint now) {
   fill(out, [now] { return now; });
 }
 
+const SettingsData& SettingsDataOfSecond(TimePoint now) {
+  struct Kept {
+    SettingsData data;
+    bool built = false;
+    TimePoint second;
+    bool zoneSet = false;
+    std::string zone;  // TZ as the record was built under it
+  };
+  thread_local Kept kept;
+  const TimePoint second = std::chrono::floor<std::chrono::seconds>(now);
+  const char* tz = std::getenv("TZ");
+  const bool sameZone = (tz != nullptr) == kept.zoneSet && (tz == nullptr || kept.zone == tz);
+  if (!kept.built || second != kept.second || !sameZone) {
+    fill(kept.data, [second] { return second; });
+    kept.built = true;
+    kept.second = second;
+    kept.zoneSet = tz != nullptr;
+    kept.zone.assign(tz != nullptr ? tz : "");
+  }
+  return kept.data;
+}
+
 }  // namespace models

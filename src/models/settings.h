@@ -188,6 +188,12 @@ SettingsData DefaultSettingsData(TimePoint now);
 // reads the clock as DefaultSettingsData() does, the second takes `now`.
 void DefaultSettingsData(SettingsData& out);
 void DefaultSettingsData(SettingsData& out, TimePoint now);
+// The sample settings as of the start of the second that `now` falls in,
+// built on the first call of each second (or after TZ changed) and kept by
+// the calling thread until then: every offset is whole hours or calendar
+// days, so no date or relative time shown from them can read differently
+// within a second. Valid until this thread's next call.
+const SettingsData& SettingsDataOfSecond(TimePoint now);
 
 // `t` moved on the local calendar by the given months and days (negative moves
 // back), the wall-clock time kept and the date fields normalised as mktime does.

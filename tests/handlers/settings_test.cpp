@@ -8,6 +8,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -15,6 +17,7 @@
 #include "handlers/step_flow_request.h"
 #include "http/server.h"
 #include "kit/kit.h"
+#include "local_zone.h"
 #include "views/settings.h"
 #include "views/step_flow_test_util.h"
 
@@ -73,6 +76,32 @@ TEST(HandleSettings, WholePageForEveryTabWithOrWithoutHXRequest) {
       EXPECT_EQ(body, kit::renderToString(views::SettingsPage(data, c.tab)));
     }
   }
+}
+
+models::TimePoint settingsClockAt;
+
+// The page reads as one built from the sample values at the very moment of
+// the clock, late in a second too, where calendar days span a change to
+// summer time, and follows the clock into the next second.
+TEST(HandleSettings, PageOfTheSecondReadsAsThePageOfTheMoment) {
+  if (!std::filesystem::exists("/usr/share/zoneinfo/America/New_York")) {
+    GTEST_SKIP() << "no time zone data";
+  }
+  ScopedTZ tz("America/New_York");
+  views::setSettingsClock([] { return settingsClockAt; });
+  const models::TimePoint second = localTime(2025, 3, 20, 11, 59, 59);
+  for (auto in : {std::chrono::milliseconds(1), std::chrono::milliseconds(999),
+                  std::chrono::milliseconds(1001)}) {
+    SCOPED_TRACE(in.count());
+    settingsClockAt = second + in;
+    http::ResponseWriter w;
+    http::Request r;
+    stepflowtest::fill(r, "GET", "/settings?tab=devices", HX::kAbsent);
+    handlers::handleSettings(w, r);
+    const models::SettingsData fresh = models::DefaultSettingsData(settingsClockAt);
+    EXPECT_EQ(w.bodyView(), kit::renderToString(views::SettingsPage(fresh, "devices")));
+  }
+  views::setSettingsClock(nullptr);
 }
 
 TEST(SettingsRoute, GetServesThePageAndOtherMethodsAre405) {

@@ -395,6 +395,36 @@ TEST(SettingsData, CallsShareNoStorage) {
   EXPECT_EQ(second.OAuth.Clients.size(), 2u);
 }
 
+// The record of a second holds the sample values as of that second's start,
+// whichever moment in it asks, and follows the clock and the zone.
+TEST(SettingsData, RecordOfASecondFollowsTheSecondAndTheZone) {
+  if (!std::filesystem::exists("/usr/share/zoneinfo/America/New_York")) {
+    GTEST_SKIP() << "no time zone data";
+  }
+  std::optional<ScopedTZ> tz;
+  tz.emplace("UTC0");
+  // Twenty calendar days back from here span New York's change to summer time.
+  const TimePoint start = localTime(2025, 3, 20, 16, 0, 5);
+  const models::SettingsData utc = models::DefaultSettingsData(start);
+  for (milliseconds in : {milliseconds(0), milliseconds(250), milliseconds(999)}) {
+    SCOPED_TRACE(in.count());
+    EXPECT_TRUE(models::SettingsDataOfSecond(start + in) == utc);
+  }
+  const TimePoint next = start + seconds(1);
+  EXPECT_TRUE(models::SettingsDataOfSecond(next + milliseconds(1)) ==
+              models::DefaultSettingsData(next));
+  // A clock set back gets that second's values, not the later ones.
+  EXPECT_TRUE(models::SettingsDataOfSecond(start + milliseconds(500)) == utc);
+
+  // Another zone within the same second: calendar days fall elsewhere.
+  tz.reset();
+  tz.emplace("America/New_York");
+  const models::SettingsData& ny = models::SettingsDataOfSecond(start + milliseconds(500));
+  EXPECT_TRUE(ny == models::DefaultSettingsData(start));
+  EXPECT_NE(ny.Devices[0].AddedAt, utc.Devices[0].AddedAt);
+  EXPECT_EQ(start - ny.Devices[0].AddedAt, hours(20 * 24 - 1));
+}
+
 // A handler refills one record per thread: whatever the last request left in
 // it, every value comes back, with no row left over or missing.
 TEST(SettingsData, RefillOverAChangedRecordGivesTheSameValues) {
