@@ -136,17 +136,21 @@ size_t formatNumber(double v, char* buf) {
 }
 
 // Whether writeJSONString would write s between its quotes unchanged: ASCII
-// with nothing to escape.
-bool isPlainJSONText(std::string_view s) {
+// with nothing to escape. `inAttribute` also asks for no apostrophe, the one
+// byte besides those that HTML escaping of the JSON text changes, so that the
+// string reads as its bytes between two entity-escaped quotes.
+bool isPlainJSONText(std::string_view s, bool inAttribute = false) {
 #if defined(__SSE2__)
   using bytes::either;
   using bytes::eq;
-  return !bytes::any(s, [](bytes::Lanes v) {
-    return either(either(bytes::controlOrHigh(v), either(eq(v, '"'), eq(v, '\\'))),
-                  either(either(eq(v, '<'), eq(v, '>')), eq(v, '&')));
+  return !bytes::any(s, [inAttribute](bytes::Lanes v) {
+    bytes::Lanes hit = either(either(bytes::controlOrHigh(v), either(eq(v, '"'), eq(v, '\\'))),
+                              either(either(eq(v, '<'), eq(v, '>')), eq(v, '&')));
+    return inAttribute ? either(hit, eq(v, '\'')) : hit;
   });
 #else
-  return nextEscape(s, 0) == s.size() && isASCII(s);
+  return nextEscape(s, 0) == s.size() && isASCII(s) &&
+         (!inAttribute || s.find('\'') == std::string_view::npos);
 #endif
 }
 
@@ -282,30 +286,44 @@ Renderer& operator<<(Renderer& r, const JSONAttr& a) {
   return r;
 }
 
+namespace {
+
+// One JSON string, HTML-escaped for an attribute value. The object's
+// punctuation between strings needs no escape, so strings can be escaped
+// one by one.
+void writeAttrJSONString(std::string_view s, std::string& out) {
+  if (isPlainJSONText(s, true)) {
+    out.append("&#34;");
+    out.append(s);
+    out.append("&#34;");
+    return;
+  }
+  size_t mark = out.size();
+  writeJSONString(s, out);
+  escapeHTMLInPlace(out, mark);
+}
+
+}  // namespace
+
 Renderer& operator<<(Renderer& r, const JSONAttrString& a) {
   if (r.failed()) return r;
-  std::string& out = r.buffer();
-  size_t mark = out.size();
-  writeJSONString(a.value, out);
-  escapeHTMLInPlace(out, mark);
+  writeAttrJSONString(a.value, r.buffer());
   return r;
 }
 
 Renderer& operator<<(Renderer& r, const JSONAttrObject& a) {
   if (r.failed()) return r;
   std::string& out = r.buffer();
-  size_t mark = out.size();
   out.push_back('{');
   bool first = true;
   for (const JSONMember& m : a.members) {
     if (!first) out.push_back(',');
     first = false;
-    writeJSONString(m.key, out);
+    writeAttrJSONString(m.key, out);
     out.push_back(':');
-    writeJSONString(m.value, out);
+    writeAttrJSONString(m.value, out);
   }
   out.push_back('}');
-  escapeHTMLInPlace(out, mark);
   return r;
 }
 

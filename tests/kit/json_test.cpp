@@ -145,15 +145,26 @@ TEST(JSONAttr, TextAndObjectFormsWriteWhatTheJsonValueWrites) {
       "js:alert(1)",
       "caf\xC3\xA9 \xE2\x80\xA8 bad\xFF",
       "tab\there\\",
+      // One byte that only HTML escaping changes, at the start, alone and
+      // past the first sixteen bytes.
+      "it's",
+      "&",
+      "security.new_device",
+      "a-text-longer-than-16-bytes'",
+      "a-text-longer-than-32-bytes-still>",
+      "del\x7F",
   };
   for (const std::string& t : texts) {
     std::string want, got;
     kit::Json str = t;
     kit::Json obj = {{"type", t}, {"key", "k"}};
-    want = kit::renderToString(
-        [&](kit::Renderer& r) { r << kit::JSONAttr{str} << "|" << kit::JSONAttr{obj}; });
+    kit::Json keyed = {{t, "v"}};
+    want = kit::renderToString([&](kit::Renderer& r) {
+      r << kit::JSONAttr{str} << "|" << kit::JSONAttr{obj} << "|" << kit::JSONAttr{keyed};
+    });
     got = kit::renderToString([&](kit::Renderer& r) {
-      r << kit::JSONAttrString{t} << "|" << kit::JSONAttrObject{{"type", t}, {"key", "k"}};
+      r << kit::JSONAttrString{t} << "|" << kit::JSONAttrObject{{"type", t}, {"key", "k"}} << "|"
+        << kit::JSONAttrObject{{t, "v"}};
     });
     EXPECT_EQ(got, want) << "text: " << t;
   }
