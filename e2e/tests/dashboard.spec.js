@@ -560,6 +560,27 @@ test.describe('layout', () => {
     expect((await refresh.boundingBox()).width).toBeLessThan(200);
   });
 
+  test('the portfolio chart stays beneath the header when the page scrolls', async ({page, harness}) => {
+    await harness.open('/dashboard');
+    const trigger = page.locator('wa-page [slot="header"] > wa-dropdown > [slot="trigger"]');
+    const box = await trigger.boundingBox();
+    const chart = await page.locator('#portfolio-chart svg').first().boundingBox();
+    // Scroll the chart's drawing up under the header's user menu.
+    await page.mouse.wheel(0, chart.y + chart.height / 2 - (box.y + box.height / 2));
+    await page.waitForTimeout(300);
+    const now = await trigger.boundingBox();
+    const onTrigger = await page.evaluate(([x, y]) => {
+      const menu = document.querySelector('wa-page [slot="header"] > wa-dropdown > [slot="trigger"]');
+      for (let n = document.elementFromPoint(x, y); n; n = n.assignedSlot || n.parentNode || n.host) {
+        if (n === menu) return true;
+      }
+      return false;
+    }, [now.x + now.width / 2, now.y + now.height / 2]);
+    expect(onTrigger).toBe(true);
+    await trigger.click();
+    await expect(page.locator('wa-page [slot="header"] > wa-dropdown')).toHaveJSProperty('open', true);
+  });
+
   test('no page is wider than a phone screen', async ({page, harness}) => {
     await page.setViewportSize({width: 390, height: 844});
     for (const tab of kTabs) {

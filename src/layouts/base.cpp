@@ -94,6 +94,9 @@
 //   wa-flank:end with a flex: 1 part    its last part at its own width
 //   stat grids, tables, pagination      one column, tables scrolling, pagination
 //   on a phone screen                   wrapping: no page wider than 390px
+//   the portfolio chart's z-index 10    kept inside the chart (an isolated stacking
+//                                       context): it no longer paints over the
+//                                       page's sticky header
 //   two quick tab clicks                the later one wins: an earlier answer that
 //                                       arrives after a later click is dropped
 //                                       before it swaps or moves the address

@@ -190,6 +190,7 @@ TEST(DashboardStyles, OneBlockWithEveryPanelsRulesAndTheMediaQueriesLast) {
       {".content-grid", "grid-template-columns", "1fr 1fr"},
       {".stats-grid", "--min-column-size", "160px"},
       {".stat-card", "background", "var(--wa-color-surface)"},
+      {".stacked-area-chart", "isolation", "isolate"},
       {".token-row:last-child", "border-bottom", "none"},
       {".tx-table th", "text-transform", "uppercase"},
       {".tx-type.send", "color", "var(--wa-color-danger)"},
