@@ -350,7 +350,7 @@ const kRowMenus = [
 ];
 
 // The ways a user chooses a menu item.
-const kWays = ['pointer'];
+const kWays = ['pointer', 'keyboard'];
 
 // Records the dropdown items that receive a click, and the requests the page
 // sends to the server from now on.
