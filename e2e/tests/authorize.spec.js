@@ -42,6 +42,9 @@ async function expectResultOnly(page, heading, caption) {
   await expect(content.locator('#approve-btn, #deny-btn, footer, wa-tab-group')).toHaveCount(0);
   await expect(content.locator('wa-button')).toHaveText(['Close']);
   await expect(page.locator('#approve-btn, #deny-btn')).toHaveCount(0);
+  // The swap's transition is over and the view takes input again.
+  await h.settleTransition(page);
+  await expect.poll(() => h.contentState(page, '#auth-content')).toEqual({opacity: '1', inert: false});
 }
 
 test.describe('approval view', () => {
@@ -98,21 +101,105 @@ test.describe('approval view', () => {
     await expectResultOnly(page, 'Signed', 'You can close this window.');
   });
 
-  test('the spinner shows while an answer is on its way', async ({page, harness}) => {
-    await harness.open('/authorize?type=transaction');
-    await page.locator('wa-tab[panel="sign"]').click();
-    await expect.poll(() => shown(page)).toEqual({active: 'sign', visible: ['sign']});
-    const gate = await h.holdBack(page, '**/authorize/approve');
-    const spinner = page.locator('#htmx-indicator');
-    await expect(spinner).toBeHidden();
-    await page.locator('#approve-btn').click();
-    await gate.requested;
-    await expect(spinner).toBeVisible();
-    await harness.screenshot('waiting');
-    gate.release();
-    await expectResultOnly(page, 'Signed', 'You can close this window.');
-    await expect(spinner).toBeHidden();
-  });
+  test('by keyboard: arrow keys change the tab and the button, Enter on it posts',
+       async ({page, harness}) => {
+         await harness.open('/authorize');
+         await page.locator('wa-tab[panel="connect"]').click();
+         const steps = [
+           // [key, tab, label, icon]
+           ['ArrowRight', 'sign', 'Sign', 'pen-nib'],
+           ['ArrowRight', 'transaction', 'Confirm', 'paper-plane'],
+           ['Home', 'connect', 'Allow', 'link'],
+           ['End', 'transaction', 'Confirm', 'paper-plane'],
+           ['ArrowLeft', 'sign', 'Sign', 'pen-nib'],
+         ];
+         for (const [key, tab, label, icon] of steps) {
+           await page.keyboard.press(key);
+           await expect.poll(() => shown(page)).toEqual({active: tab, visible: [tab]});
+           expect(await approveButton(page)).toEqual({text: label, icon, vals: JSON.stringify({type: tab})});
+         }
+         // Tab on through the sign panel to the approve button.
+         let reached = false;
+         for (let i = 0; i < 20 && !reached; i++) {
+           await page.keyboard.press('Tab');
+           reached = await page.evaluate(() => document.activeElement?.id === 'approve-btn');
+         }
+         expect(reached).toBe(true);
+         const [request] = await Promise.all([
+           page.waitForRequest((r) => r.url().endsWith('/authorize/approve')),
+           page.keyboard.press('Enter'),
+         ]);
+         expect(new URLSearchParams(request.postData()).get('type')).toBe('sign');
+         await expectResultOnly(page, 'Signed', 'You can close this window.');
+       });
+
+  test('the wallet chevron is a plain button that a pointer and the keyboard reach',
+       async ({page, harness, server}) => {
+         await harness.open('/authorize');
+         const chevron = page.locator('wa-tab-panel[name="connect"] .wallet-selector wa-button');
+         await expect(chevron).toBeVisible();
+         await expect(chevron.locator('wa-icon')).toHaveAttribute('name', 'chevron-down');
+         const box = await chevron.boundingBox();
+         expect(box.width).toBeGreaterThan(16);
+         expect(box.height).toBeGreaterThan(16);
+         const seen = h.recordServerRequests(page, server);
+         await chevron.click();
+         let reached = await chevron.evaluate((el) => el.matches(':focus-within') || el === document.activeElement);
+         expect(reached).toBe(true);
+         await page.locator('wa-tab[panel="connect"]').click();
+         reached = false;
+         for (let i = 0; i < 10 && !reached; i++) {
+           await page.keyboard.press('Tab');
+           reached = await chevron.evaluate((el) => el === document.activeElement);
+         }
+         expect(reached).toBe(true);
+         await page.keyboard.press('Enter');
+         await page.waitForTimeout(200);
+         // It opens nothing and sends nothing: the view stays as it was.
+         expect(seen).toEqual([]);
+         expect(await shown(page)).toEqual({active: 'connect', visible: ['connect']});
+         await expect(page.locator('#approve-btn')).toHaveCount(1);
+       });
+
+  // A slow answer: the first press is sent, and until its answer lands the view is dimmed
+  // and takes no second press, neither by pointer nor by key; that answer alone is shown.
+  const presses = [
+    // [first, the other button, posted path, heading, caption]
+    ['#approve-btn', '#deny-btn', '/authorize/approve', 'Signed', 'You can close this window.'],
+    ['#deny-btn', '#approve-btn', '/authorize/deny', 'Cancelled', 'No access was granted.'],
+  ];
+  for (const [first, other, path, heading, caption] of presses) {
+    test(`${first} during a slow answer: dimmed, inert, one answer sent and shown`,
+         async ({page, harness, server}) => {
+           await harness.open('/authorize?type=transaction');
+           await page.locator('wa-tab[panel="sign"]').click();
+           await expect.poll(() => shown(page)).toEqual({active: 'sign', visible: ['sign']});
+           const seen = h.recordServerRequests(page, server);
+           const gate = await h.holdBack(page, '**/authorize/*');
+           const spinner = page.locator('#htmx-indicator');
+           await expect(spinner).toBeHidden();
+           const otherBox = await page.locator(other).boundingBox();
+
+           await page.locator(first).click();
+           await gate.requested;
+           await expect(spinner).toBeVisible();
+           await expect.poll(() => h.contentState(page, '#auth-content'))
+               .toEqual({opacity: '0.5', inert: true});
+           await harness.screenshot('waiting');
+           // The other button by pointer, then every key path to both buttons.
+           await h.pressAround(page, otherBox);
+           expect(seen.map((r) => `${r.method} ${r.path}`)).toEqual([`POST ${path}`]);
+
+           gate.release();
+           await expectResultOnly(page, heading, caption);
+           await expect(spinner).toBeHidden();
+           await expect.poll(() => h.contentState(page, '#auth-content'))
+               .toEqual({opacity: '1', inert: false});
+           await page.waitForTimeout(500);
+           await expect(page.locator('#auth-content .wa-heading-l')).toHaveText(heading);
+           expect(seen.map((r) => `${r.method} ${r.path}`)).toEqual([`POST ${path}`]);
+         });
+  }
 
   test('Cancel gives "Cancelled" whatever tab is shown', async ({page, harness}) => {
     await harness.open('/authorize?type=sign');
@@ -166,9 +253,103 @@ test.describe('closing the result', () => {
     expect(await page.evaluate(() => history.length)).toBeGreaterThanOrEqual(2);
     await post(page, '#approve-btn', '/authorize/approve');
     await expectResultOnly(page, 'Connected', 'You can close this window.');
+    harness.expectConsoleWarning(/Scripts may close only the windows that were opened by them/);
     await page.locator('#auth-content wa-button').click();
     await page.waitForTimeout(300);
     expect(page.isClosed()).toBe(false);
     await expect(page.locator('#auth-content .wa-heading-l')).toHaveText('Connected');
   });
 });
+
+// Where the last item of a wa-flank row stands: its gap to the row's right edge, its width,
+// and whether it shares a line with the first item.
+function flankEnd(row) {
+  return row.evaluate((el) => {
+    const box = el.getBoundingClientRect();
+    const first = el.firstElementChild.getBoundingClientRect();
+    const last = el.lastElementChild.getBoundingClientRect();
+    return {gap: Math.round(box.right - last.right), width: Math.round(last.width),
+            sameLine: last.top < first.bottom && first.top < last.bottom};
+  });
+}
+
+for (const [screen, viewport] of h.viewports) {
+  test.describe(`approval layout, ${screen}`, () => {
+    test.use({viewport});
+
+    test('every tab: badges, the chevron and the amounts stand at the row ends',
+         async ({page, harness}) => {
+           for (const kind of kPanels) {
+             await harness.open(`/authorize?type=${kind}`);
+             await expect.poll(() => shown(page)).toEqual({active: kind, visible: [kind]});
+             const panel = page.locator(`wa-tab-panel[name="${kind}"]`);
+             if (kind !== 'connect') {
+               await panel.locator('wa-details').click();
+               await expect(panel.locator('wa-details')).toHaveAttribute('open', '');
+               await page.waitForTimeout(300);
+             }
+             expect(await h.scrollsSideways(page)).toBe(false);
+             const selector = await flankEnd(panel.locator('.wallet-selector > .wa-flank'));
+             expect(selector.sameLine).toBe(true);
+             expect(selector.gap).toBeLessThanOrEqual(1);
+             expect(selector.width).toBeLessThan(kind === 'transaction' ? 160 : 100);
+             const avatar = await panel.locator('.wallet-selector wa-avatar').boundingBox();
+             expect(Math.round(avatar.width)).toBe(Math.round(avatar.height));
+             // The tabs and both footer buttons share one line each.
+             const tabs = await page.locator('wa-tab').evaluateAll((els) => els.map((e) => e.getBoundingClientRect().top));
+             expect(new Set(tabs.map(Math.round)).size).toBe(1);
+             for (const tab of await page.locator('wa-tab .wa-cluster').all()) {
+               expect(await flankEnd(tab).then((t) => t.sameLine)).toBe(true);
+             }
+             // No scroll buttons: every tab is in view.
+             await expect.poll(() => page.locator('#auth-tabs').evaluate(
+                 (group) => group.shadowRoot.querySelectorAll('.scroll-button').length), kind).toBe(0);
+             const [deny, approve] = [await page.locator('#deny-btn').boundingBox(),
+                                      await page.locator('#approve-btn').boundingBox()];
+             expect(Math.round(deny.y)).toBe(Math.round(approve.y));
+             expect(Math.abs(deny.width - approve.width)).toBeLessThan(2);
+             // Last: a full-page picture resizes the view, after which the tab group keeps
+             // scroll buttons it no longer needs.
+             await harness.screenshot(kind);
+           }
+           const tx = page.locator('wa-tab-panel[name="transaction"] wa-card');
+           const rows = tx.locator('.wa-flank');
+           await expect(rows).toHaveCount(3);
+           for (let i = 0; i < 3; i++) {
+             const row = await flankEnd(rows.nth(i));
+             expect(row.sameLine).toBe(true);
+             expect(row.gap).toBeLessThanOrEqual(1);
+             expect(row.width).toBeLessThan(140);
+           }
+           // The avatar stays beside its amount and symbol.
+           for (const cluster of await tx.locator('.wa-flank > .wa-cluster').all()) {
+             expect((await flankEnd(cluster)).sameLine).toBe(true);
+           }
+           for (const avatar of await tx.locator('wa-avatar').all()) {
+             const box = await avatar.boundingBox();
+             expect(Math.round(box.width)).toBe(32);
+             expect(Math.round(box.height)).toBe(32);
+           }
+         });
+
+    test('every result', async ({page, harness}) => {
+      const results = [
+        // [kind, button, heading]
+        ['connect', '#approve-btn', 'Connected'],
+        ['sign', '#approve-btn', 'Signed'],
+        ['transaction', '#approve-btn', 'Sent'],
+        ['sign', '#deny-btn', 'Cancelled'],
+      ];
+      for (const [kind, button, heading] of results) {
+        await harness.open(`/authorize?type=${kind}`);
+        await page.locator(button).click();
+        await expect(page.locator('#auth-content .wa-heading-l')).toHaveText(heading);
+        await page.waitForTimeout(400);
+        expect(await h.scrollsSideways(page)).toBe(false);
+        const close = await page.locator('#auth-content wa-button').boundingBox();
+        expect(close.width).toBeGreaterThan(40);
+        await harness.screenshot(heading);
+      }
+    });
+  });
+}

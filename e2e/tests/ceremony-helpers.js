@@ -10,9 +10,14 @@
 //   const base = await h.serveFromLoopbackAddress(context, server); // 'http://127.0.0.1:<port>'
 //   const logs = h.recordConsole(page, 'log');       // console lines of one type, as text
 //   await h.settleRequests(page);                    // no element is marked htmx-request
+//   await h.settleTransition(page);                  // the swap's view transition is over
 //   await h.fillInput(page, 'username', 'alice');    // the wa-input named "username"
 //   h.stepperState(page)                             // [{step, active, completed, check}]
 //   h.allowSkippedPageTransition(harness)            // before a full load out of a flow page
+//   await h.contentState(page, '#step-content')      // {opacity, inert} of the content
+//   await h.pressAround(page, box, keys)             // a click at the box, then key presses
+//   for (const [name, viewport] of h.viewports) ...   // the two screens every step is seen on
+//   await h.scrollsSideways(page)                    // the page is wider than the view
 
 // Accepts every dialog the page opens and keeps its message.
 function recordDialogs(page) {
@@ -76,6 +81,12 @@ async function settleRequests(page) {
   await page.waitForFunction(() => document.querySelectorAll('.htmx-request').length === 0);
 }
 
+// Waits until no view transition runs: while one does, its snapshot covers the page and
+// takes every pointer.
+async function settleTransition(page) {
+  await page.waitForFunction(() => !document.documentElement.matches(':active-view-transition'));
+}
+
 // Types into the Web Awesome input with this name (its inner input lives in the shadow root).
 async function fillInput(page, name, value) {
   await page.locator(`wa-input[name="${name}"] input`).fill(value);
@@ -111,7 +122,33 @@ function allowSkippedPageTransition(harness) {
                              {optional: true});
 }
 
+// How the content beside the spinner stands: dimmed and inert while a request runs.
+function contentState(page, selector) {
+  return page.locator(selector).evaluate((el) => ({opacity: getComputedStyle(el).opacity,
+                                                   inert: el.inert}));
+}
+
+// A real pointer click at the middle of `box`, then the keys: the ways a second press
+// could reach a button of a busy step.
+async function pressAround(page, box, keys = ['Enter', 'Shift+Tab', 'Enter', 'Tab', 'Space']) {
+  await page.mouse.click(box.x + box.width / 2, box.y + box.height / 2);
+  for (const key of keys) await page.keyboard.press(key);
+  await page.waitForTimeout(300);
+}
+
+// The two screens every step and kind is looked at on.
+const viewports = [['wide', {width: 1400, height: 1000}], ['phone', {width: 390, height: 844}]];
+
+// True when the page is wider than the view, so that it scrolls sideways.
+function scrollsSideways(page) {
+  return page.evaluate(() => document.documentElement.scrollWidth > window.innerWidth);
+}
+
 module.exports = {
+  contentState,
+  pressAround,
+  viewports,
+  scrollsSideways,
   allowSkippedPageTransition,
   recordDialogs,
   recordServerRequests,
@@ -119,6 +156,7 @@ module.exports = {
   holdBack,
   serveFromLoopbackAddress,
   settleRequests,
+  settleTransition,
   fillInput,
   stepperState,
   stepperAt,

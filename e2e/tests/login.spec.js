@@ -52,6 +52,26 @@ function autofillOffered() {
   }
 }
 
+// The step with this heading is in, and its swap's transition over.
+async function expectStep(page, heading, options) {
+  await expect(page.locator(kHeading)).toHaveText(heading, options);
+  await h.settleTransition(page);
+}
+
+// A plain navigation out of the flow: the click asks the browser for `path` as a new
+// document. The answer is held to "no content", so the browser stays on this page; the
+// page it would open belongs to another flow and its own tests.
+async function expectLeaveFor(page, path, click) {
+  await page.route(`**${path}`, (route) => (route.request().isNavigationRequest()
+                                             ? route.fulfill({status: 204})
+                                             : route.continue()));
+  const [request] = await Promise.all([
+    page.waitForRequest((r) => new URL(r.url()).pathname === path), click()]);
+  expect(request.isNavigationRequest()).toBe(true);
+  expect(request.method()).toBe('GET');
+  await page.unroute(`**${path}`);
+}
+
 function events(page) {
   return page.evaluate(() => window.__tarnelEvents.slice());
 }
@@ -73,7 +93,7 @@ function residentCredential() {
 async function openStep1(page, harness, {conditional = true} = {}) {
   await page.context().addInitScript(credentialEvents);
   await harness.open('/login');
-  await expect(page.locator(kHeading)).toHaveText('Welcome Back');
+  await expectStep(page, 'Welcome Back');
   if (conditional) await expect.poll(() => events(page)).toContain('call conditional');
 }
 
@@ -111,7 +131,7 @@ test.describe('sign-in with a passkey', () => {
          await expect(page.locator('#security-key-spinner')).toBeHidden();
          await page.evaluate(() => window.__tarnelReleaseExplicit());
 
-         await expect(page.locator(kHeading)).toHaveText("You're In");
+         await expectStep(page, "You're In");
          // With an authenticator but no credential yet, the conditional request ended at once.
          expect(await events(page)).toEqual([
            'call conditional', 'end conditional NotAllowedError', 'call explicit', 'end explicit ok',
@@ -133,9 +153,7 @@ test.describe('sign-in with a passkey', () => {
          expect(alerts).toEqual([]);
          await harness.screenshot('signed-in');
 
-         h.allowSkippedPageTransition(harness);
-         await page.getByText('Go to Dashboard').click();
-         await page.waitForURL('**/dashboard');
+         await expectLeaveFor(page, '/dashboard', () => page.getByText('Go to Dashboard').click());
        });
 
   test('every try draws a new 32-byte challenge', async ({page, harness, webauthn}) => {
@@ -150,7 +168,7 @@ test.describe('sign-in with a passkey', () => {
     await expect.poll(() => alerts.length).toBe(1);
     await auth.setUserVerified(true);
     await page.locator('#btn-signin').click();
-    await expect(page.locator(kHeading)).toHaveText("You're In");
+    await expectStep(page, "You're In");
 
     const challenges = webauthn.calls('get').map((c) => webauthn.bytes(c.options.publicKey.challenge));
     expect(challenges).toHaveLength(3);
@@ -177,7 +195,7 @@ test.describe('sign-in with a passkey', () => {
          expect(await selected(page)).toEqual(['method-security-key']);
 
          await page.locator('#btn-signin').click();
-         await expect(page.locator(kHeading)).toHaveText("You're In");
+         await expectStep(page, "You're In");
          const [explicit] = getCalls(webauthn, '');
          expect(explicit.outcome.ok).toBe(true);
          expect(explicit.options.publicKey.userVerification).toBe('preferred');
@@ -202,14 +220,13 @@ test.describe('sign-in with a passkey', () => {
          expect(alerts[0]).toBe(`Authentication failed: ${explicit.outcome.message}`);
          expect(explicit.outcome.message.length).toBeGreaterThan(0);
          await expect(page.locator('#passkey-spinner')).toBeHidden();
-         await expect(page.locator(kHeading)).toHaveText('Welcome Back');
+         await expectStep(page, 'Welcome Back');
          expect(await selected(page)).toEqual(['method-passkey']);
          await expect(page.locator('#btn-signin')).not.toHaveAttribute('disabled', '');
          await harness.screenshot('failed');
 
-         h.allowSkippedPageTransition(harness);
-         await page.locator('footer[slot="footer"]').getByText('Create Account').click();
-         await page.waitForURL('**/register');
+         await expectLeaveFor(page, '/register',
+                              () => page.locator('footer[slot="footer"]').getByText('Create Account').click());
        });
 
   test('a second Sign In during a ceremony is ignored', async ({page, harness, webauthn}) => {
@@ -223,7 +240,7 @@ test.describe('sign-in with a passkey', () => {
     await page.locator('#btn-signin').click();
     await page.locator('#btn-signin').click();
     await page.evaluate(() => window.__tarnelReleaseExplicit());
-    await expect(page.locator(kHeading)).toHaveText("You're In");
+    await expectStep(page, "You're In");
     expect((await events(page)).filter((e) => e === 'call explicit')).toHaveLength(1);
   });
 });
@@ -262,7 +279,7 @@ test.describe('capability checks', () => {
            await expect(page.locator('#btn-signin')).toHaveAttribute('disabled', '');
            await page.locator(card('qr-code')).click();
            await page.locator('#btn-signin').click();
-           await expect(page.locator(kHeading)).toHaveText('Use Your Phone');
+           await expectStep(page, 'Use Your Phone');
            expect(webauthn.calls('get').map((c) => c.options.mediation))
                .toEqual(conditional ? ['conditional'] : []);
          });
@@ -277,7 +294,7 @@ test.describe('quick sign-in through autofill', () => {
          const logs = h.recordConsole(page, 'log');
          await page.context().addInitScript(credentialEvents);
          await page.goto('/login');
-         await expect(page.locator(kHeading)).toHaveText("You're In");
+         await expectStep(page, "You're In");
          expect(await events(page)).toEqual(['call conditional', 'end conditional ok']);
          const [conditional] = getCalls(webauthn, 'conditional');
          expect(conditional.options.publicKey).toMatchObject(
@@ -301,11 +318,11 @@ test.describe('quick sign-in through autofill', () => {
 
          // Leaving step 1 ends its request.
          await page.getByText("Can't sign in?").click();
-         await expect(page.locator(kHeading)).toHaveText('Recover Your Account');
+         await expectStep(page, 'Recover Your Account');
          await expect.poll(() => events(page))
              .toEqual(['call conditional', 'end conditional AbortError']);
          await page.locator('#step-content wa-button').filter({hasText: 'Back'}).click();
-         await expect(page.locator(kHeading)).toHaveText('Welcome Back');
+         await expectStep(page, 'Welcome Back');
          await expect.poll(() => events(page)).toHaveLength(3);
          await page.waitForTimeout(300);
          expect(await events(page)).toHaveLength(3);
@@ -317,7 +334,7 @@ test.describe('quick sign-in through autofill', () => {
          const key = await webauthn.addAuthenticator({transport: 'usb'});
          await key.addCredential(residentCredential());
          await page.evaluate(() => window.__tarnelReleaseExplicit());
-         await expect(page.locator(kHeading)).toHaveText("You're In");
+         await expectStep(page, "You're In");
          expect(await events(page)).toEqual([
            'call conditional', 'end conditional AbortError',
            'call conditional', 'end conditional AbortError',
@@ -353,7 +370,7 @@ test.describe('QR sign-in', () => {
   async function openQR(page) {
     await page.locator(card('qr-code')).click();
     await page.locator('#btn-signin').click();
-    await expect(page.locator(kHeading)).toHaveText('Use Your Phone');
+    await expectStep(page, 'Use Your Phone');
   }
 
   test('waiting, waiting, connected about 2 s apart, then success and no further poll',
@@ -367,7 +384,7 @@ test.describe('QR sign-in', () => {
          await expect(status).toContainText('Phone connected!', {timeout: 10000});
          const connectedAt = Date.now();
          await harness.screenshot('connected');
-         await expect(page.locator(kHeading)).toHaveText("You're In");
+         await expectStep(page, "You're In");
          const successAt = Date.now();
 
          expect(polls.map((p) => p.connected)).toEqual([false, false, true]);
@@ -393,9 +410,9 @@ test.describe('QR sign-in', () => {
          await openQR(page);
          await expect.poll(() => polls.length, {timeout: 5000}).toBe(1);
          await page.locator('#step-content wa-button').filter({hasText: 'Back'}).click();
-         await expect(page.locator(kHeading)).toHaveText('Welcome Back');
+         await expectStep(page, 'Welcome Back');
          await openQR(page);
-         await expect(page.locator(kHeading)).toHaveText("You're In", {timeout: 10000});
+         await expectStep(page, "You're In", {timeout: 10000});
          expect(polls.map((p) => p.connected)).toEqual([false, false, true]);
        });
 });
@@ -405,7 +422,7 @@ test.describe('account recovery', () => {
     if (!(await page.locator('#btn-recover').count())) {
       await page.goto('/login/step/recovery');
     }
-    await expect(page.locator(kHeading)).toHaveText('Recover Your Account');
+    await expectStep(page, 'Recover Your Account');
     await page.waitForFunction(() => customElements.get('wa-radio-group'));
   }
 
@@ -427,13 +444,13 @@ test.describe('account recovery', () => {
       await page.locator('#btn-recover').click();
       await expect.poll(() => alerts.length).toBe(1);
       expect(alerts.pop()).toBe('Please enter a valid recovery key (starts with rk_)');
-      await expect(page.locator(kHeading)).toHaveText('Recover Your Account');
+      await expectStep(page, 'Recover Your Account');
     }
     for (const accepted of ['rk_', 'rk_sec_4f9a']) {
       await openRecovery(page);
       await h.fillInput(page, 'recovery-key', accepted);
       await page.locator('#btn-recover').click();
-      await expect(page.locator(kHeading)).toHaveText("You're In");
+      await expectStep(page, "You're In");
       expect(alerts).toEqual([]);
     }
     // What was typed never left the page.
@@ -464,7 +481,7 @@ test.describe('account recovery', () => {
     }
     await h.fillInput(page, 'recovery-code', 'abcdef');
     await page.locator('#btn-recover').click();
-    await expect(page.locator(kHeading)).toHaveText("You're In");
+    await expectStep(page, "You're In");
     expect(alerts).toEqual([]);
     for (const r of seen) expect(r.path).not.toContain('abcdef');
   });
@@ -481,6 +498,119 @@ test.describe('account recovery', () => {
     await page.locator('#btn-recover').click();
     await expect.poll(() => alerts.length).toBe(1);
     expect(alerts[0]).toBe('Please enter a valid recovery key (starts with rk_)');
-    await expect(page.locator(kHeading)).toHaveText('Recover Your Account');
+    await expectStep(page, 'Recover Your Account');
   });
 });
+
+test.describe('a step move on its way', () => {
+  // Until the answer lands the step is dimmed and takes no second press, by pointer or key.
+  test('the step dims, ignores clicks and keys, and one answer lands',
+       async ({page, harness, server}) => {
+         await harness.open('/login');
+         const seen = h.recordServerRequests(page, server);
+         const spinner = page.locator('#htmx-indicator');
+         const cardBox = await page.locator(card('qr-code')).boundingBox();
+         const gate = await h.holdBack(page, '**/login/step/recovery');
+         await page.getByText("Can't sign in?").click();
+         await gate.requested;
+         await expect(spinner).toBeVisible();
+         await expect.poll(() => h.contentState(page, '#step-content'))
+             .toEqual({opacity: '0.5', inert: true});
+         await harness.screenshot('waiting');
+         // Keys that stay in the step: the footer beside it is no part of the request.
+         await h.pressAround(page, cardBox, ['Enter', 'Shift+Tab', 'Enter']);
+         expect(await selected(page)).toEqual([]);
+         expect(seen.map((r) => r.path)).toEqual(['/login/step/recovery']);
+
+         gate.release();
+         await expectStep(page, 'Recover Your Account');
+         await expect(spinner).toBeHidden();
+         await expect.poll(() => h.contentState(page, '#step-content'))
+             .toEqual({opacity: '1', inert: false});
+
+         // Back the same way: Recover, pressed meanwhile, checks nothing.
+         const alerts = h.recordDialogs(page);
+         const recoverBox = await page.locator('#btn-recover').boundingBox();
+         const back = await h.holdBack(page, '**/login/step/1');
+         await page.locator('#step-content wa-button').filter({hasText: 'Back'}).click();
+         await back.requested;
+         await h.pressAround(page, recoverBox, ['Enter', 'Space']);
+         expect(alerts).toEqual([]);
+         back.release();
+         await expectStep(page, 'Welcome Back');
+         expect(seen.map((r) => r.path)).toEqual(['/login/step/recovery', '/login/step/1']);
+       });
+});
+
+for (const [screen, viewport] of h.viewports) {
+  test.describe(`sign-in layout, ${screen}`, () => {
+    test.use({viewport});
+
+    test('step 1: the cards, and the two buttons at the ends of their row',
+         async ({page, harness}) => {
+           await harness.open('/login');
+           await page.locator(card('security-key')).click();
+           await harness.screenshot('step-1');
+           expect(await h.scrollsSideways(page)).toBe(false);
+           const row = await page.locator('#btn-signin').evaluate((button) => {
+             const box = button.parentElement.getBoundingClientRect();
+             const first = button.parentElement.firstElementChild.getBoundingClientRect();
+             const last = button.getBoundingClientRect();
+             return {left: Math.round(first.left - box.left), right: Math.round(box.right - last.right),
+                     sameLine: Math.abs((first.top + first.bottom) - (last.top + last.bottom)) < 2};
+           });
+           expect(row).toEqual({left: 0, right: 0, sameLine: true});
+           // A card's title reads as a title beside its caption, smaller than the step heading.
+           const sizes = await page.evaluate(() => ['#step-content h2', '.auth-method-info h4',
+                                                    '.auth-method-info p']
+               .map((s) => parseFloat(getComputedStyle(document.querySelector(s)).fontSize)));
+           expect(sizes[0]).toBeGreaterThan(sizes[1]);
+           expect(sizes[1]).toBeGreaterThan(sizes[2]);
+           for (const method of ['passkey', 'security-key', 'qr-code']) {
+             const [c, icon] = [await page.locator(card(method)).boundingBox(),
+                                await page.locator(`${card(method)} > wa-icon`).boundingBox()];
+             expect(icon.width).toBeGreaterThan(16);
+             expect(icon.y).toBeGreaterThan(c.y);
+             expect(icon.y + icon.height).toBeLessThan(c.y + c.height);
+           }
+           const footer = await page.locator('footer[slot="footer"] wa-button').boundingBox();
+           expect(footer.width).toBeGreaterThan(40);
+         });
+
+    test('the QR, recovery and success steps', async ({page, harness}) => {
+      await harness.open('/login/step/qr');
+      await expect(page.locator('#qr-status')).toContainText('Waiting for your phone...');
+      await harness.screenshot('qr');
+      expect(await h.scrollsSideways(page)).toBe(false);
+      const [stack, back, link] = await Promise.all([
+        page.locator('#qr-status').boundingBox(),
+        page.locator('#step-content wa-button').filter({hasText: 'Back'}).boundingBox(),
+        page.locator('#step-content wa-input').boundingBox(),
+      ]);
+      expect(Math.round(back.width)).toBe(Math.round(stack.width));
+      expect(Math.round(link.width)).toBe(Math.round(stack.width));
+
+      await harness.open('/login/step/recovery');
+      await harness.screenshot('recovery-key');
+      expect(await h.scrollsSideways(page)).toBe(false);
+      await page.locator('#recovery-method-group wa-radio').filter({hasText: 'Phone'}).click();
+      await expect(page.locator('#recovery-qr-form')).toBeVisible();
+      await page.locator('wa-input#recovery-code input').fill('123456');
+      await harness.screenshot('recovery-phone');
+      expect(await h.scrollsSideways(page)).toBe(false);
+      // The code stands centred and spaced in its field.
+      const code = await page.locator('wa-input#recovery-code input').evaluate((el) => {
+        const style = getComputedStyle(el);
+        return {align: style.textAlign, spacing: parseFloat(style.letterSpacing) > 0};
+      });
+      expect(code).toEqual({align: 'center', spacing: true});
+
+      await harness.open('/login/step/success');
+      await harness.screenshot('success');
+      expect(await h.scrollsSideways(page)).toBe(false);
+      const [step, go] = [await page.locator('#step-content > .wa-stack').boundingBox(),
+                          await page.locator('#step-content wa-button').boundingBox()];
+      expect(Math.round(go.width)).toBe(Math.round(step.width));
+    });
+  });
+}

@@ -104,6 +104,21 @@
 // Welcome and registration:
 //
 // Sign-in, approval and the step-flow frame:
+//   wa-icon-button name="chevron-down"  wa-button appearance="plain" variant="plain" holding
+//     variant="plain" (wallet chevron)  wa-icon name="chevron-down" label="Choose wallet"
+//   size="small" (Can't sign in?,       size="s"
+//     Create Account)
+//   class wa-justify-content-between    class wa-justify-content-space-between
+//   class wa-label-m (method titles)    class wa-heading-m
+//   wa-change of the recovery radios    change
+//   .htmx-request.step-content and      also .step-content / #auth-content followed by
+//     .htmx-request #auth-content         .htmx-request.htmx-indicator (htmx 4 marks only the
+//                                         spinner); a frame script makes that content inert
+//                                         while the spinner is marked: no second press
+//   approval rows (wa-flank)            last item at its own width at the row end, rows and
+//                                         their avatar clusters on one line, avatars unshrunk
+//   approval tabs up to 400px wide      font size s, inline padding 2xs: no scroll buttons
+//   .verification-code-input            also ::part(input): the text itself centred, spaced
 //
 // Settings:
 //   wa-tooltip content=C around X       as in the Dashboard family; the API key's

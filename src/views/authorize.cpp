@@ -81,7 +81,7 @@ kit::Component WalletSelector(const models::WalletInfo& wallet, bool showBadge,
     if (showBadge && !badgeText.empty()) {
       r << R"(<wa-badge variant="neutral">)"_html << badgeText << "</wa-badge>"_html;
     } else {
-      r << R"(<wa-icon-button name="chevron-down" variant="plain"></wa-icon-button>)"_html;
+      r << R"(<wa-button appearance="plain" variant="plain"><wa-icon name="chevron-down" label="Choose wallet"></wa-icon></wa-button>)"_html;
     }
     r << "</div></div>"_html;
   };
@@ -220,7 +220,8 @@ namespace {
 kit::Component authorizeBody(const models::AuthRequest& req) {
   return [&req](kit::Renderer& r) {
     r << R"(<div id="auth-content">)"_html << AuthorizeContent(req)
-      << R"(</div><div id="htmx-indicator" class="htmx-indicator"><wa-spinner></wa-spinner></div>)"_html;
+      << R"(</div><div id="htmx-indicator" class="htmx-indicator"><wa-spinner></wa-spinner></div>)"_html
+      << busyScripts();
   };
 }
 

@@ -10,7 +10,8 @@
 
 namespace views {
 
-// The whole document: `auth-content` with AuthorizeContent, then the spinner.
+// The whole document: `auth-content` with AuthorizeContent, then the spinner
+// and the script that keeps the content inert while an answer is on its way.
 kit::Component AuthorizePage(const models::AuthRequest& req);
 // Styles, identity header, tabs and the footer actions (all inside `auth-content`).
 kit::Component AuthorizeContent(const models::AuthRequest& req);

@@ -48,7 +48,7 @@ kit::Component AuthMethodCard(std::string_view method, std::string_view icon,
     r << R"(<div class=")"_html << kit::Classes{"auth-method-card", {"disabled", a.disabled}}
       << R"(" data-method=")"_html << a.view(0) << R"(" id="method-)"_html << a.view(0)
       << R"("><wa-icon family="duotone" name=")"_html << a.view(1)
-      << R"("></wa-icon><div class="auth-method-info"><h4 class="wa-label-m">)"_html << a.view(2)
+      << R"("></wa-icon><div class="auth-method-info"><h4 class="wa-heading-m">)"_html << a.view(2)
       << R"(</h4><p class="wa-caption-s">)"_html << a.view(3) << "</p></div>"_html;
     if (a.view(0) != "qr-code") {
       r << R"(<wa-spinner style="--size: 1.25rem; display: none;" id=")"_html << a.view(0)
@@ -67,7 +67,7 @@ kit::Component LoginStep1() {
       << AuthMethodCard("security-key", "key", "Hardware Key", "Use a physical security key", false)
       << AuthMethodCard("qr-code", "qrcode", "Use Another Device", "Scan a QR code with your phone",
                         false)
-      << R"(</div><wa-divider></wa-divider><div class="wa-cluster wa-justify-content-between wa-gap-s"><wa-button appearance="plain" size="small" hx-get="/login/step/recovery" hx-target="#step-content" hx-swap="innerHTML transition:true" hx-indicator="#htmx-indicator">Can't sign in?</wa-button><wa-button variant="brand" id="btn-signin" disabled>Sign In<wa-icon slot="end" variant="regular" name="arrow-right"></wa-icon></wa-button></div></div>)"_html
+      << R"(</div><wa-divider></wa-divider><div class="wa-cluster wa-justify-content-space-between wa-gap-s"><wa-button appearance="plain" size="s" hx-get="/login/step/recovery" hx-target="#step-content" hx-swap="innerHTML transition:true" hx-indicator="#htmx-indicator">Can't sign in?</wa-button><wa-button variant="brand" id="btn-signin" disabled>Sign In<wa-icon slot="end" variant="regular" name="arrow-right"></wa-icon></wa-button></div></div>)"_html
       << loginStep1Scripts();
   };
 }
@@ -81,7 +81,7 @@ kit::Component LoginSuccessStep() {
 
 kit::Component LoginFooter() {
   return [](kit::Renderer& r) {
-    r << R"(<div class="wa-cluster wa-justify-content-center wa-gap-m"><span class="wa-caption-s" style="color: var(--wa-color-neutral-500);">Don't have an account?</span> <wa-button appearance="plain" size="small" onclick="window.location.href = '/register'">Create Account</wa-button></div>)"_html;
+    r << R"(<div class="wa-cluster wa-justify-content-center wa-gap-m"><span class="wa-caption-s" style="color: var(--wa-color-neutral-500);">Don't have an account?</span> <wa-button appearance="plain" size="s" onclick="window.location.href = '/register'">Create Account</wa-button></div>)"_html;
   };
 }
 

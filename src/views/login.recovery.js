@@ -22,9 +22,7 @@
   }
 
   if (group) {
-    // Newer radio groups announce a choice as `change`, older ones as `wa-change`.
     group.addEventListener('change', showForm);
-    group.addEventListener('wa-change', showForm);
   }
 
   if (recoverButton) {

@@ -18,7 +18,7 @@ kit::Component frameBody(const kit::Component& stepper, const kit::Component& co
     }
     r << R"(<div id="step-content" class="step-content">)"_html << content
       << R"(</div><div id="htmx-indicator" class="htmx-indicator"><wa-spinner></wa-spinner></div><footer slot="footer">)"_html
-      << footer << "</footer>"_html;
+      << footer << "</footer>"_html << busyScripts();
   };
 }
 
@@ -47,6 +47,8 @@ kit::Component stepFlowStyles(kit::Html rules) {
       << "</style>"_html;
   };
 }
+
+kit::Component busyScripts() { return stepScript(assets::step_frame_busy_js); }
 
 kit::Component stepScript(kit::Html source) {
   return [source](kit::Renderer& r) { r << "<script>"_html << source << "</script>"_html; };

@@ -20,7 +20,7 @@ inline constexpr std::array<std::string_view, 3> registerSteps{"Detect", "Regist
 
 // The whole page: `CenteredCard(title)` holding, when `stepper` is not empty,
 // the header `stepper-container`; then `step-content` with `content`, the
-// spinner `htmx-indicator` and the footer slot with `footer`.
+// spinner `htmx-indicator`, the footer slot with `footer` and busyScripts.
 kit::Component StepFramePage(std::string_view title, const kit::Component& stepper,
                              const kit::Component& content, const kit::Component& footer);
 
@@ -34,6 +34,10 @@ kit::Component stepFlowStyles(kit::Html rules);
 // A step script: an inline script from an embedded .js file that keeps its
 // state in a closure of its own (no global, so not a kit script component).
 kit::Component stepScript(kit::Html source);
+
+// The page script that keeps the content beside the spinner (`step-content`
+// or `auth-content`) inert while the spinner shows a request.
+kit::Component busyScripts();
 
 // A stored step number (64-bit) as the stepper's int: values past the int
 // range saturate instead of wrapping back into 1..3.

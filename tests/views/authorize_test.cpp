@@ -8,6 +8,7 @@
 #include "kit/json.h"
 #include "layouts/centered.h"
 #include "views/step_flow_test_util.h"
+#include "views/step_frame.h"
 #include "views_assets.h"
 
 namespace {
@@ -70,7 +71,9 @@ TEST(AuthorizeStyles, BlockWithTheIndicatorUnderBothPlacements) {
   EXPECT_TRUE(
       contains(styles(),
                ".htmx-request .htmx-indicator,\n.htmx-request.htmx-indicator {\n  display: flex;"));
-  EXPECT_TRUE(contains(styles(), ".htmx-request #auth-content {"));
+  EXPECT_TRUE(contains(
+      styles(),
+      ".htmx-request #auth-content,\n#auth-content:has(~ .htmx-request.htmx-indicator) {"));
   EXPECT_TRUE(contains(styles(), "white-space: pre-wrap;"));
   EXPECT_TRUE(contains(styles(), ".tx-detail-row:not(:last-child)"));
 }
@@ -89,7 +92,8 @@ TEST(WalletSelector, BadgeOnlyWithTextOtherwiseTheChevron) {
   const std::string head =
       R"(<div class="wallet-selector"><div class="wa-flank"><div class="wa-cluster wa-gap-s"><wa-avatar initials="T" style="--size: 36px;"></wa-avatar><div class="wa-stack wa-gap-0"><span class="wa-heading-s">Main &lt;Wallet&gt;</span> <span class="wallet-address">teyo1x9f...7k2m</span></div></div>)";
   const std::string chevron =
-      head + R"(<wa-icon-button name="chevron-down" variant="plain"></wa-icon-button></div></div>)";
+      head +
+      R"(<wa-button appearance="plain" variant="plain"><wa-icon name="chevron-down" label="Choose wallet"></wa-icon></wa-button></div></div>)";
   EXPECT_EQ(render(views::WalletSelector(wallet, true, "Signing")),
             head + R"(<wa-badge variant="neutral">Signing</wa-badge></div></div>)");
   EXPECT_EQ(render(views::WalletSelector(wallet, true, "")), chevron);
@@ -284,7 +288,8 @@ TEST(AuthorizePage, CardWithContentAndSpinner) {
   const kit::Component body = [&content](kit::Renderer& r) {
     r << R"(<div id="auth-content">)"_html
       << kit::UnsafeRaw{content}  // already rendered markup, compared as a whole
-      << R"(</div><div id="htmx-indicator" class="htmx-indicator"><wa-spinner></wa-spinner></div>)"_html;
+      << R"(</div><div id="htmx-indicator" class="htmx-indicator"><wa-spinner></wa-spinner></div>)"_html
+      << views::busyScripts();
   };
   std::string got = render(views::AuthorizePage(req));
   EXPECT_EQ(got, render(layouts::CenteredCard("Authorize - Teyo", body)));

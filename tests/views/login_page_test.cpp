@@ -7,6 +7,7 @@
 #include "layouts/centered.h"
 #include "views/login.h"
 #include "views/step_flow_test_util.h"
+#include "views/step_frame.h"
 
 namespace {
 
@@ -25,7 +26,8 @@ TEST(LoginPage, FrameWithoutHeaderAroundTheStepAndFooter) {
     const kit::Component body = [&content, &footer](kit::Renderer& r) {
       r << R"(<div id="step-content" class="step-content">)"_html << kit::UnsafeRaw{content}
         << R"(</div><div id="htmx-indicator" class="htmx-indicator"><wa-spinner></wa-spinner></div><footer slot="footer">)"_html
-        << kit::UnsafeRaw{footer} << "</footer>"_html;  // both already rendered markup
+        << kit::UnsafeRaw{footer} << "</footer>"_html  // both already rendered markup
+        << views::busyScripts();
     };
     std::string got = render(views::LoginPage(state));
     EXPECT_EQ(got, render(layouts::CenteredCard("Sign In - Teyo", body))) << step;

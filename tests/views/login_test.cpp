@@ -84,14 +84,14 @@ TEST(AuthMethodCard, ExactCardWithSpinner) {
   EXPECT_EQ(
       render(views::AuthMethodCard("passkey", "fingerprint", "Face or Fingerprint",
                                    "Use your face, fingerprint, or device PIN", false)),
-      R"(<div class="auth-method-card" data-method="passkey" id="method-passkey"><wa-icon family="duotone" name="fingerprint"></wa-icon><div class="auth-method-info"><h4 class="wa-label-m">Face or Fingerprint</h4><p class="wa-caption-s">Use your face, fingerprint, or device PIN</p></div><wa-spinner style="--size: 1.25rem; display: none;" id="passkey-spinner"></wa-spinner></div>)");
+      R"(<div class="auth-method-card" data-method="passkey" id="method-passkey"><wa-icon family="duotone" name="fingerprint"></wa-icon><div class="auth-method-info"><h4 class="wa-heading-m">Face or Fingerprint</h4><p class="wa-caption-s">Use your face, fingerprint, or device PIN</p></div><wa-spinner style="--size: 1.25rem; display: none;" id="passkey-spinner"></wa-spinner></div>)");
 }
 
 TEST(AuthMethodCard, DisabledCardAndTheQRCardWithoutSpinner) {
   EXPECT_EQ(
       render(views::AuthMethodCard("qr-code", "qrcode", "Use Another Device",
                                    "Scan a QR code with your phone", true)),
-      R"(<div class="auth-method-card disabled" data-method="qr-code" id="method-qr-code"><wa-icon family="duotone" name="qrcode"></wa-icon><div class="auth-method-info"><h4 class="wa-label-m">Use Another Device</h4><p class="wa-caption-s">Scan a QR code with your phone</p></div></div>)");
+      R"(<div class="auth-method-card disabled" data-method="qr-code" id="method-qr-code"><wa-icon family="duotone" name="qrcode"></wa-icon><div class="auth-method-info"><h4 class="wa-heading-m">Use Another Device</h4><p class="wa-caption-s">Scan a QR code with your phone</p></div></div>)");
   // Only exactly "qr-code" goes without a spinner.
   EXPECT_TRUE(contains(render(views::AuthMethodCard("QR-code", "i", "t", "d", false)),
                        R"(id="QR-code-spinner")"));
@@ -101,7 +101,7 @@ TEST(AuthMethodCard, EveryArgumentIsEscaped) {
   EXPECT_EQ(
       render(
           views::AuthMethodCard(R"(x" onmouseover="y)", "<script>", "A & 'B'", "</p><b>", false)),
-      R"(<div class="auth-method-card" data-method="x&#34; onmouseover=&#34;y" id="method-x&#34; onmouseover=&#34;y"><wa-icon family="duotone" name="&lt;script&gt;"></wa-icon><div class="auth-method-info"><h4 class="wa-label-m">A &amp; &#39;B&#39;</h4><p class="wa-caption-s">&lt;/p&gt;&lt;b&gt;</p></div><wa-spinner style="--size: 1.25rem; display: none;" id="x&#34; onmouseover=&#34;y-spinner"></wa-spinner></div>)");
+      R"(<div class="auth-method-card" data-method="x&#34; onmouseover=&#34;y" id="method-x&#34; onmouseover=&#34;y"><wa-icon family="duotone" name="&lt;script&gt;"></wa-icon><div class="auth-method-info"><h4 class="wa-heading-m">A &amp; &#39;B&#39;</h4><p class="wa-caption-s">&lt;/p&gt;&lt;b&gt;</p></div><wa-spinner style="--size: 1.25rem; display: none;" id="x&#34; onmouseover=&#34;y-spinner"></wa-spinner></div>)");
 }
 
 TEST(LoginStep1, HeadingFieldCardsAndButtons) {
@@ -118,7 +118,7 @@ TEST(LoginStep1, HeadingFieldCardsAndButtons) {
       styles() +
           R"(<div class="wa-stack wa-gap-l"><div class="wa-stack wa-gap-2xs"><h2 class="wa-heading-l">Welcome Back</h2><p class="wa-caption-m" style="color: var(--wa-color-neutral-600);">How would you like to sign in?</p></div><wa-input name="username" type="text" label="Username" placeholder="Enter your username" id="login-username" autocomplete="username webauthn"><wa-icon slot="end" variant="regular" name="user"></wa-icon></wa-input><div class="wa-stack wa-gap-s" id="auth-methods">)" +
           cards +
-          R"(</div><wa-divider></wa-divider><div class="wa-cluster wa-justify-content-between wa-gap-s"><wa-button appearance="plain" size="small" hx-get="/login/step/recovery" )" +
+          R"(</div><wa-divider></wa-divider><div class="wa-cluster wa-justify-content-space-between wa-gap-s"><wa-button appearance="plain" size="s" hx-get="/login/step/recovery" )" +
           std::string(kMove) +
           R"(>Can't sign in?</wa-button><wa-button variant="brand" id="btn-signin" disabled>Sign In<wa-icon slot="end" variant="regular" name="arrow-right"></wa-icon></wa-button></div></div>)" +
           script(views::assets::login_step1_js));
@@ -137,7 +137,7 @@ TEST(LoginSuccessStep, ExactStep) {
 TEST(LoginFooter, ExactFooter) {
   EXPECT_EQ(
       render(views::LoginFooter()),
-      R"(<div class="wa-cluster wa-justify-content-center wa-gap-m"><span class="wa-caption-s" style="color: var(--wa-color-neutral-500);">Don't have an account?</span> <wa-button appearance="plain" size="small" onclick="window.location.href = '/register'">Create Account</wa-button></div>)");
+      R"(<div class="wa-cluster wa-justify-content-center wa-gap-m"><span class="wa-caption-s" style="color: var(--wa-color-neutral-500);">Don't have an account?</span> <wa-button appearance="plain" size="s" onclick="window.location.href = '/register'">Create Account</wa-button></div>)");
 }
 
 TEST(QRStatus, WaitingAndConnectedFragmentsBeginWithACustomElement) {
@@ -207,9 +207,7 @@ TEST(SignInScripts, RecoveryRulesAndTheirMessages) {
   EXPECT_TRUE(contains(js, ".length === 6"));
   EXPECT_TRUE(contains(js, "alert('Please enter a valid recovery key (starts with rk_)');"));
   EXPECT_TRUE(contains(js, "alert('Please enter a valid 6-digit code');"));
-  // Both names of the radio group's choice event.
   EXPECT_TRUE(contains(js, "addEventListener('change', showForm)"));
-  EXPECT_TRUE(contains(js, "addEventListener('wa-change', showForm)"));
 }
 
 TEST(SignInScripts, Step1RequestOptionsAndMessages) {

@@ -19,8 +19,9 @@ const kit::Component kStep = [](kit::Renderer& r) { r << "<p>the step</p>"_html;
 const kit::Component kStepper = [](kit::Renderer& r) { r << "<ol>the stepper</ol>"_html; };
 const kit::Component kFooter = [](kit::Renderer& r) { r << "<p>the footer</p>"_html; };
 
+// The frame's card: `body`, then the page script.
 std::string card(std::string_view title, kit::Html body) {
-  const kit::Component children = [body](kit::Renderer& r) { r << body; };
+  const kit::Component children = [body](kit::Renderer& r) { r << body << views::busyScripts(); };
   return render(layouts::CenteredCard(title, children));
 }
 
