@@ -59,14 +59,24 @@ function controlProblems() {
   const isDisabled = (el) => el.matches(':disabled') || el.hasAttribute('disabled') ||
                              el.getAttribute('aria-disabled') === 'true';
   const openPopup = (el) => el.closest('wa-dropdown[open], wa-tooltip, wa-popover[open], wa-popup[active]');
-  const modals = [...document.querySelectorAll('wa-dialog[open], wa-drawer[open]')];
+  // Open modal dialogs, in the document or inside a component (a dialog, a
+  // drawer, the page's navigation drawer on a narrow screen).
+  const modals = [];
+  const findModals = (root) => {
+    for (const n of root.querySelectorAll('*')) {
+      if (n.localName === 'dialog' && n.matches(':modal')) modals.push(n);
+      if (n.shadowRoot) findModals(n.shadowRoot);
+    }
+  };
+  findModals(document);
 
   const out = [];
   const visible = [];
-  for (const el of document.querySelectorAll(kControls)) {
+  const adornments = [...document.querySelectorAll(kAdornments)].filter((el) => el.assignedSlot);
+  for (const el of new Set([...document.querySelectorAll(kControls), ...adornments])) {
     if (!el.checkVisibility({checkOpacity: true, checkVisibilityCSS: true})) continue;
-    // Behind an open dialog or drawer the page is inert; only the top one counts.
-    if (modals.length && !modals.some((m) => within(el, m))) continue;
+    // Behind an open modal dialog the page is inert; only the top one counts.
+    if (modals.length && !within(el, modals[modals.length - 1])) continue;
     // A dropdown's items count while its menu is open.
     if (el.localName === 'wa-dropdown-item' && !el.closest('wa-dropdown')?.open) continue;
     visible.push(el);
@@ -78,37 +88,37 @@ function controlProblems() {
       out.push(`${describe(el)} is never shown: <${host.localName}> has no slot "${el.getAttribute('slot')}"`);
     }
   }
-  for (const el of document.querySelectorAll(kAdornments)) {
-    if (el.assignedSlot && el.checkVisibility({checkOpacity: true, checkVisibilityCSS: true})) visible.push(el);
-  }
 
+  const centre = (el) => {
+    const r = el.getClientRects()[0] || el.getBoundingClientRect();
+    return {r, x: r.left + r.width / 2, y: r.top + r.height / 2};
+  };
+  const reaches = (el, hit) => hit && (within(hit, el) || (el.matches(kAdornments) && within(el, hit)));
   const scroll = [window.scrollX, window.scrollY];
   for (const el of visible) {
-    const rect = el.getClientRects()[0] || el.getBoundingClientRect();
+    const {r: rect} = centre(el);
     if (rect.width < 1 || rect.height < 1) {
       out.push(`${describe(el)} has no box (${Math.round(rect.width)}x${Math.round(rect.height)})`);
       continue;
     }
     if (isDisabled(el)) continue;
-    let r = rect;
-    let x = r.left + r.width / 2;
-    let y = r.top + r.height / 2;
-    if (x < 0 || y < 0 || x >= innerWidth || y >= innerHeight) {
+    let {x, y} = centre(el);
+    let hit = document.elementFromPoint(x, y);
+    if (!reaches(el, hit)) {
+      // Out of view, or scrolled under a sticky header: where a user would scroll it.
       el.scrollIntoView({block: 'center', inline: 'center'});
-      r = el.getClientRects()[0] || el.getBoundingClientRect();
-      x = r.left + r.width / 2;
-      y = r.top + r.height / 2;
+      ({x, y} = centre(el));
+      hit = document.elementFromPoint(x, y);
     }
-    const hit = document.elementFromPoint(x, y);
+    if (reaches(el, hit)) continue;
     if (!hit) {
       out.push(`${describe(el)} lies outside the page, where no pointer reaches (centre ${Math.round(x)},${Math.round(y)})`);
-    } else if (!within(hit, el) && !within(el, hit)) {
+    } else if (!within(el, hit)) {
       if (!openPopup(hit) || openPopup(el)) {
         out.push(`${describe(el)} cannot be clicked: a pointer at its centre lands on ${describe(hit)}`);
       }
-    } else if (!within(hit, el) && !el.matches(kAdornments)) {
-      // The pointer passes through it to what lies beneath (an adornment's
-      // clicks belong to its control, so there that is right).
+    } else {
+      // The pointer passes through it to what lies beneath.
       out.push(`${describe(el)} cannot be clicked: a pointer at its centre passes through to ${describe(hit)}`);
     }
   }
@@ -116,11 +126,27 @@ function controlProblems() {
 
   // Keyboard focus last: focusing can open a tooltip over other controls.
   const before = document.activeElement;
+  // A control's focus may sit on its host or on a part inside its shadow root.
+  const kFocusable = 'button, a[href], input, select, textarea, [tabindex]';
+  const focusTargets = (el) => {
+    const inner = [];
+    const walk = (root) => {
+      for (const n of root.querySelectorAll('*')) {
+        if (n.matches(kFocusable) && n.tabIndex >= 0 && !n.matches(':disabled')) inner.push(n);
+        if (n.shadowRoot) walk(n.shadowRoot);
+      }
+    };
+    if (el.shadowRoot) walk(el.shadowRoot);
+    return [el, ...inner.slice(0, 1)];
+  };
   for (const el of visible) {
     if (isDisabled(el) || el.matches(kAdornments)) continue;
-    el.focus({preventScroll: true, focusVisible: false});
-    const active = deepActive();
-    if (!active || !within(active, el)) out.push(`${describe(el)} cannot take keyboard focus`);
+    const focused = focusTargets(el).some((target) => {
+      target.focus({preventScroll: true, focusVisible: false});
+      const active = deepActive();
+      return active && within(active, el);
+    });
+    if (!focused) out.push(`${describe(el)} cannot take keyboard focus`);
   }
   if (before && before !== document.body && before.focus) before.focus({preventScroll: true});
   else if (document.activeElement && document.activeElement.blur) document.activeElement.blur();
