@@ -102,6 +102,18 @@
 //                                       before it swaps or moves the address
 //
 // Welcome and registration:
+//   wa-alert variant="info" open        wa-callout variant="brand" (the release's
+//                                       informational colour; a callout has no
+//                                       open state, it always shows)
+//   wa-alert variant="warning" open     wa-callout variant="warning"
+//   size="large" (Learn More),          size="l", size="s"
+//   size="small" (footer buttons)
+//   wa-change on the method choice      change
+//   and on the saved-codes checkbox
+//   auth-method and code by hx-include  htmx 4.0.2 sends a Web Awesome element's own
+//                                       name and value; the code field starts as
+//                                       value="" so an empty code goes as "code="
+//                                       rather than "code=null"
 //
 // Sign-in, approval and the step-flow frame:
 //   wa-icon-button name="chevron-down"  wa-button appearance="plain" variant="plain" holding

@@ -1,4 +1,6 @@
-// Enables the choices the capability answer reports and preselects the best.
+// Enables the choices the capability answer reports and preselects the best,
+// unless the visitor already chose; Continue's address then names the choice
+// on screen, so an answer that comes late never contradicts it.
 (function () {
   var data = document.getElementById('caps-data');
   var hasPlatform = !!data && data.getAttribute('data-platform') === 'true';
@@ -10,6 +12,11 @@
   if (hasPlatform && passkey) passkey.removeAttribute('disabled');
   if (hasCrossPlatform && securityKey) securityKey.removeAttribute('disabled');
   if (!group) return;
-  group.value = hasPlatform ? 'passkey' : hasCrossPlatform ? 'security-key' : 'qr-code';
-  if (button) button.removeAttribute('disabled');
+  if (!group.value) {
+    group.value = hasPlatform ? 'passkey' : hasCrossPlatform ? 'security-key' : 'qr-code';
+  }
+  if (!button) return;
+  button.setAttribute('hx-get', '/register/step/2?method=' + encodeURIComponent(group.value));
+  htmx.process(button);
+  button.removeAttribute('disabled');
 })();

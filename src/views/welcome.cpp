@@ -11,7 +11,7 @@ namespace views {
 // the wallet tab.
 kit::Component OutsideSiteButton(std::string_view label, std::string_view address) {
   return [label, address](kit::Renderer& r) {
-    r << R"(<wa-button appearance="plain" size="small" onclick="window.open()"_html
+    r << R"(<wa-button appearance="plain" size="s" onclick="window.open()"_html
       << kit::JSONAttrString{address} << R"~(, '_blank', 'noopener')">)~"_html << label
       << "</wa-button>"_html;
   };
@@ -52,7 +52,7 @@ kit::Component WelcomeStep1() {
                      "Wallet runs entirely in your browser - fast, secure, and always available")
       << FeatureItem("user-shield", "privacy", "You Own Your Data",
                      "Self-sovereign identity means your keys never leave your device")
-      << R"(</div><wa-button variant="brand" size="large" style="width: 100%;" hx-get="/welcome/step/2" hx-target="#step-content" hx-swap="innerHTML transition:true" hx-indicator="#htmx-indicator" hx-on:htmx:after:swap="const area = this.closest('.step-content'); if (area) area.scrollTo(0, 0);">Learn More<wa-icon slot="end" name="arrow-right"></wa-icon></wa-button></div>)"_html;
+      << R"(</div><wa-button variant="brand" size="l" style="width: 100%;" hx-get="/welcome/step/2" hx-target="#step-content" hx-swap="innerHTML transition:true" hx-indicator="#htmx-indicator" hx-on:htmx:after:swap="const area = this.closest('.step-content'); if (area) area.scrollTo(0, 0);">Learn More<wa-icon slot="end" name="arrow-right"></wa-icon></wa-button></div>)"_html;
   };
 }
 

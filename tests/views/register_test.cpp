@@ -198,7 +198,7 @@ TEST(RegisterStep2, CeremonyStepsHaveTheirFormsAndButtons) {
       R"~(<wa-input name="display-name" type="text" label="Display Name" placeholder="Your name (optional)">)~"));
   EXPECT_TRUE(contains(
       passkey,
-      R"(<wa-alert variant="info" open><wa-icon slot="icon" name="fingerprint"></wa-icon> <strong>Next: Verify your identity</strong><br>Your device will ask for your face, fingerprint, or PIN.</wa-alert>)"));
+      R"(<wa-callout variant="brand"><wa-icon slot="icon" name="fingerprint"></wa-icon> <strong>Next: Verify your identity</strong><br>Your device will ask for your face, fingerprint, or PIN.</wa-callout>)"));
   EXPECT_TRUE(contains(
       passkey,
       back +
@@ -231,7 +231,7 @@ TEST(RegisterStep2QRCode, LinkCodeFieldAndVerify) {
                         shortLink + R"("></wa-copy-button></wa-input>)"));
   EXPECT_TRUE(contains(
       got,
-      R"(<wa-input type="text" placeholder="000000" maxlength="6" id="verification-code" name="code" class="verification-code-input"></wa-input>)"));
+      R"(<wa-input type="text" value="" placeholder="000000" maxlength="6" id="verification-code" name="code" class="verification-code-input"></wa-input>)"));
   EXPECT_TRUE(contains(
       got, R"(<wa-button variant="brand" id="btn-verify-code" hx-post="/register/verify-code" )" +
                std::string(kMove) + R"( hx-include="#verification-code">Verify</wa-button>)"));
@@ -254,7 +254,7 @@ TEST(RegisterStep3, SampleCodesWithCopyButtonsAndLockedFinish) {
 TEST(RegisterFooter, SignInLinkWithoutStyles) {
   EXPECT_EQ(
       render(views::RegisterFooter()),
-      R"(<div class="wa-cluster wa-justify-content-center wa-gap-m"><span class="wa-caption-s" style="color: var(--wa-color-neutral-500);">Already have an account?</span> <wa-button appearance="plain" size="small" onclick="window.location.href = '/login'">Sign In</wa-button></div>)");
+      R"(<div class="wa-cluster wa-justify-content-center wa-gap-m"><span class="wa-caption-s" style="color: var(--wa-color-neutral-500);">Already have an account?</span> <wa-button appearance="plain" size="s" onclick="window.location.href = '/login'">Sign In</wa-button></div>)");
 }
 
 TEST(RegisterPage, WholeDocumentWithEachFrameIdOnce) {
@@ -306,11 +306,6 @@ TEST(RegisterScripts, StepScriptsAreSelfContainedClosures) {
     EXPECT_TRUE(contains(s, "(function () {")) << s.substr(0, 60);
     EXPECT_TRUE(s.ends_with("})();\n")) << s.substr(0, 60);
     EXPECT_FALSE(contains(s, "</script")) << s.substr(0, 60);
-  }
-  // Both change events of the kit generations.
-  for (kit::Html js : {views::assets::register_step1_js, views::assets::register_step3_js}) {
-    EXPECT_TRUE(contains(js.view(), "addEventListener('wa-change'"));
-    EXPECT_TRUE(contains(js.view(), "addEventListener('change'"));
   }
   EXPECT_TRUE(contains(views::assets::register_step1_js.view(), "encodeURIComponent(value)"));
 }

@@ -86,7 +86,7 @@ TEST(WelcomeStep1, HeroFeaturesAndLearnMore) {
   EXPECT_TRUE(contains(got, R"(<div class="wa-stack wa-gap-s">)" + features + "</div>"));
   EXPECT_TRUE(contains(
       got,
-      R"(<wa-button variant="brand" size="large" style="width: 100%;" hx-get="/welcome/step/2" )" +
+      R"(<wa-button variant="brand" size="l" style="width: 100%;" hx-get="/welcome/step/2" )" +
           std::string(kMove) +
           R"( hx-on:htmx:after:swap="const area = this.closest('.step-content'); if (area) area.scrollTo(0, 0);">Learn More<wa-icon slot="end" name="arrow-right"></wa-icon></wa-button>)"));
 }
@@ -136,11 +136,11 @@ TEST(WelcomeStep3, CardsArePlainLinksAndButtonsMove) {
 TEST(OutsideSiteButton, OpensWithoutOpenerAndKeepsTheAddressAString) {
   EXPECT_EQ(
       render(views::OutsideSiteButton("Docs", "https://docs.example.org/a?b=1&c=2")),
-      R"~(<wa-button appearance="plain" size="small" onclick="window.open(&#34;https://docs.example.org/a?b=1\u0026c=2&#34;, '_blank', 'noopener')">Docs</wa-button>)~");
+      R"~(<wa-button appearance="plain" size="s" onclick="window.open(&#34;https://docs.example.org/a?b=1\u0026c=2&#34;, '_blank', 'noopener')">Docs</wa-button>)~");
   // A hostile setting stays one JS string inside one attribute.
   EXPECT_EQ(
       render(views::OutsideSiteButton("<b>", R"(x");alert(1);//" onmouseover="y</script>)")),
-      R"~(<wa-button appearance="plain" size="small" onclick="window.open(&#34;x\&#34;);alert(1);//\&#34; onmouseover=\&#34;y\u003c/script\u003e&#34;, '_blank', 'noopener')">&lt;b&gt;</wa-button>)~");
+      R"~(<wa-button appearance="plain" size="s" onclick="window.open(&#34;x\&#34;);alert(1);//\&#34; onmouseover=\&#34;y\u003c/script\u003e&#34;, '_blank', 'noopener')">&lt;b&gt;</wa-button>)~");
 }
 
 TEST(WelcomeFooter, StylesStatusAndOutsideLinks) {
