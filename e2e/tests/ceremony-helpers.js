@@ -6,6 +6,7 @@
 //   const h = require('./ceremony-helpers');
 //   const alerts = h.recordDialogs(page);            // accepts every alert, keeps its text
 //   const seen = h.recordServerRequests(page, server); // [{method, path, hx}] to the server
+//   h.recordServerRequests(page, server, {body: true}) // the same with the request body (or null)
 //   const gate = await h.holdBack(page, '**/welcome/step/2');  // answer waits for gate.release()
 //   const base = await h.serveFromLoopbackAddress(context, server); // 'http://127.0.0.1:<port>'
 //   const logs = h.recordConsole(page, 'log');       // console lines of one type, as text
@@ -18,6 +19,9 @@
 //   await h.pressAround(page, box, keys)             // a click at the box, then key presses
 //   for (const [name, viewport] of h.viewports) ...   // the two screens every step is seen on
 //   await h.scrollsSideways(page)                    // the page is wider than the view
+//   await h.opacity(locator)                         // its computed opacity, as text
+//   await h.oneLine(locator)                         // true when all its elements share a line
+//   await h.overflowsCard(page)                      // elements of the card that stick out of it
 
 // Accepts every dialog the page opens and keeps its message.
 function recordDialogs(page) {
@@ -29,14 +33,17 @@ function recordDialogs(page) {
   return messages;
 }
 
-// Every request the page sends to the test server, in order.
-function recordServerRequests(page, server) {
+// Every request the page sends to the test server, in order; with {body: true}
+// each record also holds the request body (null when there is none).
+function recordServerRequests(page, server, {body = false} = {}) {
   const seen = [];
   page.on('request', (request) => {
     const url = new URL(request.url());
     if (url.origin !== server.origin) return;
-    seen.push({method: request.method(), path: url.pathname + url.search,
-               hx: request.headers()['hx-request'] || null});
+    const record = {method: request.method(), path: url.pathname + url.search,
+                    hx: request.headers()['hx-request'] || null};
+    if (body) record.body = request.postData();
+    seen.push(record);
   });
   return seen;
 }
@@ -144,11 +151,49 @@ function scrollsSideways(page) {
   return page.evaluate(() => document.documentElement.scrollWidth > window.innerWidth);
 }
 
+// The computed opacity of the first element of `locator`.
+function opacity(locator) {
+  return locator.first().evaluate((el) => getComputedStyle(el).opacity);
+}
+
+// True when every element of `locator` shares a line with every other: their
+// vertical extents all overlap.
+async function oneLine(locator) {
+  const boxes = await locator.evaluateAll((els) => els.map((el) => {
+    const r = el.getBoundingClientRect();
+    return {top: r.top, bottom: r.bottom};
+  }));
+  if (boxes.length < 2) throw new Error(`oneLine needs two elements, got ${boxes.length}`);
+  const top = Math.max(...boxes.map((b) => b.top));
+  const bottom = Math.min(...boxes.map((b) => b.bottom));
+  return top < bottom;
+}
+
+// The visible elements inside the page's card whose box reaches past the
+// card's sides, as short descriptions.
+function overflowsCard(page) {
+  return page.locator('wa-card').first().evaluate((card) => {
+    const c = card.getBoundingClientRect();
+    const out = [];
+    for (const el of card.querySelectorAll('*')) {
+      const r = el.getBoundingClientRect();
+      if (r.width === 0 || r.height === 0) continue;
+      if (r.left < c.left - 1 || r.right > c.right + 1) {
+        out.push(`${el.tagName.toLowerCase()}${el.id ? '#' + el.id : ''} ${Math.round(r.left)}..${Math.round(r.right)}`);
+      }
+    }
+    return out;
+  });
+}
+
 module.exports = {
   contentState,
   pressAround,
   viewports,
   scrollsSideways,
+  opacity,
+  oneLine,
+  overflowsCard,
   allowSkippedPageTransition,
   recordDialogs,
   recordServerRequests,

@@ -59,45 +59,81 @@ test.describe('registration step 1', () => {
     await harness.screenshot('ready');
   });
 
-  test('without a platform authenticator the hardware key is preselected', async ({page, harness}) => {
-    await rewriteCapabilities(page, (body) => body.replace('data-platform="true"', 'data-platform="false"'));
-    await harness.open('/register');
-    await expect.poll(() => choiceState(page))
-        .toEqual({value: 'security-key', passkey: true, key: false, qr: false, continue: false});
-    // The server's rows still say supported: only the script's data changed.
-    await expect(page.locator('#capabilities .capability-item.supported')).toHaveCount(3);
-  });
-
-  test('with no authenticator at all "Use Another Device" is preselected', async ({page, harness}) => {
-    await rewriteCapabilities(page, (body) => body.replace('data-platform="true"', 'data-platform="false"')
-        .replace('data-cross-platform="true"', 'data-cross-platform="false"'));
-    await harness.open('/register');
-    await expect.poll(() => choiceState(page))
-        .toEqual({value: 'qr-code', passkey: true, key: true, qr: false, continue: false});
-  });
-
-  const choices = [
-    // [radio to click or null, request Continue sends, id of the step's button, heading]
-    [null, '/register/step/2', '#btn-register-passkey', 'Set Up Face or Fingerprint'],
-    ['#radio-security-key', '/register/step/2?method=security-key', '#btn-register-security-key',
-     'Set Up Hardware Key'],
-    ['#radio-qr', '/register/step/2?method=qr-code', '#btn-verify-code', 'Use Your Phone'],
+  const preselections = [
+    // [platform, cross-platform in the answer's data, preselected value, step Continue loads]
+    [false, true, 'security-key', 'Set Up Hardware Key'],
+    [false, false, 'qr-code', 'Use Your Phone'],
   ];
-  for (const [radio, request, button, heading] of choices) {
-    test(`Continue after ${radio || 'no choice'} requests ${request}`, async ({page, harness, server}) => {
+  for (const [platform, crossPlatform, value, heading] of preselections) {
+    const disabled = {passkey: !platform, key: !crossPlatform};
+    test(`with platform ${platform} and cross-platform ${crossPlatform} "${value}" is preselected and Continue follows it`, async ({page, harness, server}) => {
+      await rewriteCapabilities(page, (body) => body.replace(
+          'data-platform="true" data-cross-platform="true"',
+          `data-platform="${platform}" data-cross-platform="${crossPlatform}"`));
+      await harness.open('/register');
+      await expect.poll(() => choiceState(page))
+          .toEqual({value, ...disabled, qr: false, continue: false});
+      await expect(page.locator(`wa-radio[value="${value}"]`)).toHaveJSProperty('checked', true);
+      // The server's rows still say supported: only the script's data changed.
+      await expect(page.locator('#capabilities .capability-item.supported')).toHaveCount(3);
+      const seen = h.recordServerRequests(page, server);
+      await page.locator('#btn-continue').click();
+      await expect(page.locator(kHeading)).toHaveText(heading);
+      expect(seen.map((r) => r.path))
+          .toEqual([`/register/step/2?method=${value}&auth-method=${value}`]);
+    });
+  }
+
+  test('a capability answer after the visitor chose "Use Another Device" keeps that choice', async ({page, harness, server}) => {
+    const gate = await h.holdBack(page, '**/register/capabilities');
+    await harness.open('/register');
+    await gate.requested;
+    await page.locator('#radio-qr').click();
+    await expect(page.locator('#btn-continue')).not.toHaveAttribute('disabled');
+    gate.release();
+    await expect(page.locator('#capabilities .capability-item.supported')).toHaveCount(3);
+    await expect.poll(() => choiceState(page))
+        .toEqual({value: 'qr-code', passkey: false, key: false, qr: false, continue: false});
+    await expect(page.locator('#radio-qr')).toHaveJSProperty('checked', true);
+    await expect(page.locator('#radio-passkey')).toHaveJSProperty('checked', false);
+    await harness.screenshot('late-answer');
+
+    const seen = h.recordServerRequests(page, server);
+    await page.locator('#btn-continue').click();
+    await expect(page.locator(kHeading)).toHaveText('Use Your Phone');
+    expect(seen.map((r) => r.path)).toEqual(['/register/step/2?method=qr-code&auth-method=qr-code']);
+  });
+
+  // Chooses by pointer (a radio's id) or by keyboard (keys pressed with the preselected
+  // radio focused); null leaves the preselection.
+  const choices = [
+    // [how, value Continue names, id of the step's button, heading]
+    [null, 'passkey', '#btn-register-passkey', 'Set Up Face or Fingerprint'],
+    ['#radio-security-key', 'security-key', '#btn-register-security-key', 'Set Up Hardware Key'],
+    ['#radio-qr', 'qr-code', '#btn-verify-code', 'Use Your Phone'],
+    [['ArrowDown'], 'security-key', '#btn-register-security-key', 'Set Up Hardware Key'],
+    [['ArrowDown', 'ArrowDown'], 'qr-code', '#btn-verify-code', 'Use Your Phone'],
+  ];
+  for (const [how, value, button, heading] of choices) {
+    const name = how === null ? 'no choice' : Array.isArray(how) ? how.join(' ') : how;
+    test(`Continue after ${name} sends method and auth-method ${value}`, async ({page, harness, server}) => {
       await harness.open('/register');
       await expect.poll(() => choiceState(page)).toMatchObject({continue: false});
       await harness.mark();
-      if (radio) {
-        await page.locator(radio).click();
-        await expect(page.locator('#btn-continue')).toHaveAttribute('hx-get', request);
+      if (typeof how === 'string') {
+        await page.locator(how).click();
+      } else if (how) {
+        await page.locator('#radio-passkey').click();
+        for (const key of how) await page.keyboard.press(key);
       }
-      const seen = h.recordServerRequests(page, server);
+      await expect(page.locator(`wa-radio[value="${value}"]`)).toHaveJSProperty('checked', true);
+      const request = `/register/step/2?method=${value}&auth-method=${value}`;
+      const seen = h.recordServerRequests(page, server, {body: true});
       await page.locator('#btn-continue').click();
       await expect(page.locator(kHeading)).toHaveText(heading);
       await expect(page.locator(button)).toBeVisible();
       expect(seen.filter((r) => r.path.startsWith('/register/step/')))
-          .toEqual([{method: 'GET', path: request, hx: 'true'}]);
+          .toEqual([{method: 'GET', path: request, hx: 'true', body: null}]);
       await expect.poll(() => h.stepperState(page)).toEqual(h.stepperAt(2));
       expect(await harness.isMarked()).toBe(true);
       expect(new URL(page.url()).pathname).toBe('/register');
@@ -119,10 +155,10 @@ test.describe('registration by QR code and completion', () => {
     await harness.open('/register/step/2?method=qr-code');
     await harness.mark();
     await expect(page.locator('wa-qr-code')).toHaveAttribute('value', /^https:\/\/[^/]+\/register\?token=pqd406mtn815$/);
-    const seen = h.recordServerRequests(page, server);
+    const seen = h.recordServerRequests(page, server, {body: true});
     await page.locator('#btn-verify-code').click();
     await expect(page.locator(kHeading)).toHaveText("You're All Set");
-    expect(seen).toEqual([{method: 'POST', path: '/register/verify-code', hx: 'true'}]);
+    expect(seen).toEqual([{method: 'POST', path: '/register/verify-code', hx: 'true', body: 'code='}]);
     await expect.poll(() => h.stepperState(page)).toEqual(h.stepperAt(3));
     await expect(page.locator('#stepper-container .stepper-item.active .stepper-label')).toHaveText('Complete');
     await expect(page.locator('footer[slot="footer"]')).toContainText('Already have an account?');
@@ -135,7 +171,9 @@ test.describe('registration by QR code and completion', () => {
     await expect(finish).not.toHaveAttribute('disabled');
     await box.click();
     await expect(finish).toHaveAttribute('disabled', '');
-    await box.click();
+    // The keyboard ticks it too.
+    await page.keyboard.press('Space');
+    await expect(box).toHaveJSProperty('checked', true);
     await expect(finish).not.toHaveAttribute('disabled');
     await harness.screenshot('complete');
 
@@ -145,15 +183,40 @@ test.describe('registration by QR code and completion', () => {
     expect(await harness.isMarked()).toBe(false);
   });
 
-  test('a typed code completes the flow the same way', async ({page, harness, server}) => {
+  test('a typed code travels as the form value code', async ({page, harness, server}) => {
     await harness.open('/register/step/2?method=qr-code');
-    await page.locator('#verification-code input').fill('123456');
-    const seen = h.recordServerRequests(page, server);
+    await page.locator('#verification-code input').click();
+    await page.keyboard.type('123456');
+    const seen = h.recordServerRequests(page, server, {body: true});
     await page.locator('#btn-verify-code').click();
     await expect(page.locator(kHeading)).toHaveText("You're All Set");
-    // htmx 4 includes only native fields, so the kit's input adds nothing to
-    // the request; the server reads no value either way.
-    expect(seen).toEqual([{method: 'POST', path: '/register/verify-code', hx: 'true'}]);
+    expect(seen).toEqual([{method: 'POST', path: '/register/verify-code', hx: 'true', body: 'code=123456'}]);
+  });
+
+  test('while Verify is answering the step is dimmed and takes no second action', async ({page, harness, server}) => {
+    await harness.open('/register/step/2?method=qr-code');
+    await page.locator('#verification-code input').fill('424242');
+    const seen = h.recordServerRequests(page, server, {body: true});
+    const gate = await h.holdBack(page, '**/register/verify-code');
+    const area = page.locator('#step-content');
+    await page.locator('#btn-verify-code').click();
+    await gate.requested;
+    await expect(page.locator('#htmx-indicator')).toBeVisible();
+    await expect.poll(() => h.opacity(area)).toBe('0.5');
+    await harness.screenshot('verifying');
+
+    // Back and Verify again, by pointer and by keyboard.
+    for (const target of ['#step-content wa-button[hx-get="/register/step/1"]', '#btn-verify-code']) {
+      const button = page.locator(target);
+      const box = await button.boundingBox();
+      await page.mouse.click(box.x + box.width / 2, box.y + box.height / 2);
+      await button.press('Enter');
+    }
+    gate.release();
+    await expect(page.locator(kHeading)).toHaveText("You're All Set");
+    await h.settleRequests(page);
+    expect(await h.opacity(area)).toBe('1');
+    expect(seen).toEqual([{method: 'POST', path: '/register/verify-code', hx: 'true', body: 'code=424242'}]);
   });
 
   test('the footer Sign In loads the sign-in page', async ({page, harness}) => {
@@ -259,18 +322,6 @@ test.describe('passkey ceremony', () => {
     expect(handles).toEqual([a.userId, b.userId].map((id) => id.toString('base64')).sort());
   });
 
-  test('an empty username gives its alert and no ceremony', async ({page, harness, server, webauthn}) => {
-    await harness.open(kPasskeyStep);
-    await webauthn.addAuthenticator({transport: 'internal'});
-    const alerts = h.recordDialogs(page);
-    const seen = h.recordServerRequests(page, server);
-    await page.locator('#btn-register-passkey').click();
-    await expect.poll(() => alerts).toEqual(['Please enter a username']);
-    expect(webauthn.calls('create')).toHaveLength(0);
-    expect(seen).toEqual([]);
-    await expect(page.locator('#btn-register-passkey')).toBeVisible();
-  });
-
   test('refused user verification reports the failure, and the next good click succeeds', async ({page, harness, server, webauthn}) => {
     await harness.open(kPasskeyStep);
     await harness.mark();
@@ -330,15 +381,27 @@ test.describe('security-key ceremony', () => {
     expect(await harness.isMarked()).toBe(true);
     expect(await auth.getCredentials()).toHaveLength(1);
   });
+});
 
-  test('an empty username gives its alert and no ceremony', async ({page, harness, webauthn}) => {
-    await harness.open(kKeyStep);
-    await webauthn.addAuthenticator({transport: 'usb'});
-    const alerts = h.recordDialogs(page);
-    await page.locator('#btn-register-security-key').click();
-    await expect.poll(() => alerts).toEqual(['Please enter a username']);
-    expect(webauthn.calls('create')).toHaveLength(0);
-  });
+test.describe('an empty username', () => {
+  const cases = [
+    // [ceremony, step, Continue, authenticator transport]
+    ['passkey', kPasskeyStep, '#btn-register-passkey', 'internal'],
+    ['security key', kKeyStep, '#btn-register-security-key', 'usb'],
+  ];
+  for (const [name, path, button, transport] of cases) {
+    test(`stops the ${name} ceremony with its alert`, async ({page, harness, server, webauthn}) => {
+      await harness.open(path);
+      await webauthn.addAuthenticator({transport});
+      const alerts = h.recordDialogs(page);
+      const seen = h.recordServerRequests(page, server);
+      await page.locator(button).click();
+      await expect.poll(() => alerts).toEqual(['Please enter a username']);
+      expect(webauthn.calls('create')).toHaveLength(0);
+      expect(seen).toEqual([]);
+      await expect(page.locator(button)).toBeVisible();
+    });
+  }
 });
 
 test.describe('ceremonies served from an IP address', () => {
@@ -369,5 +432,41 @@ test.describe('ceremonies served from an IP address', () => {
       expect(bytes(first.options.publicKey.challenge)
           .equals(bytes(second.options.publicKey.challenge))).toBe(false);
     });
+  }
+});
+
+test.describe('registration layout', () => {
+  const steps = [
+    // [label, address]
+    ['detect', '/register'],
+    ['passkey', kPasskeyStep],
+    ['security-key', kKeyStep],
+    ['qr-code', '/register/step/2?method=qr-code'],
+    ['complete', '/register/step/3'],
+  ];
+  for (const [width, height] of [[1400, 1000], [390, 844]]) {
+    for (const [label, path] of steps) {
+      test(`${label} lays out at ${width}x${height}`, async ({page, harness}) => {
+        await page.setViewportSize({width, height});
+        await harness.open(path);
+        if (label === 'detect') await expect.poll(() => choiceState(page)).toMatchObject({continue: false});
+        expect(await h.oneLine(page.locator('#stepper-container .stepper-item'))).toBe(true);
+        expect(await h.oneLine(page.locator('footer[slot="footer"] .wa-cluster > *'))).toBe(true);
+        expect(await h.overflowsCard(page)).toEqual([]);
+        // Callouts are the release's own element, with their icon beside the text.
+        for (const callout of await page.locator('#step-content wa-callout').all()) {
+          await expect(callout).toBeVisible();
+          const icon = await callout.locator('wa-icon[slot="icon"]').boundingBox();
+          const text = await callout.locator('strong').boundingBox();
+          expect(icon.x + icon.width).toBeLessThan(text.x);
+        }
+        // A divider spans its column, also in a centred one.
+        for (const divider of await page.locator('#step-content wa-divider').all()) {
+          const column = await divider.locator('xpath=..').boundingBox();
+          expect((await divider.boundingBox()).width).toBeCloseTo(column.width, 0);
+        }
+        await harness.screenshot(`${label}-${width}`);
+      });
+    }
   }
 });

@@ -51,21 +51,35 @@ test.describe('welcome flow', () => {
     await harness.screenshot('back-at-step-1');
   });
 
-  test('a held-back answer shows the spinner until it lands', async ({page, harness}) => {
-    await harness.open('/welcome');
-    const gate = await h.holdBack(page, '**/welcome/step/2');
+  test('while an answer is on its way the spinner shows and the step takes no second move', async ({page, harness, server}) => {
+    await harness.open('/welcome/step/2');
+    const seen = h.recordServerRequests(page, server);
+    const gate = await h.holdBack(page, '**/welcome/step/3');
     const spinner = page.locator('#htmx-indicator');
+    const area = page.locator('#step-content');
     await expect(spinner).toBeHidden();
+    expect(await h.opacity(area)).toBe('1');
 
-    await page.locator(kStep(2)).click();
+    await page.locator(kStep(3)).click();
     await gate.requested;
     await expect(spinner).toBeVisible();
     await expect(page.locator('#htmx-indicator wa-spinner')).toBeVisible();
+    await expect.poll(() => h.opacity(area)).toBe('0.5');
     await harness.screenshot('waiting');
 
+    // Back, by pointer and by keyboard, while Get Started is still answering.
+    const back = page.locator(kStep(1));
+    const box = await back.boundingBox();
+    await page.mouse.click(box.x + box.width / 2, box.y + box.height / 2);
+    await back.press('Enter');
+
     gate.release();
-    await expect(page.locator(kHeading)).toHaveText('How Ovel Works');
+    await expect(page.locator(kHeading)).toHaveText('Ready to Begin?');
     await expect(spinner).toBeHidden();
+    await h.settleRequests(page);
+    expect(await h.opacity(area)).toBe('1');
+    expect(seen.map((r) => `${r.method} ${r.path}`)).toEqual(['GET /welcome/step/3']);
+    await expect.poll(() => h.stepperState(page)).toEqual(h.stepperAt(3));
   });
 
   test('Scan QR Code takes the catch-all answer without an error', async ({page, harness}) => {
@@ -126,12 +140,23 @@ test.describe('welcome flow', () => {
     });
   }
 
-  test('the page looks right on a narrow screen', async ({page, harness}) => {
-    await page.setViewportSize({width: 360, height: 720});
-    await harness.open('/');
-    // Below 480px the stepper shows only its circles.
-    await expect(page.locator('#stepper-container .stepper-label').first()).toBeHidden();
-    await expect(page.locator('.stepper-item.active .stepper-number')).toHaveText('1');
-    await harness.screenshot('narrow');
-  });
+  for (const [width, height] of [[1400, 1000], [390, 844]]) {
+    for (const step of [1, 2, 3]) {
+      test(`step ${step} lays out at ${width}x${height}`, async ({page, harness}) => {
+        await page.setViewportSize({width, height});
+        await harness.open(`/welcome/step/${step}`);
+        // Below 480px the stepper shows only its circles, on one line either way.
+        const labels = page.locator('#stepper-container .stepper-label');
+        if (width < 480) await expect(labels.first()).toBeHidden();
+        else await expect(labels).toHaveText(['Welcome', 'Learn', 'Get Started']);
+        expect(await h.oneLine(page.locator('#stepper-container .stepper-item'))).toBe(true);
+        await expect(page.locator('.stepper-item.active .stepper-number')).toHaveText(String(step));
+        // The footer's two outside links stand on one line beside their separator.
+        expect(await h.oneLine(page.locator('.network-status + .wa-cluster > *'))).toBe(true);
+        // Nothing sticks out of the card.
+        expect(await h.overflowsCard(page)).toEqual([]);
+        await harness.screenshot(`step-${step}-${width}`);
+      });
+    }
+  }
 });
