@@ -17,9 +17,11 @@ constexpr std::string_view kBackupCode = "rk_sec_e2g5i8k1m4o7q0s3u6w9";
 // A read-only field with a copy button holding the same value.
 kit::Component copyField(std::string_view label, std::string_view value) {
   return [label, value](kit::Renderer& r) {
-    r << R"(<wa-input label=")"_html << label << R"(" value=")"_html << value
-      << R"(" disabled><wa-copy-button slot="end" value=")"_html << value
-      << R"("></wa-copy-button></wa-input>)"_html;
+    // clang-format off
+    r << R"(<wa-input label=")"_html << label << R"(" value=")"_html << value << R"(" disabled>
+              <wa-copy-button slot="end" value=")"_html << value << R"("></wa-copy-button>
+            </wa-input>)"_html;
+    // clang-format on
   };
 }
 
@@ -38,9 +40,11 @@ kit::Component CapabilityItem(std::string_view id, std::string_view /*icon*/,
     if (loading) {
       r << R"(<wa-spinner style="--size: 1.5rem;"></wa-spinner>)"_html;
     } else if (supported) {
-      r << R"(<wa-icon name="circle-check" style="color: var(--wa-color-success); font-size: 1.5rem;"></wa-icon>)"_html;
+      r << R"(<wa-icon name="circle-check" )"
+           R"(style="color: var(--wa-color-success); font-size: 1.5rem;"></wa-icon>)"_html;
     } else {
-      r << R"(<wa-icon name="circle-xmark" style="color: var(--wa-color-danger); font-size: 1.5rem;"></wa-icon>)"_html;
+      r << R"(<wa-icon name="circle-xmark" )"
+           R"(style="color: var(--wa-color-danger); font-size: 1.5rem;"></wa-icon>)"_html;
     }
     r << " <span>"_html << label << "</span></div>"_html;
   };
@@ -87,49 +91,179 @@ kit::Component securityKeyRegistrationScript() {
 
 kit::Component RegisterStep1() {
   return [](kit::Renderer& r) {
+    // clang-format off
     r << registerStyles()
-      << R"(<div class="wa-stack wa-gap-l"><div class="wa-stack wa-gap-xs" style="text-align: center;"><h2 class="wa-heading-l">Create Your Account</h2><p class="wa-caption-m" style="color: var(--wa-color-neutral-600);">Setting up secure sign-in...</p></div><div id="capabilities" class="capability-list" hx-get="/register/capabilities" hx-trigger="load delay:500ms" hx-swap="innerHTML">)"_html
-      << capabilityRows(false, false, false, true)
-      << R"(</div><wa-divider></wa-divider> <wa-radio-group label="How do you want to sign in?" orientation="vertical" name="auth-method" id="auth-method-group"><wa-radio appearance="button" value="passkey" id="radio-passkey" disabled>Use Face or Fingerprint (Recommended)</wa-radio> <wa-radio appearance="button" value="security-key" id="radio-security-key" disabled>Use a Hardware Key</wa-radio> <wa-radio appearance="button" value="qr-code" id="radio-qr">Use Another Device</wa-radio></wa-radio-group><div class="wa-cluster wa-justify-content-end wa-gap-s"><wa-button id="btn-continue" variant="brand" disabled hx-get="/register/step/2" hx-target="#step-content" hx-swap="innerHTML transition:true" hx-indicator="#htmx-indicator" hx-include="#auth-method-group">Continue<wa-icon slot="end" variant="regular" name="arrow-right"></wa-icon></wa-button></div></div>)"_html
+      << R"(<div class="wa-stack wa-gap-l">
+              <div class="wa-stack wa-gap-xs" style="text-align: center;">
+                <h2 class="wa-heading-l">Create Your Account</h2>
+                <p class="wa-caption-m" style="color: var(--wa-color-neutral-600);">Setting up secure sign-in...</p>
+              </div>
+              <div id="capabilities" class="capability-list" hx-get="/register/capabilities" )"
+                R"(hx-trigger="load delay:500ms" hx-swap="innerHTML">)"_html
+      <<        capabilityRows(false, false, false, true)
+      << R"(
+              </div>
+              <wa-divider></wa-divider> )"
+              R"(<wa-radio-group label="How do you want to sign in?" orientation="vertical" )"
+                R"(name="auth-method" id="auth-method-group">
+                <wa-radio appearance="button" value="passkey" id="radio-passkey" disabled>)"
+                  R"(Use Face or Fingerprint (Recommended)</wa-radio> )"
+                R"(<wa-radio appearance="button" value="security-key" id="radio-security-key" disabled>)"
+                  R"(Use a Hardware Key</wa-radio> )"
+                R"(<wa-radio appearance="button" value="qr-code" id="radio-qr">Use Another Device</wa-radio>
+              </wa-radio-group>
+              <div class="wa-cluster wa-justify-content-end wa-gap-s">
+                <wa-button id="btn-continue" variant="brand" disabled hx-get="/register/step/2" )"
+                  R"(hx-target="#step-content" hx-swap="innerHTML transition:true" )"
+                  R"(hx-indicator="#htmx-indicator" hx-include="#auth-method-group">
+                  Continue<wa-icon slot="end" variant="regular" name="arrow-right"></wa-icon>
+                </wa-button>
+              </div>
+            </div>)"_html
       << registerStep1Scripts();
+    // clang-format on
   };
 }
 
 kit::Component RegisterStep2Passkey() {
   return [](kit::Renderer& r) {
+    // clang-format off
     r << registerStyles()
-      << R"~(<div class="wa-stack wa-gap-l"><div class="wa-stack wa-gap-xs" style="text-align: center;"><h2 class="wa-heading-l">Set Up Face or Fingerprint</h2><p class="wa-caption-m" style="color: var(--wa-color-neutral-600);">Sign in securely using your face or fingerprint.</p></div><form id="passkey-form" class="wa-stack wa-gap-m"><wa-input name="username" type="text" label="Username" placeholder="Choose a username" required><wa-icon slot="end" variant="regular" name="user"></wa-icon></wa-input> <wa-input name="display-name" type="text" label="Display Name" placeholder="Your name (optional)"><wa-icon slot="end" variant="regular" name="id-card"></wa-icon></wa-input></form><wa-callout variant="brand"><wa-icon slot="icon" name="fingerprint"></wa-icon> <strong>Next: Verify your identity</strong><br>Your device will ask for your face, fingerprint, or PIN.</wa-callout><div class="wa-cluster wa-justify-content-end wa-gap-s"><wa-button appearance="outlined" variant="neutral" hx-get="/register/step/1" hx-target="#step-content" hx-swap="innerHTML transition:true" hx-indicator="#htmx-indicator">Back</wa-button> <wa-button variant="brand" id="btn-register-passkey">Continue<wa-icon slot="end" variant="regular" name="fingerprint"></wa-icon></wa-button></div></div>)~"_html
+      << R"~(<div class="wa-stack wa-gap-l">
+               <div class="wa-stack wa-gap-xs" style="text-align: center;">
+                 <h2 class="wa-heading-l">Set Up Face or Fingerprint</h2>
+                 <p class="wa-caption-m" style="color: var(--wa-color-neutral-600);">)~"
+                   R"~(Sign in securely using your face or fingerprint.)~"
+                 R"~(</p>
+               </div>
+               <form id="passkey-form" class="wa-stack wa-gap-m">
+                 <wa-input name="username" type="text" label="Username" placeholder="Choose a username" required>
+                   <wa-icon slot="end" variant="regular" name="user"></wa-icon>
+                 </wa-input> )~"
+                 R"~(<wa-input name="display-name" type="text" label="Display Name" )~"
+                   R"~(placeholder="Your name (optional)">
+                   <wa-icon slot="end" variant="regular" name="id-card"></wa-icon>
+                 </wa-input>
+               </form>
+               <wa-callout variant="brand">
+                 <wa-icon slot="icon" name="fingerprint"></wa-icon> <strong>Next: Verify your identity</strong><br>)~"
+                 R"~(Your device will ask for your face, fingerprint, or PIN.
+               </wa-callout>
+               <div class="wa-cluster wa-justify-content-end wa-gap-s">
+                 <wa-button appearance="outlined" variant="neutral" hx-get="/register/step/1" )~"
+                   R"~(hx-target="#step-content" hx-swap="innerHTML transition:true" )~"
+                   R"~(hx-indicator="#htmx-indicator">Back</wa-button> )~"
+                 R"~(<wa-button variant="brand" id="btn-register-passkey">
+                   Continue<wa-icon slot="end" variant="regular" name="fingerprint"></wa-icon>
+                 </wa-button>
+               </div>
+             </div>)~"_html
       << passkeyRegistrationScript();
+    // clang-format on
   };
 }
 
 kit::Component RegisterStep2SecurityKey() {
   return [](kit::Renderer& r) {
+    // clang-format off
     r << registerStyles()
-      << R"(<div class="wa-stack wa-gap-l"><div class="wa-stack wa-gap-xs" style="text-align: center;"><h2 class="wa-heading-l">Set Up Hardware Key</h2><p class="wa-caption-m" style="color: var(--wa-color-neutral-600);">Use a physical security key like YubiKey to sign in.</p></div><form id="security-key-form" class="wa-stack wa-gap-m"><wa-input name="username" type="text" label="Username" placeholder="Choose a username" required><wa-icon slot="end" variant="regular" name="user"></wa-icon></wa-input></form><wa-callout variant="brand"><wa-icon slot="icon" name="key"></wa-icon> <strong>Plug in your security key</strong><br>After clicking Continue, tap the button on your key when it blinks.</wa-callout><div class="wa-cluster wa-justify-content-end wa-gap-s"><wa-button appearance="outlined" variant="neutral" hx-get="/register/step/1" hx-target="#step-content" hx-swap="innerHTML transition:true" hx-indicator="#htmx-indicator">Back</wa-button> <wa-button variant="brand" id="btn-register-security-key">Continue<wa-icon slot="end" variant="regular" name="key"></wa-icon></wa-button></div></div>)"_html
+      << R"(<div class="wa-stack wa-gap-l">
+              <div class="wa-stack wa-gap-xs" style="text-align: center;">
+                <h2 class="wa-heading-l">Set Up Hardware Key</h2>
+                <p class="wa-caption-m" style="color: var(--wa-color-neutral-600);">)"
+                  R"(Use a physical security key like YubiKey to sign in.)"
+                R"(</p>
+              </div>
+              <form id="security-key-form" class="wa-stack wa-gap-m">
+                <wa-input name="username" type="text" label="Username" placeholder="Choose a username" required>
+                  <wa-icon slot="end" variant="regular" name="user"></wa-icon>
+                </wa-input>
+              </form>
+              <wa-callout variant="brand">
+                <wa-icon slot="icon" name="key"></wa-icon> <strong>Plug in your security key</strong><br>)"
+                R"(After clicking Continue, tap the button on your key when it blinks.
+              </wa-callout>
+              <div class="wa-cluster wa-justify-content-end wa-gap-s">
+                <wa-button appearance="outlined" variant="neutral" hx-get="/register/step/1" )"
+                  R"(hx-target="#step-content" hx-swap="innerHTML transition:true" )"
+                  R"(hx-indicator="#htmx-indicator">Back</wa-button> )"
+                R"(<wa-button variant="brand" id="btn-register-security-key">
+                  Continue<wa-icon slot="end" variant="regular" name="key"></wa-icon>
+                </wa-button>
+              </div>
+            </div>)"_html
       << securityKeyRegistrationScript();
+    // clang-format on
   };
 }
 
 kit::Component RegisterStep2QRCode() {
   return [](kit::Renderer& r) {
+    // clang-format off
     r << registerStyles()
-      << R"(<div class="wa-stack wa-gap-l wa-align-items-center"><div class="wa-stack wa-gap-xs" style="text-align: center;"><h2 class="wa-heading-l">Use Your Phone</h2><p class="wa-caption-m" style="color: var(--wa-color-neutral-600);">Scan this code with your phone camera to continue setup</p></div><wa-qr-code value=")"_html
-      << kQRLink
-      << R"(" label="Scan with your phone camera"></wa-qr-code><p class="wa-caption-s" style="color: var(--wa-color-neutral-500);">Or copy this link to your phone</p><wa-input value=")"_html
-      << kShortLink << R"(" disabled style="width: 100%;"><wa-copy-button slot="end" value=")"_html
-      << kShortLink
-      << R"("></wa-copy-button></wa-input> <wa-divider></wa-divider><div class="wa-stack wa-gap-s wa-align-items-center" style="width: 100%;"><h3 class="wa-heading-s">Enter Code from Phone</h3><p class="wa-caption-s" style="color: var(--wa-color-neutral-500);">After scanning, enter the 6-digit code shown on your phone.</p><wa-input type="text" value="" placeholder="000000" maxlength="6" id="verification-code" name="code" class="verification-code-input"></wa-input></div><div class="wa-cluster wa-justify-content-center wa-gap-s" style="width: 100%;"><wa-button appearance="outlined" variant="neutral" hx-get="/register/step/1" hx-target="#step-content" hx-swap="innerHTML transition:true" hx-indicator="#htmx-indicator">Back</wa-button> <wa-button variant="brand" id="btn-verify-code" hx-post="/register/verify-code" hx-target="#step-content" hx-swap="innerHTML transition:true" hx-indicator="#htmx-indicator" hx-include="#verification-code">Verify</wa-button></div></div>)"_html;
+      << R"(<div class="wa-stack wa-gap-l wa-align-items-center">
+              <div class="wa-stack wa-gap-xs" style="text-align: center;">
+                <h2 class="wa-heading-l">Use Your Phone</h2>
+                <p class="wa-caption-m" style="color: var(--wa-color-neutral-600);">)"
+                  R"(Scan this code with your phone camera to continue setup)"
+                R"(</p>
+              </div>
+              <wa-qr-code value=")"_html << kQRLink << R"(" label="Scan with your phone camera"></wa-qr-code>
+              <p class="wa-caption-s" style="color: var(--wa-color-neutral-500);">Or copy this link to your phone</p>
+              <wa-input value=")"_html << kShortLink << R"(" disabled style="width: 100%;">
+                <wa-copy-button slot="end" value=")"_html << kShortLink << R"("></wa-copy-button>
+              </wa-input> )"
+              R"(<wa-divider></wa-divider>
+              <div class="wa-stack wa-gap-s wa-align-items-center" style="width: 100%;">
+                <h3 class="wa-heading-s">Enter Code from Phone</h3>
+                <p class="wa-caption-s" style="color: var(--wa-color-neutral-500);">)"
+                  R"(After scanning, enter the 6-digit code shown on your phone.)"
+                R"(</p>
+                <wa-input type="text" value="" placeholder="000000" maxlength="6" id="verification-code" )"
+                  R"(name="code" class="verification-code-input"></wa-input>
+              </div>
+              <div class="wa-cluster wa-justify-content-center wa-gap-s" style="width: 100%;">
+                <wa-button appearance="outlined" variant="neutral" hx-get="/register/step/1" )"
+                  R"(hx-target="#step-content" hx-swap="innerHTML transition:true" )"
+                  R"(hx-indicator="#htmx-indicator">Back</wa-button> )"
+                R"(<wa-button variant="brand" id="btn-verify-code" hx-post="/register/verify-code" )"
+                  R"(hx-target="#step-content" hx-swap="innerHTML transition:true" )"
+                  R"(hx-indicator="#htmx-indicator" hx-include="#verification-code">Verify</wa-button>
+              </div>
+            </div>)"_html;
+    // clang-format on
   };
 }
 
 kit::Component RegisterStep3() {
   return [](kit::Renderer& r) {
+    // clang-format off
     r << registerStyles()
-      << R"(<div class="wa-stack wa-gap-l wa-align-items-center"><wa-icon name="circle-check" family="duotone" class="success-icon"></wa-icon><div class="wa-stack wa-gap-xs" style="text-align: center;"><h2 class="wa-heading-l">You're All Set</h2><p class="wa-caption-m" style="color: var(--wa-color-neutral-600);">Your account is ready. Save your backup codes before continuing.</p></div><wa-callout variant="warning"><wa-icon slot="icon" name="shield-exclamation"></wa-icon> <strong>Important: Save these codes now</strong><br>If you lose your device, these codes are the only way to recover your account.</wa-callout><div class="wa-stack wa-gap-m" style="width: 100%;">)"_html
-      << copyField("Account ID", kAccountID) << " "_html << copyField("Backup Code", kBackupCode)
-      << R"(</div><wa-checkbox id="confirm-saved" required>I saved these codes somewhere safe</wa-checkbox> <wa-button variant="brand" id="btn-finish" disabled style="width: 100%;" onclick="window.location.href = '/dashboard'">Go to Dashboard<wa-icon slot="end" variant="regular" name="arrow-right"></wa-icon></wa-button></div>)"_html
+      << R"(<div class="wa-stack wa-gap-l wa-align-items-center">
+              <wa-icon name="circle-check" family="duotone" class="success-icon"></wa-icon>
+              <div class="wa-stack wa-gap-xs" style="text-align: center;">
+                <h2 class="wa-heading-l">You're All Set</h2>
+                <p class="wa-caption-m" style="color: var(--wa-color-neutral-600);">)"
+                  R"(Your account is ready. Save your backup codes before continuing.)"
+                R"(</p>
+              </div>
+              <wa-callout variant="warning">
+                <wa-icon slot="icon" name="shield-exclamation"></wa-icon> )"
+                R"(<strong>Important: Save these codes now</strong><br>)"
+                R"(If you lose your device, these codes are the only way to recover your account.
+              </wa-callout>
+              <div class="wa-stack wa-gap-m" style="width: 100%;">)"_html
+      <<        copyField("Account ID", kAccountID) << " "_html << copyField("Backup Code", kBackupCode)
+      << R"(
+              </div>
+              <wa-checkbox id="confirm-saved" required>I saved these codes somewhere safe</wa-checkbox> )"
+              R"(<wa-button variant="brand" id="btn-finish" disabled style="width: 100%;" )"
+                R"(onclick="window.location.href = '/dashboard'">
+                Go to Dashboard<wa-icon slot="end" variant="regular" name="arrow-right"></wa-icon>
+              </wa-button>
+            </div>)"_html
       << step3Scripts();
+    // clang-format on
   };
 }
 
@@ -159,7 +293,12 @@ kit::Component RegisterStepContent(const models::RegisterState& state) {
 
 kit::Component RegisterFooter() {
   return [](kit::Renderer& r) {
-    r << R"(<div class="wa-cluster wa-justify-content-center wa-gap-m"><span class="wa-caption-s" style="color: var(--wa-color-neutral-500);">Already have an account?</span> <wa-button appearance="plain" size="s" onclick="window.location.href = '/login'">Sign In</wa-button></div>)"_html;
+    // clang-format off
+    r << R"(<div class="wa-cluster wa-justify-content-center wa-gap-m">
+              <span class="wa-caption-s" style="color: var(--wa-color-neutral-500);">Already have an account?</span> )"
+              R"(<wa-button appearance="plain" size="s" onclick="window.location.href = '/login'">Sign In</wa-button>
+            </div>)"_html;
+    // clang-format on
   };
 }
 

@@ -22,29 +22,50 @@ kit::Component welcomeStyles() { return stepFlowStyles(assets::welcome_css); }
 kit::Component FeatureItem(std::string_view icon, std::string_view variant, std::string_view title,
                            std::string_view description) {
   return [icon, variant, title, description](kit::Renderer& r) {
-    r << R"(<div class="feature-item"><div class=")"_html << kit::Classes{"feature-icon", variant}
-      << R"("><wa-icon name=")"_html << icon
-      << R"("></wa-icon></div><div class="wa-stack wa-gap-2xs"><span class="wa-heading-xs">)"_html
-      << title
-      << R"(</span> <span class="wa-caption-s" style="color: var(--wa-color-neutral-500);">)"_html
-      << description << "</span></div></div>"_html;
+    // clang-format off
+    r << R"(<div class="feature-item">
+              <div class=")"_html << kit::Classes{"feature-icon", variant} << R"(">
+                <wa-icon name=")"_html << icon << R"("></wa-icon>
+              </div>
+              <div class="wa-stack wa-gap-2xs">
+                <span class="wa-heading-xs">)"_html << title << R"(</span> )"
+                R"(<span class="wa-caption-s" style="color: var(--wa-color-neutral-500);">)"_html
+      <<          description << R"(</span>
+              </div>
+            </div>)"_html;
+    // clang-format on
   };
 }
 
 kit::Component InfoCallout(std::string_view icon, std::string_view title,
                            std::string_view description) {
   return [icon, title, description](kit::Renderer& r) {
-    r << R"(<wa-callout variant="neutral"><wa-icon slot="icon" name=")"_html << icon
-      << R"("></wa-icon><div class="wa-stack wa-gap-2xs"><span class="wa-heading-xs">)"_html
-      << title << R"(</span> <span class="wa-caption-s">)"_html << description
-      << "</span></div></wa-callout>"_html;
+    // clang-format off
+    r << R"(<wa-callout variant="neutral">
+              <wa-icon slot="icon" name=")"_html << icon << R"("></wa-icon>
+              <div class="wa-stack wa-gap-2xs">
+                <span class="wa-heading-xs">)"_html << title << R"(</span> )"
+                R"(<span class="wa-caption-s">)"_html << description << R"(</span>
+              </div>
+            </wa-callout>)"_html;
+    // clang-format on
   };
 }
 
 kit::Component WelcomeStep1() {
   return [](kit::Renderer& r) {
+    // clang-format off
     r << welcomeStyles()
-      << R"(<div class="wa-stack wa-gap-l"><div class="hero-icon"><wa-icon name="wallet" family="duotone"></wa-icon></div><div class="wa-stack wa-gap-xs" style="text-align: center;"><h1 class="wa-heading-xl">Welcome to Teyo</h1><p class="wa-caption-m" style="color: var(--wa-color-neutral-600);">Your self-sovereign identity wallet powered by WebAssembly</p></div><wa-divider></wa-divider><div class="wa-stack wa-gap-s">)"_html
+      << R"(<div class="wa-stack wa-gap-l">
+              <div class="hero-icon"><wa-icon name="wallet" family="duotone"></wa-icon></div>
+              <div class="wa-stack wa-gap-xs" style="text-align: center;">
+                <h1 class="wa-heading-xl">Welcome to Teyo</h1>
+                <p class="wa-caption-m" style="color: var(--wa-color-neutral-600);">
+                  Your self-sovereign identity wallet powered by WebAssembly
+                </p>
+              </div>
+              <wa-divider></wa-divider>
+              <div class="wa-stack wa-gap-s">)"_html
       << FeatureItem("shield-check", "security", "Passwordless Security",
                      "Authenticate with biometrics or hardware keys - no passwords to remember or "
                      "steal")
@@ -52,14 +73,33 @@ kit::Component WelcomeStep1() {
                      "Wallet runs entirely in your browser - fast, secure, and always available")
       << FeatureItem("user-shield", "privacy", "You Own Your Data",
                      "Self-sovereign identity means your keys never leave your device")
-      << R"(</div><wa-button variant="brand" size="l" style="width: 100%;" hx-get="/welcome/step/2" hx-target="#step-content" hx-swap="innerHTML transition:true" hx-indicator="#htmx-indicator" hx-on:htmx:after:swap="const area = this.closest('.step-content'); if (area) area.scrollTo(0, 0);">Learn More<wa-icon slot="end" name="arrow-right"></wa-icon></wa-button></div>)"_html;
+      << R"(
+              </div>
+              <wa-button variant="brand" size="l" style="width: 100%;" hx-get="/welcome/step/2" )"
+                R"(hx-target="#step-content" hx-swap="innerHTML transition:true" )"
+                R"(hx-indicator="#htmx-indicator" )"
+                R"(hx-on:htmx:after:swap=")"
+                  R"(const area = this.closest('.step-content'); if (area) area.scrollTo(0, 0);">
+                Learn More<wa-icon slot="end" name="arrow-right"></wa-icon>
+              </wa-button>
+            </div>)"_html;
+    // clang-format on
   };
 }
 
 kit::Component WelcomeStep2() {
   return [](kit::Renderer& r) {
+    // clang-format off
     r << welcomeStyles()
-      << R"(<div class="wa-stack wa-gap-l"><div class="wa-stack wa-gap-xs" style="text-align: center;"><h2 class="wa-heading-l">How Ovel Works</h2><p class="wa-caption-m" style="color: var(--wa-color-neutral-600);">A next-generation wallet built on WebAuthn and WASM</p></div><wa-divider></wa-divider><div class="wa-stack wa-gap-m">)"_html
+      << R"(<div class="wa-stack wa-gap-l">
+              <div class="wa-stack wa-gap-xs" style="text-align: center;">
+                <h2 class="wa-heading-l">How Ovel Works</h2>
+                <p class="wa-caption-m" style="color: var(--wa-color-neutral-600);">
+                  A next-generation wallet built on WebAuthn and WASM
+                </p>
+              </div>
+              <wa-divider></wa-divider>
+              <div class="wa-stack wa-gap-m">)"_html
       << InfoCallout("microchip", "WebAssembly Runtime",
                      "Your wallet's logic is written in C++ and runs as compiled code in a secure "
                      "WASM sandbox, directly in your browser.")
@@ -70,14 +110,76 @@ kit::Component WelcomeStep2() {
                      "Connect to any app with OpenID Connect - you control what data to share.")
       << InfoCallout("key", "Multi-Chain Support",
                      "One wallet for Teyo, Ethereum, Cosmos, Bitcoin and more via IBC.")
-      << R"(</div><div class="wa-cluster wa-gap-s" style="justify-content: space-between;"><wa-button variant="neutral" appearance="outlined" hx-get="/welcome/step/1" hx-target="#step-content" hx-swap="innerHTML transition:true" hx-indicator="#htmx-indicator"><wa-icon slot="start" name="arrow-left"></wa-icon> Back</wa-button> <wa-button variant="brand" hx-get="/welcome/step/3" hx-target="#step-content" hx-swap="innerHTML transition:true" hx-indicator="#htmx-indicator">Get Started<wa-icon slot="end" name="arrow-right"></wa-icon></wa-button></div></div>)"_html;
+      << R"(
+              </div>
+              <div class="wa-cluster wa-gap-s" style="justify-content: space-between;">
+                <wa-button variant="neutral" appearance="outlined" hx-get="/welcome/step/1" )"
+                  R"(hx-target="#step-content" hx-swap="innerHTML transition:true" )"
+                  R"(hx-indicator="#htmx-indicator">
+                  <wa-icon slot="start" name="arrow-left"></wa-icon> Back
+                </wa-button> )"
+                R"(<wa-button variant="brand" hx-get="/welcome/step/3" )"
+                  R"(hx-target="#step-content" hx-swap="innerHTML transition:true" )"
+                  R"(hx-indicator="#htmx-indicator">
+                  Get Started<wa-icon slot="end" name="arrow-right"></wa-icon>
+                </wa-button>
+              </div>
+            </div>)"_html;
+    // clang-format on
   };
 }
 
 kit::Component WelcomeStep3() {
   return [](kit::Renderer& r) {
+    // clang-format off
     r << welcomeStyles()
-      << R"(<div class="wa-stack wa-gap-l"><div class="wa-stack wa-gap-xs" style="text-align: center;"><h2 class="wa-heading-l">Ready to Begin?</h2><p class="wa-caption-m" style="color: var(--wa-color-neutral-600);">Create a new wallet or sign in to an existing one</p></div><wa-divider></wa-divider><div class="wa-grid" style="--min-column-size: 180px; gap: var(--wa-space-m);"><a class="action-card" href="/register"><wa-icon name="user-plus" family="duotone"></wa-icon><div class="wa-stack wa-gap-2xs"><span class="wa-heading-m">Create Wallet</span> <span class="wa-caption-s" style="color: var(--wa-color-neutral-500);">New to Teyo? Set up your wallet in minutes</span></div></a> <a class="action-card" href="/login"><wa-icon name="right-to-bracket" family="duotone"></wa-icon><div class="wa-stack wa-gap-2xs"><span class="wa-heading-m">Sign In</span> <span class="wa-caption-s" style="color: var(--wa-color-neutral-500);">Access your existing wallet</span></div></a></div><wa-divider>or</wa-divider> <wa-button variant="neutral" appearance="outlined" style="width: 100%;" hx-get="/welcome/qr-scanner" hx-target="#step-content" hx-swap="innerHTML transition:true" hx-indicator="#htmx-indicator"><wa-icon slot="start" name="qrcode"></wa-icon> Scan QR Code</wa-button> <wa-callout variant="brand" appearance="filled"><wa-icon slot="icon" name="circle-info"></wa-icon> <span class="wa-caption-s">Already have a passkey registered on another device? Use QR code to sync your wallet.</span></wa-callout> <wa-button variant="neutral" appearance="plain" style="width: 100%;" hx-get="/welcome/step/2" hx-target="#step-content" hx-swap="innerHTML transition:true" hx-indicator="#htmx-indicator"><wa-icon slot="start" name="arrow-left"></wa-icon> Back to How It Works</wa-button></div>)"_html;
+      << R"(<div class="wa-stack wa-gap-l">
+              <div class="wa-stack wa-gap-xs" style="text-align: center;">
+                <h2 class="wa-heading-l">Ready to Begin?</h2>
+                <p class="wa-caption-m" style="color: var(--wa-color-neutral-600);">
+                  Create a new wallet or sign in to an existing one
+                </p>
+              </div>
+              <wa-divider></wa-divider>
+              <div class="wa-grid" style="--min-column-size: 180px; gap: var(--wa-space-m);">
+                <a class="action-card" href="/register">
+                  <wa-icon name="user-plus" family="duotone"></wa-icon>
+                  <div class="wa-stack wa-gap-2xs">
+                    <span class="wa-heading-m">Create Wallet</span> )"
+                    R"(<span class="wa-caption-s" style="color: var(--wa-color-neutral-500);">
+                      New to Teyo? Set up your wallet in minutes
+                    </span>
+                  </div>
+                </a> )"
+                R"(<a class="action-card" href="/login">
+                  <wa-icon name="right-to-bracket" family="duotone"></wa-icon>
+                  <div class="wa-stack wa-gap-2xs">
+                    <span class="wa-heading-m">Sign In</span> )"
+                    R"(<span class="wa-caption-s" style="color: var(--wa-color-neutral-500);">
+                      Access your existing wallet
+                    </span>
+                  </div>
+                </a>
+              </div>
+              <wa-divider>or</wa-divider> )"
+              R"(<wa-button variant="neutral" appearance="outlined" style="width: 100%;" )"
+                R"(hx-get="/welcome/qr-scanner" hx-target="#step-content" )"
+                R"(hx-swap="innerHTML transition:true" hx-indicator="#htmx-indicator">
+                <wa-icon slot="start" name="qrcode"></wa-icon> Scan QR Code
+              </wa-button> )"
+              R"(<wa-callout variant="brand" appearance="filled">
+                <wa-icon slot="icon" name="circle-info"></wa-icon> <span class="wa-caption-s">)"
+                  R"(Already have a passkey registered on another device? )"
+                  R"(Use QR code to sync your wallet.)"
+                R"(</span>
+              </wa-callout> )"
+              R"(<wa-button variant="neutral" appearance="plain" style="width: 100%;" )"
+                R"(hx-get="/welcome/step/2" hx-target="#step-content" )"
+                R"(hx-swap="innerHTML transition:true" hx-indicator="#htmx-indicator">
+                <wa-icon slot="start" name="arrow-left"></wa-icon> Back to How It Works
+              </wa-button>
+            </div>)"_html;
+    // clang-format on
   };
 }
 
@@ -101,11 +203,23 @@ kit::Component WelcomeStepContent(int step) {
 
 kit::Component WelcomeFooter() {
   return [](kit::Renderer& r) {
+    // clang-format off
     r << welcomeStyles()
-      << R"(<div class="wa-stack wa-gap-m wa-align-items-center"><div class="network-status"><div class="status-dot"></div><span class="wa-caption-s" style="color: var(--wa-color-neutral-600);">Teyo Network: <strong style="color: var(--wa-color-success);">Operational</strong></span></div><div class="wa-cluster wa-justify-content-center wa-gap-m">)"_html
+      << R"(<div class="wa-stack wa-gap-m wa-align-items-center">
+              <div class="network-status">
+                <div class="status-dot"></div>
+                <span class="wa-caption-s" style="color: var(--wa-color-neutral-600);">)"
+                  R"(Teyo Network: <strong style="color: var(--wa-color-success);">Operational</strong>
+                </span>
+              </div>
+              <div class="wa-cluster wa-justify-content-center wa-gap-m">)"_html
       << OutsideSiteButton("Learn about Teyo", TARNEL_SITE_URL)
       << R"( <span style="color: var(--wa-color-neutral-300);">|</span> )"_html
-      << OutsideSiteButton("Documentation", TARNEL_DOCS_URL) << "</div></div>"_html;
+      << OutsideSiteButton("Documentation", TARNEL_DOCS_URL)
+      << R"(
+              </div>
+            </div>)"_html;
+    // clang-format on
   };
 }
 
