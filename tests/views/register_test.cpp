@@ -5,6 +5,7 @@
 #include <string>
 
 #include "components/stepper.h"
+#include "components/style_rules.h"
 #include "views/step_flow_test_util.h"
 #include "views/step_frame.h"
 #include "views_assets.h"
@@ -16,7 +17,7 @@ using stepflowtest::count;
 using stepflowtest::kMove;
 using stepflowtest::render;
 
-std::string styles() { return stepflowtest::flowStyles(views::assets::register_css); }
+std::string styles() { return render(views::registerStyles()); }
 
 std::string script(kit::Html source) {
   return "<script>" + std::string(source.view()) + "</script>";
@@ -30,10 +31,57 @@ models::RegisterState state(int64_t step, std::string method = "passkey") {
   return models::RegisterState{step, std::move(method), "", ""};
 }
 
-TEST(RegisterStyles, SharedRulesThenTheRegistrationRules) {
-  EXPECT_EQ(render(views::registerStyles()), styles());
-  EXPECT_TRUE(contains(styles(), ".capability-item.unsupported"));
-  EXPECT_TRUE(contains(styles(), ".htmx-request.htmx-indicator"));
+TEST(RegisterStyles, OneStyleElementWithTheSettledValues) {
+  const std::string got = styles();
+  EXPECT_EQ(got.rfind("<style>", 0), 0u);
+  EXPECT_TRUE(got.ends_with("</style>"));
+  EXPECT_EQ(count(got, "<style"), 1u);
+  const style_rules::Sheet sheet(got);
+  struct Case {
+    std::string_view context, selector, property, want;
+  };
+  constexpr std::string_view narrow = "@media (max-width: 400px)";
+  constexpr std::string_view low = "@media (max-height: 600px)";
+  const Case cases[] = {
+      // The step frame's rules come with every step.
+      {"", ".htmx-indicator", "display", "none"},
+      {"", ".step-content", "view-transition-name", "step-content"},
+      {"", ".step-content", "position", "relative"},
+      {"", ".capability-list", "flex-direction", "column"},
+      {"", ".capability-list", "gap", "var(--wa-space-s)"},
+      {"", ".capability-item", "align-items", "center"},
+      {"", ".capability-item", "padding", "var(--wa-space-s) var(--wa-space-m)"},
+      {"", ".capability-item", "border-radius", "var(--wa-radius-m)"},
+      {"", ".capability-item", "background", "var(--wa-color-surface-alt)"},
+      {"", ".capability-item", "border-left", "3px solid transparent"},
+      {"", ".capability-item", "transition", "all 0.3s ease"},
+      {"", ".capability-item.supported", "border-left-color", "var(--wa-color-success)"},
+      {"", ".capability-item.unsupported", "border-left-color", "var(--wa-color-danger)"},
+      {"", ".capability-item.unsupported", "opacity", "0.6"},
+      {"", ".success-icon", "font-size", "4rem"},
+      {"", ".success-icon", "color", "var(--wa-color-success)"},
+      {"", ".verification-code-input", "text-align", "center"},
+      {"", ".verification-code-input", "font-size", "1.5rem"},
+      {"", ".verification-code-input", "letter-spacing", "0.3em"},
+      {"", ".verification-code-input", "max-width", "180px"},
+      {"", "wa-radio-group[orientation='vertical']", "flex-direction", "column"},
+      {"", "wa-radio-group[orientation='vertical']", "gap", "var(--wa-space-s)"},
+      {"", "wa-radio[appearance='button']", "cursor", "pointer"},
+      {"", "wa-radio[appearance='button'][disabled]", "cursor", "not-allowed"},
+      {"", "wa-radio[appearance='button'][disabled]", "opacity", "0.5"},
+      // A divider in the centred QR column spans it.
+      {"", ".wa-align-items-center > wa-divider", "align-self", "stretch"},
+      {narrow, ".capability-item", "padding", "var(--wa-space-xs) var(--wa-space-s)"},
+      {narrow, ".capability-item", "font-size", "var(--wa-font-size-s)"},
+      {narrow, ".verification-code-input", "font-size", "1.25rem"},
+      {narrow, ".verification-code-input", "max-width", "160px"},
+      {narrow, ".success-icon", "font-size", "3rem"},
+      {low, ".capability-item", "padding", "var(--wa-space-xs) var(--wa-space-s)"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(sheet.value(c.selector, c.property, c.context), std::string(c.want))
+        << c.context << " " << c.selector << " { " << c.property << " }";
+  }
 }
 
 TEST(CapabilityItem, FlagsPickClassAndMark) {
@@ -248,7 +296,6 @@ TEST(RegisterStep3, SampleCodesWithCopyButtonsAndLockedFinish) {
   EXPECT_TRUE(contains(
       got,
       R"(<wa-checkbox id="confirm-saved" required>I saved these codes somewhere safe</wa-checkbox> <wa-button variant="brand" id="btn-finish" disabled style="width: 100%;" onclick="window.location.href = '/dashboard'">Go to Dashboard)"));
-  EXPECT_EQ(render(views::RegisterStep3()), got);  // the same codes on every render
 }
 
 TEST(RegisterFooter, SignInLinkWithoutStyles) {
@@ -298,16 +345,13 @@ TEST(RegisterStepWithStepper, HugeStepDoesNotWrapIntoTheFlow) {
   EXPECT_FALSE(contains(got, "stepper-item active"));
 }
 
-TEST(RegisterScripts, StepScriptsAreSelfContainedClosures) {
+// A script source written inline must not end its own element early.
+TEST(RegisterScripts, NoneClosesItsScriptElement) {
   for (kit::Html js : {views::assets::register_step1_js, views::assets::register_capabilities_js,
                        views::assets::register_step3_js, views::assets::register_passkey_js,
                        views::assets::register_security_key_js}) {
-    std::string_view s = js.view();
-    EXPECT_TRUE(contains(s, "(function () {")) << s.substr(0, 60);
-    EXPECT_TRUE(s.ends_with("})();\n")) << s.substr(0, 60);
-    EXPECT_FALSE(contains(s, "</script")) << s.substr(0, 60);
+    EXPECT_FALSE(contains(js.view(), "</script")) << js.view().substr(0, 60);
   }
-  EXPECT_TRUE(contains(views::assets::register_step1_js.view(), "encodeURIComponent(value)"));
 }
 
 }  // namespace

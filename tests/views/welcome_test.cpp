@@ -5,6 +5,7 @@
 #include <string>
 
 #include "components/stepper.h"
+#include "components/style_rules.h"
 #include "views/step_flow_test_util.h"
 #include "views/step_frame.h"
 #include "views_assets.h"
@@ -16,16 +17,82 @@ using stepflowtest::count;
 using stepflowtest::kMove;
 using stepflowtest::render;
 
-std::string styles() { return stepflowtest::flowStyles(views::assets::welcome_css); }
+std::string styles() { return render(views::welcomeStyles()); }
 
 std::string stepper(int step) {
   return render(components::OnboardingStepper(step, views::welcomeSteps));
 }
 
-TEST(WelcomeStyles, SharedRulesThenTheWelcomeRules) {
-  EXPECT_EQ(render(views::welcomeStyles()), styles());
-  EXPECT_TRUE(contains(styles(), ".feature-icon.privacy"));
-  EXPECT_TRUE(contains(styles(), "@keyframes pulse"));
+TEST(WelcomeStyles, OneStyleElementWithTheSettledValues) {
+  const std::string got = styles();
+  EXPECT_EQ(got.rfind("<style>", 0), 0u);
+  EXPECT_TRUE(got.ends_with("</style>"));
+  EXPECT_EQ(count(got, "<style"), 1u);
+  const style_rules::Sheet sheet(got);
+  struct Case {
+    std::string_view context, selector, property, want;
+  };
+  constexpr std::string_view narrow = "@media (max-width: 400px)";
+  constexpr std::string_view low = "@media (max-height: 600px)";
+  const Case cases[] = {
+      // The step frame's rules come with every step.
+      {"", ".htmx-indicator", "display", "none"},
+      {"", ".step-content", "view-transition-name", "step-content"},
+      {"", ".step-content", "position", "relative"},
+      {"", ".hero-icon", "width", "80px"},
+      {"", ".hero-icon", "height", "80px"},
+      {"", ".hero-icon", "border-radius", "var(--wa-radius-l)"},
+      {"", ".hero-icon", "background", "linear-gradient(135deg, var(--wa-color-primary), #0090ff)"},
+      {"", ".hero-icon", "margin-bottom", "var(--wa-space-l)"},
+      {"", ".hero-icon", "box-shadow", "0 8px 32px rgba(23, 194, 255, 0.3)"},
+      {"", ".hero-icon wa-icon", "font-size", "40px"},
+      {"", ".hero-icon wa-icon", "color", "white"},
+      {"", ".feature-item", "align-items", "flex-start"},
+      {"", ".feature-item", "gap", "var(--wa-space-m)"},
+      {"", ".feature-item", "padding", "var(--wa-space-m)"},
+      {"", ".feature-item", "background", "var(--wa-color-surface-alt)"},
+      {"", ".feature-item", "border-radius", "var(--wa-radius-m)"},
+      {"", ".feature-icon", "width", "40px"},
+      {"", ".feature-icon", "border-radius", "var(--wa-radius-s)"},
+      {"", ".feature-icon", "flex-shrink", "0"},
+      {"", ".feature-icon.security", "background", "var(--wa-color-success-subtle)"},
+      {"", ".feature-icon.security", "color", "var(--wa-color-success)"},
+      {"", ".feature-icon.speed", "background", "var(--wa-color-primary-subtle)"},
+      {"", ".feature-icon.speed", "color", "var(--wa-color-primary)"},
+      {"", ".feature-icon.privacy", "background", "var(--wa-color-warning-subtle)"},
+      {"", ".feature-icon.privacy", "color", "var(--wa-color-warning)"},
+      {"", ".action-card", "padding", "var(--wa-space-xl)"},
+      {"", ".action-card", "border-radius", "var(--wa-radius-l)"},
+      {"", ".action-card", "border", "2px solid transparent"},
+      {"", ".action-card", "cursor", "pointer"},
+      {"", ".action-card", "text-decoration", "none"},
+      {"", ".action-card", "color", "inherit"},
+      {"", ".action-card:hover", "border-color", "var(--wa-color-primary)"},
+      {"", ".action-card:hover", "background", "var(--wa-color-primary-subtle)"},
+      {"", ".action-card wa-icon", "font-size", "2.5rem"},
+      {"", ".network-status", "gap", "var(--wa-space-xs)"},
+      {"", ".status-dot", "width", "8px"},
+      {"", ".status-dot", "border-radius", "50%"},
+      {"", ".status-dot", "animation", "pulse 2s infinite"},
+      {"@keyframes pulse", "0%", "opacity", "1"},
+      {"@keyframes pulse", "100%", "opacity", "1"},
+      {"@keyframes pulse", "50%", "opacity", "0.5"},
+      {narrow, ".hero-icon", "width", "64px"},
+      {narrow, ".hero-icon wa-icon", "font-size", "32px"},
+      {narrow, ".feature-item", "padding", "var(--wa-space-s)"},
+      {narrow, ".feature-icon", "height", "32px"},
+      {narrow, ".action-card", "padding", "var(--wa-space-m)"},
+      {narrow, ".action-card wa-icon", "font-size", "2rem"},
+      // The footer's two outside links keep one line on a phone.
+      {narrow, ".network-status + .wa-cluster", "gap", "var(--wa-space-2xs)"},
+      {low, ".hero-icon", "width", "56px"},
+      {low, ".hero-icon", "margin-bottom", "var(--wa-space-m)"},
+      {low, ".hero-icon wa-icon", "font-size", "28px"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(sheet.value(c.selector, c.property, c.context), std::string(c.want))
+        << c.context << " " << c.selector << " { " << c.property << " }";
+  }
 }
 
 TEST(FeatureItem, ExactRowWithEscapedArguments) {
