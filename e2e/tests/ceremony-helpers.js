@@ -22,6 +22,7 @@
 //   await h.opacity(locator)                         // its computed opacity, as text
 //   await h.oneLine(locator)                         // true when all its elements share a line
 //   await h.overflowsCard(page)                      // elements of the card that stick out of it
+//   await h.tabTo(page, locator)                     // Tab until the element has the focus
 
 // Accepts every dialog the page opens and keeps its message.
 function recordDialogs(page) {
@@ -186,7 +187,27 @@ function overflowsCard(page) {
   });
 }
 
+// Presses Tab until the focus is in the element of `locator` (or inside its
+// shadow root), as a keyboard user reaches it; fails after `limit` presses.
+async function tabTo(page, locator, limit = 30) {
+  const target = await locator.elementHandle();
+  for (let i = 0; i < limit; i++) {
+    await page.keyboard.press('Tab');
+    const there = await page.evaluate((el) => {
+      let active = document.activeElement;
+      while (active && active !== el && active.shadowRoot && active.shadowRoot.activeElement) {
+        active = active.shadowRoot.activeElement;
+      }
+      return el.contains(document.activeElement) || document.activeElement === el ||
+          (el.shadowRoot && el.shadowRoot.contains(active));
+    }, target);
+    if (there) return;
+  }
+  throw new Error(`tabTo: no focus on the element after ${limit} presses of Tab`);
+}
+
 module.exports = {
+  tabTo,
   contentState,
   pressAround,
   viewports,

@@ -219,6 +219,37 @@ test.describe('registration by QR code and completion', () => {
     expect(seen).toEqual([{method: 'POST', path: '/register/verify-code', hx: 'true', body: 'code=424242'}]);
   });
 
+  const copies = [
+    // [step, the fields' values in order]
+    ['/register/step/3', ['tk_pub_live_k5m0p3r8t1v6x9z2b4d7', 'rk_sec_e2g5i8k1m4o7q0s3u6w9']],
+    ['/register/step/2?method=qr-code', [/^[^/]+\/r\/pqd406mtn815$/]],
+  ];
+  for (const [path, values] of copies) {
+    for (const use of ['click', 'Enter']) {
+      test(`the copy buttons of ${path} copy their field's value by ${use}`, async ({page, context, harness, baseURL}) => {
+        await context.grantPermissions(['clipboard-read', 'clipboard-write'], {origin: baseURL});
+        await harness.open(path);
+        const clipboard = () => page.evaluate(() => navigator.clipboard.readText());
+        const fields = page.locator('#step-content wa-input:has(wa-copy-button)');
+        await expect(fields).toHaveCount(values.length);
+        for (const [i, want] of values.entries()) {
+          const button = fields.nth(i).locator('wa-copy-button');
+          await expect(fields.nth(i)).toHaveJSProperty('value', await button.getAttribute('value'));
+          await page.evaluate(() => navigator.clipboard.writeText(''));
+          if (use === 'click') {
+            await button.click();
+          } else {
+            await h.tabTo(page, button);
+            await page.keyboard.press(use);
+          }
+          await expect.poll(clipboard).not.toBe('');
+          if (want instanceof RegExp) expect(await clipboard()).toMatch(want);
+          else expect(await clipboard()).toBe(want);
+        }
+      });
+    }
+  }
+
   test('the footer Sign In loads the sign-in page', async ({page, harness}) => {
     await harness.open('/register');
     await harness.mark();
