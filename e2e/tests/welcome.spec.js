@@ -156,6 +156,13 @@ test.describe('welcome flow', () => {
         // Nothing sticks out of the card.
         expect(await h.overflowsCard(page)).toEqual([]);
         await harness.screenshot(`step-${step}-${width}`);
+        // Scrolled to its end by the wheel, as a phone user reaches the last controls,
+        // every control still answers a pointer and the keyboard.
+        await page.mouse.move(width / 2, height / 2);
+        await page.mouse.wheel(0, 5000);
+        await expect.poll(() => page.evaluate(() => innerHeight + scrollY >= document.documentElement.scrollHeight - 1))
+            .toBe(true);
+        await harness.checkControls(page);
       });
     }
   }
