@@ -110,10 +110,8 @@
 //   size="small" (footer buttons)
 //   wa-change on the method choice      change
 //   and on the saved-codes checkbox
-//   auth-method and code by hx-include  htmx 4.0.2 sends a Web Awesome element's own
-//                                       name and value; the code field starts as
-//                                       value="" so an empty code goes as "code="
-//                                       rather than "code=null"
+//   code field without a value          value="" (an empty code travels as "code=",
+//                                       as a native field's would, not left out)
 //
 // Sign-in, approval and the step-flow frame:
 //   wa-icon-button name="chevron-down"  wa-button appearance="plain" variant="plain" holding
