@@ -19,7 +19,6 @@
 //   await h.pressAround(page, box, keys)             // a click at the box, then key presses
 //   for (const [name, viewport] of h.viewports) ...   // the two screens every step is seen on
 //   await h.scrollsSideways(page)                    // the page is wider than the view
-//   await h.opacity(locator)                         // its computed opacity, as text
 //   await h.oneLine(locator)                         // true when all its elements share a line
 //   await h.overflowsCard(page)                      // elements of the card that stick out of it
 //   await h.tabTo(page, locator)                     // Tab until the element has the focus
@@ -152,11 +151,6 @@ function scrollsSideways(page) {
   return page.evaluate(() => document.documentElement.scrollWidth > window.innerWidth);
 }
 
-// The computed opacity of the first element of `locator`.
-function opacity(locator) {
-  return locator.first().evaluate((el) => getComputedStyle(el).opacity);
-}
-
 // True when every element of `locator` shares a line with every other: their
 // vertical extents all overlap.
 async function oneLine(locator) {
@@ -212,7 +206,6 @@ module.exports = {
   pressAround,
   viewports,
   scrollsSideways,
-  opacity,
   oneLine,
   overflowsCard,
   allowSkippedPageTransition,

@@ -198,11 +198,10 @@ test.describe('registration by QR code and completion', () => {
     await page.locator('#verification-code input').fill('424242');
     const seen = h.recordServerRequests(page, server, {body: true});
     const gate = await h.holdBack(page, '**/register/verify-code');
-    const area = page.locator('#step-content');
     await page.locator('#btn-verify-code').click();
     await gate.requested;
     await expect(page.locator('#htmx-indicator')).toBeVisible();
-    await expect.poll(() => h.opacity(area)).toBe('0.5');
+    await expect.poll(() => h.contentState(page, '#step-content')).toEqual({opacity: '0.5', inert: true});
     await harness.screenshot('verifying');
 
     // Back and Verify again, by pointer and by keyboard.
@@ -215,7 +214,7 @@ test.describe('registration by QR code and completion', () => {
     gate.release();
     await expect(page.locator(kHeading)).toHaveText("You're All Set");
     await h.settleRequests(page);
-    expect(await h.opacity(area)).toBe('1');
+    expect(await h.contentState(page, '#step-content')).toEqual({opacity: '1', inert: false});
     expect(seen).toEqual([{method: 'POST', path: '/register/verify-code', hx: 'true', body: 'code=424242'}]);
   });
 
@@ -475,7 +474,7 @@ test.describe('registration layout', () => {
     ['qr-code', '/register/step/2?method=qr-code'],
     ['complete', '/register/step/3'],
   ];
-  for (const [width, height] of [[1400, 1000], [390, 844]]) {
+  for (const [, {width, height}] of h.viewports) {
     for (const [label, path] of steps) {
       test(`${label} lays out at ${width}x${height}`, async ({page, harness}) => {
         await page.setViewportSize({width, height});

@@ -56,15 +56,14 @@ test.describe('welcome flow', () => {
     const seen = h.recordServerRequests(page, server);
     const gate = await h.holdBack(page, '**/welcome/step/3');
     const spinner = page.locator('#htmx-indicator');
-    const area = page.locator('#step-content');
     await expect(spinner).toBeHidden();
-    expect(await h.opacity(area)).toBe('1');
+    expect(await h.contentState(page, '#step-content')).toEqual({opacity: '1', inert: false});
 
     await page.locator(kStep(3)).click();
     await gate.requested;
     await expect(spinner).toBeVisible();
     await expect(page.locator('#htmx-indicator wa-spinner')).toBeVisible();
-    await expect.poll(() => h.opacity(area)).toBe('0.5');
+    await expect.poll(() => h.contentState(page, '#step-content')).toEqual({opacity: '0.5', inert: true});
     await harness.screenshot('waiting');
 
     // Back, by pointer and by keyboard, while Get Started is still answering.
@@ -77,7 +76,7 @@ test.describe('welcome flow', () => {
     await expect(page.locator(kHeading)).toHaveText('Ready to Begin?');
     await expect(spinner).toBeHidden();
     await h.settleRequests(page);
-    expect(await h.opacity(area)).toBe('1');
+    expect(await h.contentState(page, '#step-content')).toEqual({opacity: '1', inert: false});
     expect(seen.map((r) => `${r.method} ${r.path}`)).toEqual(['GET /welcome/step/3']);
     await expect.poll(() => h.stepperState(page)).toEqual(h.stepperAt(3));
   });
@@ -140,7 +139,7 @@ test.describe('welcome flow', () => {
     });
   }
 
-  for (const [width, height] of [[1400, 1000], [390, 844]]) {
+  for (const [, {width, height}] of h.viewports) {
     for (const step of [1, 2, 3]) {
       test(`step ${step} lays out at ${width}x${height}`, async ({page, harness}) => {
         await page.setViewportSize({width, height});
