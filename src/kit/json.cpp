@@ -14,6 +14,8 @@
 #include "kit/kit.h"
 
 namespace kit {
+
+using namespace std::string_view_literals;
 namespace {
 
 constexpr char kHex[] = "0123456789abcdef";
@@ -232,13 +234,13 @@ bool writeJSON(const Json& v, std::string& out) {
     case Json::value_t::number_integer: {
       char buf[24];
       auto r = std::to_chars(buf, buf + sizeof buf, v.get<int64_t>());
-      out.append(buf, r.ptr);
+      out.append(buf, static_cast<size_t>(r.ptr - buf));
       return true;
     }
     case Json::value_t::number_unsigned: {
       char buf[24];
       auto r = std::to_chars(buf, buf + sizeof buf, v.get<uint64_t>());
-      out.append(buf, r.ptr);
+      out.append(buf, static_cast<size_t>(r.ptr - buf));
       return true;
     }
     case Json::value_t::number_float:
@@ -293,9 +295,9 @@ namespace {
 // one by one.
 void writeAttrJSONString(std::string_view s, std::string& out) {
   if (isPlainJSONText(s, true)) {
-    out.append("&#34;");
+    out.append("&#34;"sv);
     out.append(s);
-    out.append("&#34;");
+    out.append("&#34;"sv);
     return;
   }
   size_t mark = out.size();

@@ -117,7 +117,7 @@ class Renderer {
     if (!err_) {
       char buf[24];
       auto res = std::to_chars(buf, buf + sizeof buf, n);
-      out_.append(buf, res.ptr);
+      out_.append(buf, static_cast<size_t>(res.ptr - buf));
     }
     return *this;
   }

@@ -6,6 +6,8 @@
 
 namespace kit {
 
+using namespace std::string_view_literals;
+
 ScriptDef::ScriptDef(std::string_view name, Html source) : source_(source) {
   // FNV-1a of the body keeps two versions of one function apart.
   uint32_t h = 2166136261u;
@@ -25,13 +27,13 @@ void writeScript(Renderer& r, const ScriptDef& def, std::initializer_list<Script
   }
   std::string& out = r.buffer();
   if (r.markScriptWritten(&def)) {
-    out.append("<script>window.");
+    out.append("<script>window."sv);
     out.append(def.globalName());
-    out.append(" = ");
+    out.append(" = "sv);
     out.append(def.source().view());
-    out.append(";</script>");
+    out.append(";</script>"sv);
   }
-  out.append("<script>");
+  out.append("<script>"sv);
   out.append(def.globalName());
   out.push_back('(');
   bool first = true;
@@ -43,7 +45,7 @@ void writeScript(Renderer& r, const ScriptDef& def, std::initializer_list<Script
         writeJSONString(a.str, out);
         break;
       case ScriptArg::Kind::kNumber:
-        if (!writeJSONNumber(a.num, out)) out.append("null");
+        if (!writeJSONNumber(a.num, out)) out.append("null"sv);
         break;
       case ScriptArg::Kind::kBool:
         out.append(a.flag ? "true" : "false");
@@ -59,7 +61,7 @@ void writeScript(Renderer& r, const ScriptDef& def, std::initializer_list<Script
       }
     }
   }
-  out.append(")</script>");
+  out.append(")</script>"sv);
 }
 
 }  // namespace kit
