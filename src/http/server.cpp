@@ -6,11 +6,13 @@
 
 #include <sys/resource.h>
 #include <sys/socket.h>
+#include <sys/uio.h>
 
 #include <array>
 #include <boost/asio.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
+#include <cerrno>
 #include <charconv>
 #include <cstdio>
 #include <ctime>
@@ -34,6 +36,7 @@ namespace bhttp = boost::beast::http;
 using tcp = asio::ip::tcp;
 using Clock = std::chrono::steady_clock;
 using reusePort = asio::detail::socket_option::boolean<SOL_SOCKET, SO_REUSEPORT>;
+using namespace std::string_view_literals;
 
 constexpr size_t kReadBytes = size_t{16} << 10;
 // Input the connection buffer may hold beyond the header limit (Beast reads
@@ -79,15 +82,19 @@ void logFailure(const beast::error_code& ec, const char* what) {
   std::fprintf(stderr, "http: %s: %s\n", what, ec.message().c_str());
 }
 
-bool isTokenChar(unsigned char c) {
-  if ((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) return true;
-  return std::string_view("!#$%&'*+-.^_`|~").find(static_cast<char>(c)) != std::string_view::npos;
-}
+constexpr std::array<bool, 256> kTokenChars = [] {
+  std::array<bool, 256> t{};
+  for (int c = '0'; c <= '9'; ++c) t[c] = true;
+  for (int c = 'a'; c <= 'z'; ++c) t[c] = true;
+  for (int c = 'A'; c <= 'Z'; ++c) t[c] = true;
+  for (char c : std::string_view("!#$%&'*+-.^_`|~")) t[static_cast<unsigned char>(c)] = true;
+  return t;
+}();
 
 bool isToken(std::string_view s) {
   if (s.empty()) return false;
   for (char c : s) {
-    if (!isTokenChar(static_cast<unsigned char>(c))) return false;
+    if (!kTokenChars[static_cast<unsigned char>(c)]) return false;
   }
   return true;
 }
@@ -95,9 +102,11 @@ bool isToken(std::string_view s) {
 // A header value as sent: a control byte (CR and LF above all) becomes a
 // space, so no value can end its line early or add a field.
 void appendFieldValue(std::string_view value, std::string& out) {
-  for (char ch : value) {
-    auto c = static_cast<unsigned char>(ch);
-    out.push_back((c < 0x20 && c != '\t') || c == 0x7f ? ' ' : ch);
+  size_t from = out.size();
+  out.append(value);
+  for (size_t i = from; i < out.size(); ++i) {
+    auto c = static_cast<unsigned char>(out[i]);
+    if ((c < 0x20 && c != '\t') || c == 0x7f) out[i] = ' ';
   }
 }
 
@@ -111,18 +120,18 @@ bool isHTML(std::string_view type) {
 // No answer is sniffed into another type, and no HTML answer is framed by
 // another page (clickjacking), unless its handler stated a policy of its own.
 void appendSafetyFields(const Header& h, std::string& out) {
-  if (!h.has("X-Content-Type-Options")) out.append("X-Content-Type-Options: nosniff\r\n");
+  if (!h.has("X-Content-Type-Options")) out.append("X-Content-Type-Options: nosniff\r\n"sv);
   if (!isHTML(h.get("Content-Type"))) return;
   if (!h.has("Content-Security-Policy")) {
-    out.append("Content-Security-Policy: frame-ancestors 'none'\r\n");
+    out.append("Content-Security-Policy: frame-ancestors 'none'\r\n"sv);
   }
-  if (!h.has("X-Frame-Options")) out.append("X-Frame-Options: DENY\r\n");
+  if (!h.has("X-Frame-Options")) out.append("X-Frame-Options: DENY\r\n"sv);
 }
 
 void appendNumber(uint64_t n, std::string& out) {
   char buf[24];
   auto [end, ec] = std::to_chars(buf, buf + sizeof buf, n);
-  out.append(buf, end);
+  out.append(buf, static_cast<size_t>(end - buf));
 }
 
 // The Date field value for this second, rebuilt once a second per thread.
@@ -340,11 +349,11 @@ class Exchange {
     int status = res_.status();
     bool hasBody = status != 204 && status != 304;
     head_.clear();
-    head_.append("HTTP/1.1 ");
+    head_.append("HTTP/1.1 "sv);
     appendNumber(static_cast<uint64_t>(status), head_);
     head_.push_back(' ');
     head_.append(statusText(status));
-    head_.append("\r\n");
+    head_.append("\r\n"sv);
     for (const Header::Field& f : res_.header()) {
       // Framing and the connection's fate are the server's to state.
       if (!isToken(f.name) || equalFold(f.name, "Content-Length") ||
@@ -353,27 +362,27 @@ class Exchange {
         continue;
       }
       head_.append(f.name);
-      head_.append(": ");
+      head_.append(": "sv);
       appendFieldValue(f.value, head_);
-      head_.append("\r\n");
+      head_.append("\r\n"sv);
     }
     appendSafetyFields(res_.header(), head_);
     if (!res_.header().has("Date")) {
-      head_.append("Date: ");
+      head_.append("Date: "sv);
       head_.append(httpDate());
-      head_.append("\r\n");
+      head_.append("\r\n"sv);
     }
     if (!keepAlive_) {
-      head_.append("Connection: close\r\n");
+      head_.append("Connection: close\r\n"sv);
     } else if (req_.versionMinor == 0 && !res_.header().has("Connection")) {
-      head_.append("Connection: keep-alive\r\n");
+      head_.append("Connection: keep-alive\r\n"sv);
     }
     if (hasBody) {
-      head_.append("Content-Length: ");
+      head_.append("Content-Length: "sv);
       appendNumber(res_.bodyView().size(), head_);
-      head_.append("\r\n");
+      head_.append("\r\n"sv);
     }
-    head_.append("\r\n");
+    head_.append("\r\n"sv);
 
     std::array<asio::const_buffer, 2> out{asio::buffer(head_), asio::const_buffer()};
     if (hasBody && !headOnly_) out[1] = asio::buffer(res_.bodyView());
@@ -601,9 +610,48 @@ class Session : public std::enable_shared_from_this<Session> {
   }
 
   void writeAnswer() {
+    // Send the status line, header fields and body in one write. Most
+    // answers fit the socket's send buffer: the kernel takes them at once,
+    // with no timer armed and no wait for the socket.
+    const auto answer = ex_.answer();
+    beast::error_code ec;
+    size_t sent = sendNow(answer, ec);
+    if (ec || sent == asio::buffer_size(answer)) return onWrite(ec, sent);
+    // What the kernel left waits for room, under the write time limit.
+    rest_.clear();
+    for (const asio::const_buffer& b : answer) {
+      size_t skip = std::min(sent, b.size());
+      sent -= skip;
+      if (skip < b.size()) rest_.push_back(b + skip);
+    }
     stream_.expires_after(options_.writeTimeout);
-    // Send the status line, header fields and body in one write.
-    asio::async_write(stream_, ex_.answer(), bind(&Session::onWrite));
+    asio::async_write(stream_, rest_, bind(&Session::onWrite));
+  }
+
+  // One non-blocking send of `buffers`: the bytes the kernel took, 0 when it
+  // had no room; `ec` set when the connection failed.
+  template <class Buffers>
+  size_t sendNow(const Buffers& buffers, beast::error_code& ec) {
+    std::array<iovec, std::tuple_size_v<Buffers>> iov{};
+    size_t n = 0;
+    for (const asio::const_buffer& b : buffers) {
+      if (b.size() == 0) continue;
+      iov[n].iov_base = const_cast<void*>(b.data());
+      iov[n].iov_len = b.size();
+      ++n;
+    }
+    msghdr msg{};
+    msg.msg_iov = iov.data();
+    msg.msg_iovlen = n;
+    for (;;) {
+      ssize_t got = ::sendmsg(stream_.socket().native_handle(), &msg, MSG_NOSIGNAL | MSG_DONTWAIT);
+      if (got >= 0) return static_cast<size_t>(got);
+      if (errno == EINTR) continue;
+      if (errno != EAGAIN && errno != EWOULDBLOCK) {
+        ec.assign(errno, boost::system::system_category());
+      }
+      return 0;
+    }
   }
 
   void onWrite(beast::error_code ec, size_t) {
@@ -682,6 +730,7 @@ class Session : public std::enable_shared_from_this<Session> {
   beast::tcp_stream stream_;
   asio::steady_timer idle_{stream_.get_executor()};
   Exchange ex_;
+  std::vector<asio::const_buffer> rest_;  // the part of an answer still to send
   std::string remote_;
   ctx::CancelState cancel_;
   ctx::Context ctx_;

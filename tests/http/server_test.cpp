@@ -130,6 +130,16 @@ std::string post(std::string_view path, std::string_view contentType, std::strin
          "\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + std::string(body);
 }
 
+// More than a socket takes at once, in a pattern that shows a byte out of place.
+const std::string& hugeBody() {
+  static const std::string body = [] {
+    std::string b(size_t{8} << 20, '\0');
+    for (size_t i = 0; i < b.size(); ++i) b[i] = static_cast<char>('a' + (i * 7) % 26);
+    return b;
+  }();
+  return body;
+}
+
 // The application stand-in behind the server under test.
 class TestApp {
  public:
@@ -141,6 +151,7 @@ class TestApp {
     mux_.handle("GET /big", [](http::ResponseWriter& w, http::Request&) {
       w.body().append(size_t{300} << 10, 'b');
     });
+    mux_.handle("GET /huge", [](http::ResponseWriter& w, http::Request&) { w.write(hugeBody()); });
     mux_.handle("POST /echo", [](http::ResponseWriter& w, http::Request& r) {
       w.header().set("Content-Type", "text/plain; charset=utf-8");
       w.write(r.body);
@@ -277,6 +288,37 @@ TEST_F(ServerTest, LargeAnswerAndHeadOfIt) {
   ASSERT_TRUE(h && n);
   EXPECT_EQ(h->header.get("Content-Length"), std::to_string(size_t{300} << 10));
   EXPECT_EQ(n->body, "hello");
+}
+
+// The part of an answer the socket did not take at once follows as the client
+// reads, even when it starts late, and the answers pipelined behind it follow.
+TEST_F(ServerTest, AnswerBeyondTheSocketBufferArrivesWholeAfterALateRead) {
+  Client c(port());
+  c.send(get("/huge") + get("/hello") + get("/huge"));
+  std::this_thread::sleep_for(300ms);
+  for (const char* want : {"huge", "hello", "huge"}) {
+    std::optional<Response> r = c.read(false, 20s);
+    ASSERT_TRUE(r) << want;
+    if (std::string_view(want) == "hello") {
+      EXPECT_EQ(r->body, "hello");
+    } else {
+      EXPECT_EQ(r->body.size(), hugeBody().size());
+      EXPECT_TRUE(r->body == hugeBody()) << "bytes out of place";
+    }
+  }
+}
+
+// A client that stops reading holds its connection no longer than the
+// write time limit.
+TEST_F(ServerTest, WriteTimeoutEndsAClientThatStopsReading) {
+  http::ServerOptions o;
+  o.writeTimeout = 300ms;
+  startServer(o);
+  Client c(port());
+  c.send(get("/huge"));
+  std::this_thread::sleep_for(1s);
+  EXPECT_TRUE(c.closedWithin(10s)) << "still open after the write time limit";
+  expectServing("a client that stopped reading");
 }
 
 TEST_F(ServerTest, Http10ClosesUnlessAskedToKeepAlive) {
