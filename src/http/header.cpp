@@ -14,6 +14,22 @@ bool equalFold(std::string_view a, std::string_view b) {
   return true;
 }
 
+size_t heapBytes(const std::string& s) {
+  static const size_t inPlace = std::string().capacity();
+  return s.capacity() > inPlace ? s.capacity() + 1 : 0;
+}
+
+size_t Header::heldBytes() const {
+  size_t n = fields_.capacity() * sizeof(Field);
+  for (const Field& f : fields_) n += heapBytes(f.name) + heapBytes(f.value);
+  return n;
+}
+
+void Header::release() {
+  std::vector<Field>().swap(fields_);
+  size_ = 0;
+}
+
 std::string_view Header::get(std::string_view name) const {
   for (const Field& f : *this) {
     if (equalFold(f.name, name)) return f.value;

@@ -21,6 +21,10 @@ class Header {
   void add(std::string_view name, std::string_view value);
   void del(std::string_view name);
   void clear() { size_ = 0; }
+  // Heap bytes the fields hold, live or kept for reuse.
+  size_t heldBytes() const;
+  // Clears and frees every field.
+  void release();
   size_t size() const { return size_; }
   bool empty() const { return size_ == 0; }
 
@@ -37,6 +41,10 @@ class Header {
   std::vector<Field> fields_;
   size_t size_ = 0;
 };
+
+// Heap bytes a string holds beyond its own object (none while it is short
+// enough to stay inside it).
+size_t heapBytes(const std::string& s);
 
 // ASCII case-insensitive comparison of header names.
 bool equalFold(std::string_view a, std::string_view b);

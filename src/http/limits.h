@@ -1,5 +1,13 @@
 // Every limit and time limit of the HTTP layer, in one place, with its unit in
 // its name. ServerOptions starts from these; tests lower them there.
+//
+// The request limits follow what the routes need and what nginx keeps by
+// default: its large_client_header_buffers (4 buffers of 8 KiB) bound a
+// request line and each header line to 8 KiB and a header to 32 KiB, and its
+// client_body_buffer_size (16 KiB on 64-bit machines) is what it keeps of a
+// body in memory before it spools the rest to disk. This server spools
+// nothing, and no route takes a body of more than a few hundred bytes, so
+// 16 KiB is the whole body limit.
 #pragma once
 
 #include <chrono>
@@ -7,19 +15,38 @@
 
 namespace http {
 
-// Request line and header fields together.
-inline constexpr size_t kMaxHeaderBytes = size_t{1} << 20;
-// Header fields of one request; more is answered like too many header bytes,
-// since each field costs far more memory than its bytes on the wire.
-inline constexpr size_t kMaxHeaderFields = 1000;
-// A request body, checked against Content-Length before any of it is read.
-inline constexpr size_t kMaxBodyBytes = size_t{10} << 20;
+// The request line ("GET /target HTTP/1.1"): 414 beyond.
+inline constexpr size_t kMaxRequestLineBytes = size_t{8} << 10;
+// One header field line, name, value and line end: 431 beyond.
+inline constexpr size_t kMaxHeaderLineBytes = size_t{8} << 10;
+// Request line and header fields together: 431 beyond.
+inline constexpr size_t kMaxHeaderBytes = size_t{32} << 10;
+// Header fields of one request: 431 beyond. Browsers send a dozen or two;
+// Apache httpd's LimitRequestFields is 100 too.
+inline constexpr size_t kMaxHeaderFields = 100;
+// A request body, checked against Content-Length before any of it is read,
+// and against each chunk as it is announced: 413 beyond.
+inline constexpr size_t kMaxBodyBytes = size_t{16} << 10;
 // Parts of one multipart body, file parts included.
 inline constexpr size_t kMaxMultipartParts = 1000;
 // The header block of one multipart part.
 inline constexpr size_t kMaxPartHeaderBytes = size_t{16} << 10;
 // Content sniffing looks at no more than this much of a body.
 inline constexpr size_t kSniffBytes = 512;
+
+// Request input (read buffers, header fields, bodies) that the whole server
+// holds at once. A request that would take it past this is answered 503 with
+// Retry-After, so many connections each holding a large unfinished request
+// cannot add up: 64 MiB is some 1,300 requests of the largest size at once.
+inline constexpr size_t kMaxBufferedInputBytes = size_t{64} << 20;
+// What each connection holds of its own before it draws on that budget: one
+// read's room, enough for a browser's whole request. Ordinary requests never
+// touch the budget, so a full one does not lock them out; what connections
+// hold this way is bounded by how many there can be.
+inline constexpr size_t kConnectionInputBytes = size_t{4} << 10;
+// How long a client refused for a full budget is asked to wait.
+inline constexpr std::chrono::seconds kBusyRetryAfter{5};
+
 // A connection keeps buffers up to this size for its next request; larger
 // ones are released so that one big request does not pin memory.
 inline constexpr size_t kMaxRetainedBufferBytes = size_t{256} << 10;
@@ -27,6 +54,11 @@ inline constexpr size_t kMaxRetainedBufferBytes = size_t{256} << 10;
 // with their thread, which keeps up to this many of each for the next
 // request of any of its connections.
 inline constexpr size_t kParkedBuffersPerThread = 32;
+// Descriptors the server keeps for itself (per thread an acceptor, its event
+// queue and timers, a connection waiting for room; standard streams) when it
+// sets its connection cap from the open-file limit.
+inline constexpr size_t kReservedFilesPerThread = 5;
+inline constexpr size_t kReservedFiles = 16;
 
 // From the start of a request (its first byte, or the accept on a new
 // connection) to the end of its header fields.

@@ -124,6 +124,38 @@ std::string_view Request::formValue(std::string_view key) {
   return form_.get(key);
 }
 
+size_t Values::heldBytes() const {
+  size_t n = items_.capacity() * sizeof(Item);
+  for (const Item& it : items_) n += heapBytes(it.first) + heapBytes(it.second);
+  return n;
+}
+
+void Values::release() {
+  std::vector<Item>().swap(items_);
+  size_ = 0;
+}
+
+size_t Request::heldBytes() const {
+  size_t n = heapBytes(method) + heapBytes(target) + heapBytes(url.path) + heapBytes(url.rawPath) +
+             heapBytes(url.rawQuery) + heapBytes(host) + heapBytes(body) + heapBytes(remoteAddr) +
+             header.heldBytes() + query_.heldBytes() + form_.heldBytes();
+  n += pathValues_.capacity() * sizeof(pathValues_[0]);
+  for (const auto& [name, value] : pathValues_) n += heapBytes(name) + heapBytes(value);
+  return n;
+}
+
+void Request::release() {
+  reset();
+  for (std::string* s :
+       {&method, &target, &url.path, &url.rawPath, &url.rawQuery, &host, &body, &remoteAddr}) {
+    std::string().swap(*s);
+  }
+  header.release();
+  query_.release();
+  form_.release();
+  decltype(pathValues_)().swap(pathValues_);
+}
+
 void Request::reset() {
   method.clear();
   target.clear();

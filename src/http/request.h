@@ -34,6 +34,8 @@ class Values {
   // Drops the last entry (one that turned out malformed while being filled).
   void dropLast() { --size_; }
   void clear() { size_ = 0; }
+  size_t heldBytes() const;  // heap bytes, live entries or kept for reuse
+  void release();            // clears and frees every entry
   size_t size() const { return size_; }
   bool empty() const { return size_ == 0; }
   std::span<const Item> items() const { return {items_.data(), size_}; }
@@ -87,6 +89,11 @@ class Request {
 
   // Clears everything for the next request on the connection.
   void reset();
+  // Heap bytes the request holds (what its strings keep for reuse too): the
+  // request input its connection charges to the server's budget.
+  size_t heldBytes() const;
+  // reset(), and frees every buffer, after a request that made them large.
+  void release();
 
  private:
   const ctx::Context* ctx_ = nullptr;

@@ -4,17 +4,21 @@
 // kept alive. Nothing here knows about the application.
 #include "http/server.h"
 
+#include <malloc.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/uio.h>
 
+#include <algorithm>
 #include <array>
+#include <atomic>
 #include <boost/asio.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <memory>
 #include <mutex>
@@ -27,6 +31,9 @@
 #include "http/serve_bytes.h"
 #include "http/url.h"
 
+// Present only when a sanitizer's allocator is linked in.
+extern "C" void __sanitizer_purge_allocator() __attribute__((weak));
+
 namespace http {
 namespace {
 
@@ -38,19 +45,26 @@ using Clock = std::chrono::steady_clock;
 using reusePort = asio::detail::socket_option::boolean<SOL_SOCKET, SO_REUSEPORT>;
 using namespace std::string_view_literals;
 
-constexpr size_t kReadBytes = size_t{16} << 10;
-// Input the connection buffer may hold beyond the header limit (Beast reads
-// up to 64 KiB at a time).
-constexpr size_t kMaxReadAheadBytes = size_t{128} << 10;
-constexpr size_t kFirstBodyReserveBytes = size_t{64} << 10;
+// A read asks for at least this much room, and a connection's first read for
+// its whole free share of input.
+constexpr size_t kMinReadBytes = 512;
 constexpr std::chrono::milliseconds kAcceptRetry{50};
+// After asking another thread to close one of its idle connections.
+constexpr std::chrono::milliseconds kEvictRetry{5};
+// How often the server looks whether load has fallen enough to hand freed
+// memory back to the system.
+constexpr std::chrono::seconds kTrimInterval{1};
+constexpr size_t kTrimAfterConnectionDrop = 1000;
+constexpr size_t kTrimAfterInputDropBytes = size_t{8} << 20;
 constexpr std::string_view kContinue = "HTTP/1.1 100 Continue\r\n\r\n";
 
 // Requests the server refuses itself; each value is the status of the answer.
 enum class Refusal {
   badRequest = 400,
+  uriTooLong = 414,
   headerTooLarge = 431,
   notImplemented = 501,
+  busy = 503,
 };
 
 class RefusalCategory : public boost::system::error_category {
@@ -155,12 +169,59 @@ std::string_view httpDate() {
   return {buf, len};
 }
 
+// Request input the whole server holds, against its limit. Each connection
+// draws on it only for what it holds beyond its own kConnectionInputBytes.
+class InputBudget {
+ public:
+  explicit InputBudget(size_t limit) : limit_(limit) {}
+
+  // Takes `n` bytes; false, taking nothing, when that would pass the limit.
+  bool take(size_t n) {
+    size_t used = used_.load(std::memory_order_relaxed);
+    do {
+      if (n > limit_ || used > limit_ - n) return false;
+    } while (!used_.compare_exchange_weak(used, used + n, std::memory_order_relaxed));
+    size_t peak = peak_.load(std::memory_order_relaxed);
+    while (used + n > peak &&
+           !peak_.compare_exchange_weak(peak, used + n, std::memory_order_relaxed)) {
+    }
+    return true;
+  }
+  // Takes `n` bytes even past the limit: what allocators gave beyond what
+  // was asked, already in hand.
+  void force(size_t n) { used_.fetch_add(n, std::memory_order_relaxed); }
+  void give(size_t n) { used_.fetch_sub(n, std::memory_order_relaxed); }
+  size_t used() const { return used_.load(std::memory_order_relaxed); }
+  // The most used since the last resetPeak().
+  size_t peak() const { return peak_.load(std::memory_order_relaxed); }
+  void resetPeak() { peak_.store(used(), std::memory_order_relaxed); }
+
+ private:
+  std::atomic<size_t> used_{0};
+  std::atomic<size_t> peak_{0};
+  size_t limit_;
+};
+
+// What the parser asks before a request's body buffer grows.
+class InputRoom {
+ public:
+  // Whether the connection may hold `more` bytes of request input more.
+  virtual bool allow(size_t more) = 0;
+  // After a buffer grew: charges what it really took.
+  virtual void settle() = 0;
+
+ protected:
+  ~InputRoom() = default;
+};
+
 // Fills the connection's Request straight from Beast's parser callbacks, so
 // the strings keep their capacity from request to request. Also applies the
-// checks Beast leaves to its caller: Host, Transfer-Encoding, field count.
+// checks Beast leaves to its caller: Host, Transfer-Encoding, field count;
+// and grows the body only as far as the server's input budget allows.
 class RequestParser : public bhttp::basic_parser<true> {
  public:
-  RequestParser(Request& r, const ServerOptions& o) : r_(r) {
+  RequestParser(Request& r, const ServerOptions& o, InputRoom& room)
+      : r_(r), room_(room), maxBodyBytes_(o.maxBodyBytes) {
     header_limit(static_cast<std::uint32_t>(std::min<size_t>(o.maxHeaderBytes, UINT32_MAX)));
     body_limit(o.maxBodyBytes);
   }
@@ -168,6 +229,13 @@ class RequestParser : public bhttp::basic_parser<true> {
   bool sawContentLength() const { return contentLength_; }
   bool expectsContinue() const { return expectContinue_; }
   bool asterisk() const { return asterisk_; }
+
+  // Once the header is in: room for all of a declared body, before any of it
+  // is read (or invited); false when the budget cannot take it.
+  bool reserveBody() {
+    boost::optional<std::uint64_t> length = content_length();
+    return !length || growBody(static_cast<size_t>(*length));
+  }
 
  private:
   void on_request_impl(bhttp::verb, beast::string_view method, beast::string_view target,
@@ -229,9 +297,9 @@ class RequestParser : public bhttp::basic_parser<true> {
   }
 
   void on_body_init_impl(const boost::optional<std::uint64_t>& length,
-                         beast::error_code&) override {
-    // Grow with what arrives: a large Content-Length alone reserves little.
-    if (length) r_.body.reserve(std::min<uint64_t>(*length, kFirstBodyReserveBytes));
+                         beast::error_code& ec) override {
+    // The declared length already passed the body limit.
+    if (length && !growBody(static_cast<size_t>(*length))) ec = refusal(Refusal::busy);
   }
 
   size_t on_body_impl(beast::string_view body, beast::error_code&) override {
@@ -239,7 +307,11 @@ class RequestParser : public bhttp::basic_parser<true> {
     return body.size();
   }
 
-  void on_chunk_header_impl(std::uint64_t, beast::string_view, beast::error_code&) override {}
+  void on_chunk_header_impl(std::uint64_t size, beast::string_view,
+                            beast::error_code& ec) override {
+    // The parser checked the chunk against the body limit.
+    if (!growBody(r_.body.size() + static_cast<size_t>(size))) ec = refusal(Refusal::busy);
+  }
 
   size_t on_chunk_body_impl(std::uint64_t, beast::string_view body, beast::error_code&) override {
     r_.body.append(body.data(), body.size());
@@ -248,7 +320,21 @@ class RequestParser : public bhttp::basic_parser<true> {
 
   void on_finish_impl(beast::error_code&) override {}
 
+  // Room for `total` body bytes, doubling (up to the body limit) so that many
+  // small chunks do not grow it one by one; false when the budget is full.
+  bool growBody(size_t total) {
+    size_t have = r_.body.capacity();
+    if (total <= have) return true;
+    size_t want = std::max(total, std::min(2 * have, maxBodyBytes_));
+    if (!room_.allow(want - have)) return false;
+    r_.body.reserve(want);
+    room_.settle();
+    return true;
+  }
+
   Request& r_;
+  InputRoom& room_;
+  size_t maxBodyBytes_;
   size_t fields_ = 0;
   int hosts_ = 0;
   int transferEncodings_ = 0;
@@ -274,11 +360,6 @@ bool namesOtherVersion(std::string_view data) {
          v[7] >= '0' && v[7] <= '9' && v != "HTTP/1.0" && v != "HTTP/1.1";
 }
 
-// One connection's request-to-answer step, whatever carries its bytes: the
-// parser over the connection buffer, the reused Request and ResponseWriter,
-// the refusals a parse error turns into, and the serialised answer. Session
-// drives it over a socket and serveBytes over a string, so both take exactly
-// the same path.
 // Buffers parked by a thread's idle connections.
 struct BufferPool {
   std::vector<beast::flat_buffer> reads;
@@ -288,23 +369,123 @@ struct BufferPool {
 // A body buffer this small stays with its connection.
 constexpr size_t kSmallBodyBytes = 64;
 
-class Exchange {
- public:
-  Exchange(const Handler& h, const ServerOptions& o) : handler_(h), options_(o) {
-    // Beast bounds the header but not a chunk-size line or the trailer; this
-    // bounds them too (the parser consumes body bytes as they arrive).
-    buffer_.max_size(options_.maxHeaderBytes + kMaxReadAheadBytes);
+// Whether `text` (the part of a line-framed stretch still unparsed) holds a
+// line feed without a carriage return before it.
+bool hasBareLF(std::string_view text) {
+  for (size_t at = text.find('\n'); at != std::string_view::npos; at = text.find('\n', at + 1)) {
+    if (at == 0 || text[at - 1] != '\r') return true;
   }
+  return false;
+}
 
-  beast::flat_buffer& buffer() { return buffer_; }
+// One connection's request-to-answer step, whatever carries its bytes: the
+// parser over the connection buffer, the reused Request and ResponseWriter,
+// the refusals a parse error turns into, and the serialised answer. Session
+// drives it over a socket and serveBytes over a string, so both take exactly
+// the same path. It also keeps the connection's share of the input budget.
+class Exchange : private InputRoom {
+ public:
+  // What a read is for: the request line and header fields, or all of it.
+  enum class Goal { header, message };
+
+  Exchange(const Handler& h, const ServerOptions& o, InputBudget& budget)
+      : handler_(h), options_(o), budget_(budget) {}
+  ~Exchange() { budget_.give(charged_); }
+  Exchange(const Exchange&) = delete;
+  Exchange& operator=(const Exchange&) = delete;
+
   RequestParser& parser() { return *parser_; }
+  bool buffered() const { return buffer_.size() > 0; }
 
   // Clears the last request and starts parsing the next one.
-  RequestParser& next() {
+  void next() {
     req_.reset();
     res_.reset();
-    parser_.emplace(req_, options_);
-    return *parser_;
+    parser_.emplace(req_, options_, static_cast<InputRoom&>(*this));
+    consumed_ = scanned_ = lineStart_ = checkedTo_ = 0;
+    waitedOn_ = 0;
+    firstLine_ = true;
+    headerEnded_ = false;
+    fault_ = {};
+  }
+
+  // Parses what the buffer holds toward `goal`: no error once it is reached,
+  // need_more when it takes more input, else why the request cannot go on.
+  // Until the header ends the parser sees only whole lines that passed
+  // checkHeaderLines, so its verdict on a header does not depend on how the
+  // network split it.
+  beast::error_code parse(Goal goal) {
+    parser_->eager(goal == Goal::message);
+    for (;;) {
+      if (goal == Goal::header ? parser_->is_header_done() : parser_->is_done()) return {};
+      std::string_view data = unparsed();
+      bool inHeader = !parser_->is_header_done();
+      if (inHeader) {
+        checkHeaderLines();
+        data = data.substr(0, checkedTo_ - consumed_);
+      }
+      if (data.empty()) return inHeader && fault_ ? fault_ : bhttp::error::need_more;
+      // A chunk line or trailer the parser waits on is looked at again only
+      // once more has come, and at least the shortest last chunk: the parser
+      // asserts it sees no less.
+      if (!inHeader && waitedOn_ > 0 && data.size() < std::max<size_t>(5, waitedOn_ + 1)) {
+        return hasBareLF(data) ? refusal(Refusal::badRequest) : bhttp::error::need_more;
+      }
+      beast::error_code ec;
+      size_t used = parser_->put(asio::const_buffer(data.data(), data.size()), ec);
+      buffer_.consume(used);
+      consumed_ += used;
+      if (ec == bhttp::error::need_more || (!ec && used == 0)) {
+        if (inHeader) {
+          if (fault_) return fault_;
+        } else if (parser_->chunked()) {
+          // Chunk lines and the trailer wait for their CRLF; a bare LF there
+          // is refused at once, as it is in the header.
+          if (hasBareLF(unparsed())) return refusal(Refusal::badRequest);
+          waitedOn_ = buffer_.size();
+        }
+        return bhttp::error::need_more;
+      }
+      if (ec) return ec;
+      waitedOn_ = 0;
+      if (inHeader && parser_->is_header_done() && !parser_->is_done() && !parser_->reserveBody()) {
+        return refusal(Refusal::busy);
+      }
+    }
+  }
+
+  // Room to read the next input into, the buffer grown (and charged to the
+  // budget) when it has too little; an error when the request may hold no
+  // more: its header or a chunk line is too long, or the budget is full.
+  beast::error_code room(asio::mutable_buffer& out) {
+    size_t size = buffer_.size(), cap = buffer_.capacity();
+    if (cap - size < kMinReadBytes) {
+      // Header lines, and in the body chunk lines and the trailer, never
+      // need more than a header's room.
+      size_t most = options_.maxHeaderBytes + kMinReadBytes;
+      if (size >= options_.maxHeaderBytes) {
+        return parser_->is_header_done() ? refusal(Refusal::badRequest)
+                                         : refusal(Refusal::headerTooLarge);
+      }
+      size_t grown =
+          std::min(most, std::max({2 * cap, size + kMinReadBytes, kConnectionInputBytes}));
+      if (!hold(held() - cap + grown)) return refusal(Refusal::busy);
+      buffer_.max_size(grown);
+      buffer_.prepare(grown - size);
+      settle();
+    }
+    out = buffer_.prepare(buffer_.capacity() - size);
+    return {};
+  }
+  void commit(size_t n) { buffer_.commit(n); }
+
+  // The input ended: nothing when no request had begun, else the parser's
+  // verdict on a request cut short.
+  beast::error_code endOfInput() {
+    if (!parser_->got_some()) return bhttp::error::end_of_stream;
+    beast::error_code ec;
+    parser_->put_eof(ec);
+    return ec ? ec : bhttp::error::partial_message;
   }
 
   // After the header fields: whether the client holds its body back until
@@ -329,14 +510,21 @@ class Exchange {
 
   // Answers a request the parser refused, closing the connection after it;
   // false when `ec` is no fault of the request (a timeout, a reset, the end
-  // of the input), which gets no answer.
+  // of the input), which gets no answer. Whatever the request held is freed
+  // first: a refused connection lingers a moment holding nothing.
   bool refuse(const beast::error_code& ec) {
     int status = refusalStatus(ec);
     if (status == 0) return false;
+    headOnly_ = req_.method == "HEAD";
+    releaseInput();
     res_.reset();
     StatusError(res_, status);
+    if (status == 503) {
+      char seconds[24];
+      auto [end, err] = std::to_chars(seconds, seconds + sizeof seconds, kBusyRetryAfter.count());
+      res_.header().set("Retry-After", std::string_view(seconds, end - seconds));
+    }
     keepAlive_ = false;
-    headOnly_ = req_.method == "HEAD";
     return true;
   }
 
@@ -390,14 +578,16 @@ class Exchange {
   }
 
   // While the connection waits for its next request it holds no read or body
-  // buffer: both go to its thread's pool (or are freed when that is full).
+  // buffer: both go to its thread's pool (or are freed when that is full or
+  // they grew past the free share).
   void parkBuffers(BufferPool& pool) {
     if (buffer_.size() == 0) {
-      if (buffer_.capacity() > 0 && pool.reads.size() < kParkedBuffersPerThread) {
+      if (buffer_.capacity() > 0 && buffer_.capacity() <= kConnectionInputBytes &&
+          pool.reads.size() < kParkedBuffersPerThread) {
         pool.reads.push_back(std::move(buffer_));
       }
       buffer_ = beast::flat_buffer();
-      buffer_.max_size(options_.maxHeaderBytes + kMaxReadAheadBytes);
+      settle();
     }
     if (res_.bodyView().capacity() > kSmallBodyBytes) {
       std::string body;
@@ -419,7 +609,6 @@ class Exchange {
       auto room = parked.prepare(have.size());
       parked.commit(asio::buffer_copy(room, have));
       buffer_ = std::move(parked);
-      buffer_.max_size(options_.maxHeaderBytes + kMaxReadAheadBytes);
     }
     if (res_.bodyView().capacity() <= kSmallBodyBytes && !pool.bodies.empty()) {
       res_.swapBody(pool.bodies.back());
@@ -427,17 +616,126 @@ class Exchange {
     }
   }
 
-  // Keeps the connection's buffers for reuse unless one request made them big.
+  // Keeps the connection's buffers for reuse unless one request made them
+  // big: of the request's, nothing beyond the free share stays.
   void releaseLargeBuffers() {
-    if (req_.body.capacity() > kMaxRetainedBufferBytes) std::string().swap(req_.body);
+    if (charged_ > 0 || consumed_ > kConnectionInputBytes / 2) {
+      if (req_.heldBytes() > kConnectionInputBytes) req_.release();
+      if (buffer_.capacity() > kConnectionInputBytes && buffer_.size() <= kConnectionInputBytes) {
+        // A pipelined request may have begun; it moves to a buffer of the
+        // usual size.
+        beast::flat_buffer smaller;
+        if (buffer_.size() > 0) {
+          smaller.max_size(kConnectionInputBytes);
+          auto room = smaller.prepare(kConnectionInputBytes);
+          smaller.commit(asio::buffer_copy(room, buffer_.cdata()));
+        }
+        buffer_ = std::move(smaller);
+      }
+      settle();
+    }
     if (res_.bodyView().capacity() > kMaxRetainedBufferBytes) res_.releaseBody();
     if (head_.capacity() > kMaxRetainedBufferBytes) std::string().swap(head_);
-    if (buffer_.capacity() > kMaxRetainedBufferBytes && buffer_.size() < kReadBytes) {
-      buffer_.shrink_to_fit();
-    }
   }
 
  private:
+  std::string_view unparsed() const {
+    auto data = buffer_.cdata();
+    return {static_cast<const char*>(data.data()), data.size()};
+  }
+
+  // The request input the connection holds: its read buffer and what the
+  // request's strings and fields keep.
+  size_t held() const { return buffer_.capacity() + req_.heldBytes(); }
+
+  // Charges the budget for holding `bytes` of request input in all, the
+  // free share aside; false, changing nothing, when it cannot take them.
+  bool hold(size_t bytes) {
+    size_t want = bytes > kConnectionInputBytes ? bytes - kConnectionInputBytes : 0;
+    if (want > charged_ && !budget_.take(want - charged_)) return false;
+    if (want < charged_) budget_.give(charged_ - want);
+    charged_ = want;
+    return true;
+  }
+
+  // Brings the charge to what is held now, past the budget if need be:
+  // allocators may give a little more than was asked.
+  void settle() override {
+    size_t bytes = held();
+    size_t want = bytes > kConnectionInputBytes ? bytes - kConnectionInputBytes : 0;
+    if (want > charged_) budget_.force(want - charged_);
+    if (want < charged_) budget_.give(charged_ - want);
+    charged_ = want;
+  }
+
+  bool allow(size_t more) override { return hold(held() + more); }
+
+  // Frees all the request holds and its charge (after refusing it).
+  void releaseInput() {
+    buffer_ = beast::flat_buffer();
+    req_.release();
+    settle();
+  }
+
+  // Looks over the header lines that arrived since the last look, before
+  // the parser reads them, and moves checkedTo_ past each whole line that
+  // passes. The first fault is kept in fault_: a line longer than its limit,
+  // a bare LF, a header past its size (each refused as soon as it shows,
+  // whether or not the rest has come), or a large header the budget cannot
+  // hold. Offsets count from the request's first byte.
+  void checkHeaderLines() {
+    if (headerEnded_ || fault_) return;
+    std::string_view data = unparsed();
+    size_t end = consumed_ + data.size();
+    while (scanned_ < end) {
+      const char* from = data.data() + (scanned_ - consumed_);
+      const void* lf = std::memchr(from, '\n', end - scanned_);
+      if (lf == nullptr) {
+        scanned_ = end;
+        break;
+      }
+      size_t at = consumed_ + static_cast<size_t>(static_cast<const char*>(lf) - data.data());
+      scanned_ = at + 1;
+      if (at == lineStart_ || data[at - 1 - consumed_] != '\r') {
+        fault_ = refusal(Refusal::badRequest);
+        return;
+      }
+      size_t length = at + 1 - lineStart_;  // with its CRLF
+      if (length == 2 && !firstLine_) {
+        headerEnded_ = true;
+      } else if (length > lineLimit()) {
+        fault_ = lineTooLong();
+        return;
+      }
+      if (scanned_ > options_.maxHeaderBytes) {
+        fault_ = refusal(Refusal::headerTooLarge);
+        return;
+      }
+      firstLine_ = false;
+      lineStart_ = checkedTo_ = scanned_;
+      if (headerEnded_) {
+        // The parser is about to copy the fields beside the read buffer; a
+        // large header is charged for them first.
+        if (scanned_ > kConnectionInputBytes / 2 && !hold(held() + scanned_)) {
+          fault_ = refusal(Refusal::busy);
+        }
+        return;
+      }
+    }
+    if (scanned_ - lineStart_ >= lineLimit()) {
+      fault_ = lineTooLong();
+    } else if (scanned_ >= options_.maxHeaderBytes) {
+      fault_ = refusal(Refusal::headerTooLarge);
+    }
+  }
+
+  size_t lineLimit() const {
+    return firstLine_ ? options_.maxRequestLineBytes : options_.maxHeaderLineBytes;
+  }
+  beast::error_code lineTooLong() const {
+    return refusal(firstLine_ ? Refusal::uriTooLong : Refusal::headerTooLarge);
+  }
+
   // The status that answers a request the parser refused, or 0 when `ec` is
   // no fault of the request.
   int refusalStatus(const beast::error_code& ec) const {
@@ -456,9 +754,7 @@ class Exchange {
       case bhttp::error::body_limit:
         return 413;
       case bhttp::error::bad_version: {
-        auto data = buffer_.cdata();
-        std::string_view start(static_cast<const char*>(data.data()), data.size());
-        return namesOtherVersion(start) ? 505 : 400;
+        return namesOtherVersion(unparsed()) ? 505 : 400;
       }
       case bhttp::error::bad_transfer_encoding:
         return parser_ && parser_->sawContentLength() ? 400 : 501;
@@ -469,33 +765,112 @@ class Exchange {
 
   const Handler& handler_;
   const ServerOptions& options_;
+  InputBudget& budget_;
+  size_t charged_ = 0;  // of the budget, for what this connection holds
   beast::flat_buffer buffer_;
   std::optional<RequestParser> parser_;
   Request req_;
   ResponseWriter res_;
   std::string head_;
+  // Where the header scan stands, in bytes from the request's first byte.
+  size_t consumed_ = 0;   // taken by the parser
+  size_t scanned_ = 0;    // looked over
+  size_t lineStart_ = 0;  // where the line being scanned begins
+  size_t checkedTo_ = 0;  // the end of the last whole line that passed
+  beast::error_code fault_;
+  size_t waitedOn_ = 0;  // unparsed body bytes when the parser last wanted more
+  bool firstLine_ = true;
+  bool headerEnded_ = false;
   bool keepAlive_ = false;
   bool headOnly_ = false;
 };
 
 class Session;
+struct Worker;
+
+// What the threads share: the input budget, the connection count and cap,
+// and each other (to find the longest-idle connection of the server).
+struct Shared {
+  explicit Shared(size_t inputBudgetBytes) : budget(inputBudgetBytes) {}
+
+  // One more connection; it keeps the high-water mark since the last trim.
+  void connected() {
+    size_t now = connections.fetch_add(1, std::memory_order_relaxed) + 1;
+    size_t peak = peakConnections.load(std::memory_order_relaxed);
+    while (now > peak &&
+           !peakConnections.compare_exchange_weak(peak, now, std::memory_order_relaxed)) {
+    }
+  }
+  void disconnected() { connections.fetch_sub(1, std::memory_order_relaxed); }
+  bool atCap() const { return connections.load(std::memory_order_relaxed) >= maxConnections; }
+
+  // Once load has fallen well below its peak, hands the pages its buffers
+  // freed back to the system: the allocator keeps them otherwise.
+  void trimAfterLoad() {
+    size_t conns = connections.load(std::memory_order_relaxed);
+    size_t peakConns = peakConnections.load(std::memory_order_relaxed);
+    size_t used = budget.used();
+    size_t peakUsed = budget.peak();
+    if (peakConns - std::min(peakConns, conns) < kTrimAfterConnectionDrop &&
+        peakUsed - std::min(peakUsed, used) < kTrimAfterInputDropBytes) {
+      return;
+    }
+    malloc_trim(0);
+    // A sanitizer build runs on an allocator of its own, which keeps freed
+    // pages until told.
+    if (__sanitizer_purge_allocator != nullptr) __sanitizer_purge_allocator();
+    peakConnections.store(conns, std::memory_order_relaxed);
+    budget.resetPeak();
+  }
+
+  InputBudget budget;
+  std::atomic<size_t> connections{0};
+  std::atomic<size_t> peakConnections{0};
+  size_t maxConnections = SIZE_MAX;
+  std::vector<std::unique_ptr<Worker>>* workers = nullptr;
+};
+
+// No idle connection: later than any other time.
+constexpr int64_t kNeverIdle = INT64_MAX;
 
 // One thread's share of the server: its io_context, its own acceptor on the
 // shared port, and the connections it accepted.
 struct Worker {
-  Worker(const Handler& h, const ServerOptions& o) : handler(h), options(o) {}
+  Worker(const Handler& h, const ServerOptions& o, Shared& s) : handler(h), options(o), shared(s) {}
 
   void accept();
+  void acceptAfter(std::chrono::milliseconds delay);
   void onAccept(beast::error_code ec, tcp::socket socket);
+  void admit();
+  void start(tcp::socket socket);
   void shutdown();
   void run();
+  void trimEverySecond();
+
+  // Idle keep-alive connections in the order they went idle.
+  void goIdle(Session* s);
+  void wake(Session* s);
+  void publishOldestIdle();
+  void closeLongestIdle();
+  // Makes room for one more connection by closing the server's longest-idle
+  // one, here or (asked) on its own thread.
+  enum class Room { none, here, elsewhere };
+  Room makeRoom();
 
   asio::io_context ioc{1};
   tcp::acceptor acceptor{ioc};
+  tcp::socket waiting{ioc};  // accepted at the cap, until room is made
   asio::steady_timer retry{ioc};
+  asio::steady_timer trim{ioc};
   const Handler& handler;
   const ServerOptions& options;
-  Session* sessions = nullptr;  // intrusive list, touched on this thread only
+  Shared& shared;
+  Session* sessions = nullptr;  // intrusive lists, touched on this thread only
+  Session* idleHead = nullptr;
+  Session* idleTail = nullptr;
+  // When the longest-idle connection of this thread went idle (steady-clock
+  // ticks), for the other threads to compare.
+  std::atomic<int64_t> oldestIdle{kNeverIdle};
   BufferPool pool;
   bool stopping = false;
   std::thread thread;
@@ -509,7 +884,7 @@ class Session : public std::enable_shared_from_this<Session> {
       : worker_(worker),
         options_(worker.options),
         stream_(std::move(socket)),
-        ex_(worker.handler, worker.options),
+        ex_(worker.handler, worker.options, worker.shared.budget),
         ctx_(ctx::Context::background().withCancel(cancel_)) {
     next_ = worker_.sessions;
     if (next_ != nullptr) next_->prev_ = this;
@@ -517,14 +892,20 @@ class Session : public std::enable_shared_from_this<Session> {
     beast::error_code ec;
     tcp::endpoint remote = stream_.socket().remote_endpoint(ec);
     if (!ec) {
-      std::string addr = remote.address().to_string();
-      remote_ = remote.address().is_v6() ? "[" + addr + "]" : addr;
+      asio::ip::address addr = remote.address();
+      // An IPv4 client of the dual-stack socket is shown as IPv4.
+      if (addr.is_v6() && addr.to_v6().is_v4_mapped()) {
+        addr = asio::ip::make_address_v4(asio::ip::v4_mapped, addr.to_v6());
+      }
+      std::string text = addr.to_string();
+      remote_ = addr.is_v6() ? "[" + text + "]" : text;
       remote_.push_back(':');
       appendNumber(remote.port(), remote_);
     }
   }
 
   ~Session() {
+    if (idle_) worker_.wake(this);
     if (prev_ != nullptr) {
       prev_->next_ = next_;
     } else {
@@ -532,6 +913,7 @@ class Session : public std::enable_shared_from_this<Session> {
     }
     if (next_ != nullptr) next_->prev_ = prev_;
     cancel_.cancel();
+    if (!closed_) worker_.shared.disconnected();
   }
 
   Session(const Session&) = delete;
@@ -539,39 +921,106 @@ class Session : public std::enable_shared_from_this<Session> {
 
   Session* next() const { return next_; }
 
+  // The idle list's links, kept by Worker.
+  Session* idlePrev = nullptr;
+  Session* idleNext = nullptr;
+  Clock::time_point idleSince;
+
   void start() {
     beast::error_code ec;
     stream_.socket().set_option(tcp::no_delay(true), ec);
     // A new connection has the header time limit from its accept on.
     headerDeadline_ = Clock::now() + options_.headerTimeout;
-    readHeader();
+    awaitInput(headerDeadline_, false);
   }
 
   // Ends the connection now; pending operations finish as aborted.
   void close() {
     if (closed_) return;
     closed_ = true;
+    // Its descriptor is free from now on.
+    worker_.shared.disconnected();
+    if (idle_) worker_.wake(this);
     cancel_.cancel();
     beast::error_code ec;
     stream_.socket().shutdown(tcp::socket::shutdown_both, ec);
     stream_.close();
-    idle_.cancel();
+    timer_.cancel();
   }
 
+  void markIdle(bool on) { idle_ = on; }
+
  private:
+  using Then = void (Session::*)(beast::error_code);
+
   template <class F>
   auto bind(F f) {
     return beast::bind_front_handler(f, shared_from_this());
   }
 
-  void readHeader() {
-    RequestParser& parser = ex_.next();
-    stream_.expires_at(headerDeadline_);
-    // Read the request line and header fields before the header deadline.
-    bhttp::async_read_header(stream_, ex_.buffer(), parser, bind(&Session::onHeader));
+  // Waits, holding no buffer, until a request starts to arrive or the
+  // deadline passes. Only a connection kept alive after an answer counts as
+  // idle, to be closed first when the server needs room for a new one.
+  void awaitInput(Clock::time_point deadline, bool keptAlive) {
+    waiting_ = true;
+    if (keptAlive) worker_.goIdle(this);
+    timer_.expires_at(deadline);
+    timer_.async_wait(bind(&Session::onWaitEnd));
+    stream_.socket().async_wait(tcp::socket::wait_read, bind(&Session::onReadable));
   }
 
-  void onHeader(beast::error_code ec, size_t) {
+  void onWaitEnd(beast::error_code ec) {
+    // The request came first (the timer's end may already have been queued).
+    if (ec == asio::error::operation_aborted || !waiting_) return;
+    close();
+  }
+
+  void onReadable(beast::error_code ec) {
+    bool keptAlive = idle_;
+    waiting_ = false;
+    if (idle_) worker_.wake(this);
+    timer_.cancel();
+    if (ec) {
+      if (!isQuiet(ec) && ec != asio::error::operation_aborted) logFailure(ec, "wait for request");
+      return close();
+    }
+    if (keptAlive) headerDeadline_ = Clock::now() + options_.headerTimeout;
+    readHeader();
+  }
+
+  void readHeader() {
+    ex_.next();
+    ex_.unparkBuffers(worker_.pool);
+    stream_.expires_at(headerDeadline_);
+    // Read the request line and header fields before the header deadline.
+    readUntil(Exchange::Goal::header, &Session::onHeader);
+  }
+
+  // Reads until the parser reaches `goal`, then calls `then` with the
+  // outcome; every read asks the exchange for its room first.
+  void readUntil(Exchange::Goal goal, Then then) {
+    goal_ = goal;
+    then_ = then;
+    readMore();
+  }
+
+  void readMore() {
+    beast::error_code ec = ex_.parse(goal_);
+    if (ec != bhttp::error::need_more) return (this->*then_)(ec);
+    asio::mutable_buffer room;
+    if ((ec = ex_.room(room))) return (this->*then_)(ec);
+    // Read what the client sends next, within the deadline already set.
+    stream_.async_read_some(room, bind(&Session::onRead));
+  }
+
+  void onRead(beast::error_code ec, size_t n) {
+    if (ec == asio::error::eof) return (this->*then_)(ex_.endOfInput());
+    if (ec) return (this->*then_)(ec);
+    ex_.commit(n);
+    readMore();
+  }
+
+  void onHeader(beast::error_code ec) {
     if (isEndOfStream(ec)) return close();
     if (ec) return fail(ec, "read header");
     if (ex_.parser().is_done()) return respond();
@@ -594,10 +1043,10 @@ class Session : public std::enable_shared_from_this<Session> {
   void readBody() {
     stream_.expires_after(options_.bodyTimeout);
     // Read the body, whose declared size already passed the limit.
-    bhttp::async_read(stream_, ex_.buffer(), ex_.parser(), bind(&Session::onBody));
+    readUntil(Exchange::Goal::message, &Session::onBody);
   }
 
-  void onBody(beast::error_code ec, size_t) {
+  void onBody(beast::error_code ec) {
     if (isEndOfStream(ec)) return close();
     if (ec) return fail(ec, "read body");
     respond();
@@ -663,57 +1112,43 @@ class Session : public std::enable_shared_from_this<Session> {
 
   void awaitRequest() {
     ex_.releaseLargeBuffers();
-    if (ex_.buffer().size() > 0) {
+    if (ex_.buffered()) {
       // A pipelined request is already here.
       headerDeadline_ = Clock::now() + options_.headerTimeout;
       return readHeader();
     }
     ex_.parkBuffers(worker_.pool);
-    idleWaiting_ = true;
-    idle_.expires_after(options_.idleTimeout);
-    idle_.async_wait(bind(&Session::onIdleTimeout));
-    // Wait, holding no buffer, until the next request starts to arrive.
-    stream_.socket().async_wait(tcp::socket::wait_read, bind(&Session::onReadable));
-  }
-
-  void onIdleTimeout(beast::error_code ec) {
-    // The request came first (the timer's end may already have been queued).
-    if (ec == asio::error::operation_aborted || !idleWaiting_) return;
-    close();
-  }
-
-  void onReadable(beast::error_code ec) {
-    idleWaiting_ = false;
-    idle_.cancel();
-    if (ec) {
-      if (!isQuiet(ec) && ec != asio::error::operation_aborted) logFailure(ec, "wait for request");
-      return close();
-    }
-    ex_.unparkBuffers(worker_.pool);
-    headerDeadline_ = Clock::now() + options_.headerTimeout;
-    readHeader();
+    awaitInput(Clock::now() + options_.idleTimeout, true);
   }
 
   // Closes our side, then reads and drops what the client still sends for a
-  // moment, so that it receives the answer rather than a reset.
+  // moment, so that it receives the answer rather than a reset. The dropped
+  // bytes go through one scratch buffer per thread, so a crowd of refused
+  // connections lingers holding nothing.
   void lingerClose() {
     beast::error_code ec;
     stream_.socket().shutdown(tcp::socket::shutdown_send, ec);
+    if (!ec) stream_.socket().non_blocking(true, ec);
     if (ec) return close();
-    stream_.expires_after(kLingerTimeout);
+    waiting_ = true;
+    timer_.expires_after(kLingerTimeout);
+    timer_.async_wait(bind(&Session::onWaitEnd));
     drain();
   }
 
   void drain() {
-    beast::flat_buffer& buffer = ex_.buffer();
-    buffer.consume(buffer.size());
     // Discard input until the client closes or the linger time ends.
-    stream_.async_read_some(buffer.prepare(kReadBytes), bind(&Session::onDrain));
+    stream_.socket().async_wait(tcp::socket::wait_read, bind(&Session::onDrainable));
   }
 
-  void onDrain(beast::error_code ec, size_t) {
-    if (isEndOfStream(ec)) return close();
-    if (ec) return fail(ec, "drain");
+  void onDrainable(beast::error_code ec) {
+    if (ec || closed_) return close();
+    thread_local std::array<char, size_t{16} << 10> scratch;
+    for (int reads = 0; reads < 4; ++reads) {
+      stream_.socket().read_some(asio::buffer(scratch), ec);
+      if (ec == asio::error::would_block || ec == asio::error::try_again) return drain();
+      if (ec) return close();
+    }
     drain();
   }
 
@@ -728,15 +1163,18 @@ class Session : public std::enable_shared_from_this<Session> {
   Worker& worker_;
   const ServerOptions& options_;
   beast::tcp_stream stream_;
-  asio::steady_timer idle_{stream_.get_executor()};
+  asio::steady_timer timer_{stream_.get_executor()};  // waits between reads
   Exchange ex_;
   std::vector<asio::const_buffer> rest_;  // the part of an answer still to send
   std::string remote_;
   ctx::CancelState cancel_;
   ctx::Context ctx_;
   Clock::time_point headerDeadline_;
+  Exchange::Goal goal_ = Exchange::Goal::header;
+  Then then_ = nullptr;
   bool closed_ = false;
-  bool idleWaiting_ = false;
+  bool waiting_ = false;
+  bool idle_ = false;
   Session* prev_ = nullptr;
   Session* next_ = nullptr;
 };
@@ -748,24 +1186,15 @@ class InputStream {
  public:
   InputStream(std::string_view in, size_t most) : in_(in), most_(most) {}
 
-  template <class MutableBuffers>
-  size_t read_some(const MutableBuffers& buffers, beast::error_code& ec) {
+  size_t read_some(asio::mutable_buffer buffer, beast::error_code& ec) {
     ec = {};
     if (in_.empty()) {
       ec = asio::error::eof;
       return 0;
     }
     size_t n = asio::buffer_copy(
-        buffers, asio::buffer(in_.data(), most_ == 0 ? in_.size() : std::min(most_, in_.size())));
+        buffer, asio::buffer(in_.data(), most_ == 0 ? in_.size() : std::min(most_, in_.size())));
     in_.remove_prefix(n);
-    return n;
-  }
-
-  template <class MutableBuffers>
-  size_t read_some(const MutableBuffers& buffers) {
-    beast::error_code ec;
-    size_t n = read_some(buffers, ec);
-    if (ec) throw beast::system_error(ec);
     return n;
   }
 
@@ -774,37 +1203,171 @@ class InputStream {
   size_t most_;
 };
 
+// readUntil over an InputStream.
+beast::error_code readSync(Exchange& ex, InputStream& in, Exchange::Goal goal) {
+  for (;;) {
+    beast::error_code ec = ex.parse(goal);
+    if (ec != bhttp::error::need_more) return ec;
+    asio::mutable_buffer room;
+    if ((ec = ex.room(room))) return ec;
+    size_t n = in.read_some(room, ec);
+    if (ec == asio::error::eof) return ex.endOfInput();
+    if (ec) return ec;
+    ex.commit(n);
+  }
+}
+
 void appendBuffers(const std::array<asio::const_buffer, 2>& buffers, std::string& out) {
   for (const asio::const_buffer& b : buffers)
     out.append(static_cast<const char*>(b.data()), b.size());
 }
 
 void Worker::accept() {
+  if (stopping) return;
   // Take the next connection on this thread's own acceptor.
   acceptor.async_accept(
       ioc, [this](beast::error_code ec, tcp::socket socket) { onAccept(ec, std::move(socket)); });
 }
 
+void Worker::acceptAfter(std::chrono::milliseconds delay) {
+  retry.expires_after(delay);
+  retry.async_wait([this](beast::error_code ec) {
+    if (!ec && !stopping) accept();
+  });
+}
+
 void Worker::onAccept(beast::error_code ec, tcp::socket socket) {
   if (stopping || ec == asio::error::operation_aborted) return;
-  if (ec) {
-    // Out of descriptors and the like: try again shortly instead of spinning.
-    logFailure(ec, "accept");
-    retry.expires_after(kAcceptRetry);
-    retry.async_wait([this](beast::error_code wec) {
-      if (!wec && !stopping) accept();
-    });
-    return;
+  if (ec == asio::error::no_descriptors ||
+      ec == boost::system::errc::too_many_files_open_in_system) {
+    // Out of descriptors: an idle connection makes way for the new client.
+    switch (makeRoom()) {
+      case Room::here:
+        return accept();
+      case Room::elsewhere:
+        return acceptAfter(kEvictRetry);
+      case Room::none:
+        return acceptAfter(kAcceptRetry);
+    }
   }
+  if (ec) {
+    // Try again shortly instead of spinning.
+    logFailure(ec, "accept");
+    return acceptAfter(kAcceptRetry);
+  }
+  waiting = std::move(socket);
+  admit();
+}
+
+// Starts the accepted connection, at the cap once an idle one made way for
+// it; until then it waits, its request unread, and this thread accepts no
+// other.
+void Worker::admit() {
+  if (shared.atCap()) {
+    switch (makeRoom()) {
+      case Room::here:
+        break;
+      case Room::elsewhere:
+        // The other thread closes it shortly; this client need not wait.
+        retry.expires_after(kEvictRetry);
+        retry.async_wait([this](beast::error_code ec) {
+          if (!ec && !stopping) start(std::move(waiting));
+        });
+        return;
+      case Room::none:
+        // Every connection is in the middle of a request.
+        retry.expires_after(kAcceptRetry);
+        retry.async_wait([this](beast::error_code ec) {
+          if (!ec && !stopping) admit();
+        });
+        return;
+    }
+  }
+  start(std::move(waiting));
+}
+
+void Worker::start(tcp::socket socket) {
+  shared.connected();
   std::make_shared<Session>(std::move(socket), *this)->start();
   accept();
+}
+
+void Worker::goIdle(Session* s) {
+  s->markIdle(true);
+  s->idleSince = Clock::now();
+  s->idlePrev = idleTail;
+  s->idleNext = nullptr;
+  if (idleTail != nullptr) {
+    idleTail->idleNext = s;
+  } else {
+    idleHead = s;
+    publishOldestIdle();
+  }
+  idleTail = s;
+}
+
+void Worker::wake(Session* s) {
+  s->markIdle(false);
+  bool wasHead = idleHead == s;
+  if (s->idlePrev != nullptr) {
+    s->idlePrev->idleNext = s->idleNext;
+  } else {
+    idleHead = s->idleNext;
+  }
+  if (s->idleNext != nullptr) {
+    s->idleNext->idlePrev = s->idlePrev;
+  } else {
+    idleTail = s->idlePrev;
+  }
+  s->idlePrev = s->idleNext = nullptr;
+  if (wasHead) publishOldestIdle();
+}
+
+void Worker::publishOldestIdle() {
+  oldestIdle.store(
+      idleHead != nullptr ? idleHead->idleSince.time_since_epoch().count() : kNeverIdle,
+      std::memory_order_relaxed);
+}
+
+void Worker::closeLongestIdle() {
+  if (idleHead != nullptr) idleHead->close();
+}
+
+Worker::Room Worker::makeRoom() {
+  Worker* longest = nullptr;
+  int64_t since = kNeverIdle;
+  for (const auto& w : *shared.workers) {
+    int64_t t = w->oldestIdle.load(std::memory_order_relaxed);
+    if (t < since) {
+      since = t;
+      longest = w.get();
+    }
+  }
+  if (longest == nullptr) return Room::none;
+  if (longest == this) {
+    closeLongestIdle();
+    return Room::here;
+  }
+  asio::post(longest->ioc, [longest] { longest->closeLongestIdle(); });
+  return Room::elsewhere;
+}
+
+void Worker::trimEverySecond() {
+  trim.expires_after(kTrimInterval);
+  trim.async_wait([this](beast::error_code ec) {
+    if (ec || stopping) return;
+    shared.trimAfterLoad();
+    trimEverySecond();
+  });
 }
 
 void Worker::shutdown() {
   stopping = true;
   beast::error_code ec;
   acceptor.close(ec);
+  waiting.close(ec);
   retry.cancel();
+  trim.cancel();
   for (Session* s = sessions; s != nullptr; s = s->next()) s->close();
 }
 
@@ -820,11 +1383,23 @@ void Worker::run() {
   }
 }
 
+// The connection cap: the configured one, else the open-file limit less the
+// descriptors the server keeps for itself. (Past the open-file limit,
+// running out of descriptors makes room the same way.)
+size_t connectionCap(const ServerOptions& o, size_t threads) {
+  if (o.maxConnections != 0) return o.maxConnections;
+  rlimit rl{};
+  if (getrlimit(RLIMIT_NOFILE, &rl) != 0 || rl.rlim_cur == RLIM_INFINITY) return SIZE_MAX;
+  size_t reserved = kReservedFiles + threads * kReservedFilesPerThread;
+  return rl.rlim_cur > reserved ? static_cast<size_t>(rl.rlim_cur) - reserved : 1;
+}
+
 }  // namespace
 
 struct Server::Impl {
   Handler handler;
   ServerOptions options;
+  std::unique_ptr<Shared> shared;
   std::vector<std::unique_ptr<Worker>> workers;
   uint16_t port = 0;
   // Guards the fields below: listen, start, run and stop may come from
@@ -834,44 +1409,67 @@ struct Server::Impl {
   bool started = false;
   bool stopped = false;
 
-  std::error_code openAcceptor(Worker& w, const tcp::endpoint& at) {
+  static std::error_code openAcceptor(tcp::acceptor& a, const tcp::endpoint& at, bool dualStack,
+                                      bool sharePort) {
     beast::error_code ec;
-    w.acceptor.open(at.protocol(), ec);
-    if (!ec) w.acceptor.set_option(asio::socket_base::reuse_address(true), ec);
-    if (!ec) w.acceptor.set_option(reusePort(true), ec);
-    if (!ec) w.acceptor.bind(at, ec);
-    if (!ec) w.acceptor.listen(asio::socket_base::max_listen_connections, ec);
+    a.open(at.protocol(), ec);
+    if (!ec && dualStack) a.set_option(asio::ip::v6_only(false), ec);
+    if (!ec) a.set_option(asio::socket_base::reuse_address(true), ec);
+    if (!ec && sharePort) a.set_option(reusePort(true), ec);
+    if (!ec) a.bind(at, ec);
+    if (!ec && sharePort) a.listen(asio::socket_base::max_listen_connections, ec);
+    if (ec) a.close();
     return ec;
   }
 
-  std::error_code listenLocked() {
-    if (listening) return {};
-    unsigned n = options.threads != 0 ? options.threads : usableCpus();
-    beast::error_code ec;
-    asio::ip::address addr = asio::ip::make_address(options.host, ec);
-    if (ec) return ec;
+  // Binds `n` acceptors to one port at `addr` (the first picks it when the
+  // port is 0), after a plain bind has shown the port free: SO_REUSEPORT
+  // would let this process share a port another server already listens on.
+  std::error_code bindAll(const asio::ip::address& addr, bool dualStack, unsigned n) {
     uint16_t bound = options.port;
     if (bound != 0) {
-      // SO_REUSEPORT would let this process share a port another server
-      // already listens on; a plain bind first refuses a taken port.
       asio::io_context probeContext;
       tcp::acceptor probe(probeContext);
-      probe.open(addr.is_v6() ? tcp::v6() : tcp::v4(), ec);
-      if (!ec) probe.set_option(asio::socket_base::reuse_address(true), ec);
-      if (!ec) probe.bind(tcp::endpoint(addr, bound), ec);
-      if (ec) return ec;
+      if (std::error_code ec = openAcceptor(probe, tcp::endpoint(addr, bound), dualStack, false)) {
+        return ec;
+      }
     }
     for (unsigned i = 0; i < n; ++i) {
-      auto w = std::make_unique<Worker>(handler, options);
-      // The first acceptor picks the port (maybe a free one); the rest share it.
-      if (std::error_code err = openAcceptor(*w, tcp::endpoint(addr, bound))) {
+      auto w = std::make_unique<Worker>(handler, options, *shared);
+      if (std::error_code ec =
+              openAcceptor(w->acceptor, tcp::endpoint(addr, bound), dualStack, true)) {
         workers.clear();
-        return err;
+        return ec;
       }
       if (i == 0) bound = w->acceptor.local_endpoint().port();
       workers.push_back(std::move(w));
     }
     port = bound;
+    return {};
+  }
+
+  std::error_code listenLocked() {
+    if (listening) return {};
+    unsigned n = options.threads != 0 ? options.threads : usableCpus();
+    shared = std::make_unique<Shared>(options.maxBufferedInputBytes);
+    shared->workers = &workers;
+    shared->maxConnections = connectionCap(options, n);
+    std::error_code err;
+    if (options.host.empty()) {
+      // Every interface: one dual-stack socket takes IPv6 and IPv4 alike; a
+      // machine without IPv6 listens on IPv4 alone.
+      err = bindAll(asio::ip::address_v6::any(), true, n);
+      if (err == std::errc::address_family_not_supported ||
+          err == std::errc::address_not_available || err == std::errc::invalid_argument) {
+        err = bindAll(asio::ip::address_v4::any(), false, n);
+      }
+    } else {
+      beast::error_code ec;
+      asio::ip::address addr = asio::ip::make_address(options.host, ec);
+      if (ec) return ec;
+      err = bindAll(addr, false, n);
+    }
+    if (err) return err;
     listening = true;
     return {};
   }
@@ -882,6 +1480,7 @@ struct Server::Impl {
     if (started || stopped) return std::make_error_code(std::errc::operation_not_permitted);
     if (std::error_code ec = listenLocked()) return ec;
     started = true;
+    workers[0]->trimEverySecond();
     for (size_t i = 0; i < workers.size(); ++i) {
       Worker& w = *workers[i];
       w.accept();
@@ -961,18 +1560,18 @@ std::string serveBytes(const Handler& h, std::string_view input, const ServerOpt
                        std::vector<AnswerSpan>* answers, size_t readBytes) {
   ctx::CancelState cancel;
   const ctx::Context c = ctx::Context::background().withCancel(cancel);
-  Exchange ex(h, options);
+  InputBudget budget(options.maxBufferedInputBytes);
+  Exchange ex(h, options, budget);
   InputStream in(input, readBytes);
   std::string out;
   for (;;) {
-    RequestParser& parser = ex.next();
+    ex.next();
     AnswerSpan span;
     span.begin = out.size();
-    beast::error_code ec;
-    bhttp::read_header(in, ex.buffer(), parser, ec);
-    if (!ec && !parser.is_done()) {
+    beast::error_code ec = readSync(ex, in, Exchange::Goal::header);
+    if (!ec && !ex.parser().is_done()) {
       if (ex.wantsContinue()) out.append(kContinue);
-      bhttp::read(in, ex.buffer(), parser, ec);
+      ec = readSync(ex, in, Exchange::Goal::message);
     }
     if (!ec) {
       ex.respond(c, "");

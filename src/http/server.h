@@ -19,7 +19,8 @@
 namespace http {
 
 struct ServerOptions {
-  std::string host = "0.0.0.0";
+  // An address to listen on; empty for every interface, IPv6 and IPv4.
+  std::string host;
   uint16_t port = 8080;  // 0 picks a free port
   unsigned threads = 0;  // 0: one per CPU this process may use (see cpus.h)
   // A client must finish its request line and headers within this time
@@ -30,8 +31,18 @@ struct ServerOptions {
   // Receiving the body once the headers are in; sending one answer.
   std::chrono::milliseconds bodyTimeout = kBodyTimeout;
   std::chrono::milliseconds writeTimeout = kWriteTimeout;
-  size_t maxHeaderBytes = kMaxHeaderBytes;  // request line + headers: 431 beyond
-  size_t maxBodyBytes = kMaxBodyBytes;      // 413 beyond, before the body is read
+  size_t maxRequestLineBytes = kMaxRequestLineBytes;  // 414 beyond
+  size_t maxHeaderLineBytes = kMaxHeaderLineBytes;    // one field line: 431 beyond
+  size_t maxHeaderBytes = kMaxHeaderBytes;            // request line + headers: 431 beyond
+  size_t maxBodyBytes = kMaxBodyBytes;                // 413 beyond, before the body is read
+  // Request input held across the whole server: 503 with Retry-After for a
+  // request that would take it past this.
+  size_t maxBufferedInputBytes = kMaxBufferedInputBytes;
+  // Connections at once; 0 for as many as the open-file limit allows. At the
+  // cap, or out of descriptors, the longest-idle keep-alive connection is
+  // closed to make room for a new client; one in the middle of a request
+  // never is (new clients then wait until one is done).
+  size_t maxConnections = 0;
 };
 
 class Server {

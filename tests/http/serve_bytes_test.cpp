@@ -142,6 +142,8 @@ TEST_F(ServeBytesTest, BadRequestIsRefusedAndNothingAfterItIsServed) {
   http::ServerOptions small;
   small.maxHeaderBytes = 256;
   small.maxBodyBytes = 8;
+  http::ServerOptions roomyBody;  // so that the part count is the limit that counts
+  roomyBody.maxBodyBytes = size_t{1} << 20;
   struct Case {
     std::string name;
     std::string request;
@@ -177,8 +179,7 @@ TEST_F(ServeBytesTest, BadRequestIsRefusedAndNothingAfterItIsServed) {
            "Content-Length: " +
            std::to_string(http_test::multipartParts(http::kMaxMultipartParts + 1).size()) +
            "\r\n\r\n" + http_test::multipartParts(http::kMaxMultipartParts + 1),
-       413,
-       {}},
+       413, roomyBody},
   };
   mux_.handle("POST /form",
               [](http::ResponseWriter& w, http::Request& r) { w.write(r.formValue("k")); });
@@ -191,6 +192,52 @@ TEST_F(ServeBytesTest, BadRequestIsRefusedAndNothingAfterItIsServed) {
         << c.name;
     EXPECT_EQ(a[0].header.get("Connection"), "close") << c.name;
     EXPECT_EQ(spans_.back().end, out_.size()) << c.name;
+  }
+}
+
+// A bare LF anywhere in the framing, the header or a chunked body's lines, is
+// refused at once: whether or not the rest ever comes, however it is split.
+TEST_F(ServeBytesTest, BareLineFeedInTheFramingIsRefused) {
+  const std::string chunked =
+      "POST /echo HTTP/1.1\r\nHost: t\r\nTransfer-Encoding: chunked\r\n\r\n";
+  struct Case {
+    std::string name;
+    std::string request;
+  } cases[] = {
+      {"request line", "GET /hello HTTP/1.1\nHost: t\r\n\r\n"},
+      {"header field", "GET /hello HTTP/1.1\r\nHost: t\nX-A: b\r\n\r\n"},
+      {"end of header", "GET /hello HTTP/1.1\r\nHost: t\r\n\n"},
+      {"all of the header", "GET /hello HTTP/1.1\nHost: t\n\n"},
+      {"header, never ended", "GET /hello HTTP/1.1\r\nHost: t\n"},
+      {"chunk size line", chunked + "3\nabc\r\n0\r\n\r\n"},
+      {"chunk size line, never ended", chunked + "3\n"},
+      {"chunk size line with an extension", chunked + "3;x=y\nabc\r\n0\r\n\r\n"},
+      {"after chunk data", chunked + "3\r\nabc\n0\r\n\r\n"},
+      {"last chunk", chunked + "3\r\nabc\r\n0\n\r\n"},
+      {"every chunk line", chunked + "3\nabc\n0\n\n"},
+      {"trailer field", chunked + "0\r\nX-T: y\n\r\n"},
+      {"end of trailer", chunked + "0\r\n\n"},
+  };
+  for (const auto& c : cases) {
+    for (size_t piece : {0, 1, 2, 5}) {
+      auto a = serve(c.request + get("/hello"), {}, piece);
+      ASSERT_EQ(a.size(), 1u) << c.name << " in pieces of " << piece;
+      EXPECT_EQ(a[0].status, 400) << c.name << " in pieces of " << piece;
+      EXPECT_EQ(a[0].header.get("Connection"), "close") << c.name;
+      // Without what follows, as from a client that stops there.
+      a = serve(c.request, {}, piece);
+      ASSERT_EQ(a.size(), 1u) << c.name << " alone, in pieces of " << piece;
+      EXPECT_EQ(a[0].status, 400) << c.name << " alone, in pieces of " << piece;
+    }
+  }
+  // The same framing with CRLF throughout is served, in pieces down to a
+  // byte at a time.
+  for (size_t piece = 0; piece <= 6; ++piece) {
+    auto a = serve(chunked + "3\r\nabc\r\n0\r\nX-T: y\r\n\r\n" + get("/hello"), {}, piece);
+    ASSERT_EQ(a.size(), 2u) << "in pieces of " << piece;
+    EXPECT_EQ(a[0].status, 200) << "in pieces of " << piece;
+    EXPECT_EQ(a[0].body, "abc") << "in pieces of " << piece;
+    EXPECT_EQ(a[1].body, "hello") << "in pieces of " << piece;
   }
 }
 

@@ -18,6 +18,7 @@
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "count_allocations.h"
 #include "http/limits.h"
@@ -34,7 +35,9 @@ using http_test::Response;
 // A plain blocking socket client, with deadlines by poll().
 class Client {
  public:
-  explicit Client(uint16_t port) : fd_(http_test::connectLoopback(port)) {
+  explicit Client(uint16_t port) : Client(http_test::connectLoopback(port), true) {}
+  // Over a connected socket of its own.
+  Client(int fd, bool) : fd_(fd) {
     int one = 1;
     ::setsockopt(fd_, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
   }
@@ -96,6 +99,9 @@ class Client {
   }
 
   size_t buffered() const { return buf_.size(); }
+
+  // Sends nothing more; the server still answers.
+  void halfClose() { ::shutdown(fd_, SHUT_WR); }
 
  private:
   bool fill(Clock::time_point deadline) {
@@ -463,20 +469,43 @@ TEST_F(ServerTest, BadInputGetsItsStatusAndTheConnectionCloses) {
       {"HTTP/0.9 style", "GET /hello HTTP/0.9\r\n" + host + "\r\n", 505},
       {"malformed version", "GET /hello HTTP/x.y\r\n" + host + "\r\n", 400},
       {"version without minor", "GET /hello HTTP/2\r\n" + host + "\r\n", 400},
-      {"headers over 1 MiB", get("/hello", "X-Big: " + std::string(size_t{1} << 20, 'a') + "\r\n"),
+      {"request line over 8 KiB", get("/hello?q=" + std::string(http::kMaxRequestLineBytes, 'q')),
+       414},
+      {"request line over 8 KiB, never ended",
+       "GET /hello?q=" + std::string(http::kMaxRequestLineBytes, 'q'), 414},
+      {"header line over 8 KiB",
+       get("/hello", "X-Big: " + std::string(http::kMaxHeaderLineBytes, 'a') + "\r\n"), 431},
+      {"header line over 8 KiB, never ended",
+       "GET /hello HTTP/1.1\r\nHost: t\r\nX-Big: " + std::string(http::kMaxHeaderLineBytes, 'a'),
+       431},
+      {"header over 32 KiB in lines under 8 KiB",
+       get("/hello",
+           [] {
+             std::string s;
+             for (int i = 0; i < 5; ++i)
+               s += "X-" + std::to_string(i) + ": " + std::string(7000, 'v') + "\r\n";
+             return s;
+           }()),
        431},
       {"too many header fields",
        get("/hello",
            [] {
              std::string s;
-             for (int i = 0; i < 1001; ++i) s += "X-F" + std::to_string(i) + ": v\r\n";
+             for (size_t i = 0; i <= http::kMaxHeaderFields; ++i)
+               s += "X-F" + std::to_string(i) + ": v\r\n";
              return s;
            }()),
        431},
-      {"body over 10 MiB", "POST /echo HTTP/1.1\r\n" + host + "Content-Length: 10485761\r\n\r\n",
+      {"body over 16 KiB",
+       "POST /echo HTTP/1.1\r\n" + host +
+           "Content-Length: " + std::to_string(http::kMaxBodyBytes + 1) + "\r\n\r\n",
        413},
-      {"chunk over 10 MiB",
-       "POST /echo HTTP/1.1\r\n" + host + "Transfer-Encoding: chunked\r\n\r\nA00001\r\n", 413},
+      {"chunk over 16 KiB",
+       "POST /echo HTTP/1.1\r\n" + host + "Transfer-Encoding: chunked\r\n\r\n4001\r\n", 413},
+      {"chunks adding up to over 16 KiB",
+       "POST /echo HTTP/1.1\r\n" + host + "Transfer-Encoding: chunked\r\n\r\n2000\r\n" +
+           std::string(0x2000, 'c') + "\r\n2001\r\n",
+       413},
       {"two different Content-Lengths",
        "POST /echo HTTP/1.1\r\n" + host + "Content-Length: 1\r\nContent-Length: 2\r\n\r\nab", 400},
       {"malformed Content-Length", "POST /echo HTTP/1.1\r\n" + host + "Content-Length: 1x\r\n\r\n",
@@ -503,10 +532,6 @@ TEST_F(ServerTest, BadInputGetsItsStatusAndTheConnectionCloses) {
        501},
       {"bad chunk size",
        "POST /echo HTTP/1.1\r\n" + host + "Transfer-Encoding: chunked\r\n\r\nzz\r\n", 400},
-      {"multipart over 1000 parts",
-       post("/form", "multipart/form-data; boundary=B",
-            http_test::multipartParts(http::kMaxMultipartParts + 1, "type")),
-       413},
   };
   for (const auto& c : cases) {
     {
@@ -524,12 +549,63 @@ TEST_F(ServerTest, BadInputGetsItsStatusAndTheConnectionCloses) {
   }
 }
 
-TEST_F(ServerTest, MultipartAtTheLimitIsServed) {
+TEST_F(ServerTest, RequestsAtTheLimitsAreServed) {
+  const std::string host = "Host: t\r\n";
+  // The request line "GET /hello?q=... HTTP/1.1" with its CRLF, at its limit.
+  const std::string line =
+      "GET /hello?q=" + std::string(http::kMaxRequestLineBytes - 24, 'q') + " HTTP/1.1\r\n";
+  ASSERT_EQ(line.size(), http::kMaxRequestLineBytes);
+  const std::string field = "X-Big: " + std::string(http::kMaxHeaderLineBytes - 9, 'a') + "\r\n";
+  ASSERT_EQ(field.size(), http::kMaxHeaderLineBytes);
+  std::string fields;
+  for (size_t i = 0; i + 1 < http::kMaxHeaderFields; ++i) {
+    fields += "X-F" + std::to_string(i) + ": v\r\n";
+  }
+  // Lines at their limit, and one more to fill the header to its limit.
+  std::string big = line + host + field + field;
+  big += "X-Rest: " + std::string(http::kMaxHeaderBytes - big.size() - 12, 'r') + "\r\n\r\n";
+  ASSERT_EQ(big.size(), http::kMaxHeaderBytes);
+  struct Case {
+    std::string name;
+    std::string request;
+    std::string body;
+  } cases[] = {
+      {"request line at its limit", line + host + "\r\n", "hello"},
+      {"header line at its limit", get("/hello", field), "hello"},
+      {"header at its limit", big, "hello"},
+      {"header fields at their count", get("/hello", fields), "hello"},
+      {"body at its limit", post("/echo", "text/plain", std::string(http::kMaxBodyBytes, 'b')),
+       std::string(http::kMaxBodyBytes, 'b')},
+      {"chunks up to the body limit",
+       "POST /echo HTTP/1.1\r\n" + host + "Transfer-Encoding: chunked\r\n\r\n2000\r\n" +
+           std::string(0x2000, 'c') + "\r\n2000\r\n" + std::string(0x2000, 'd') + "\r\n0\r\n\r\n",
+       std::string(0x2000, 'c') + std::string(0x2000, 'd')},
+  };
+  for (const auto& c : cases) {
+    Client client(port());
+    Response r = client.ask(c.request);
+    EXPECT_EQ(r.status, 200) << c.name << ": " << r.statusLine;
+    EXPECT_EQ(r.body, c.body) << c.name;
+  }
+}
+
+TEST_F(ServerTest, MultipartPartsHaveTheirOwnLimit) {
+  // A body limit large enough for the parts to be the limit that counts.
+  http::ServerOptions o;
+  o.maxBodyBytes = size_t{1} << 20;
+  startServer(o);
+  {
+    Client c(port());
+    Response r = c.ask(post("/form", "multipart/form-data; boundary=B",
+                            http_test::multipartParts(http::kMaxMultipartParts, "type")));
+    EXPECT_EQ(r.status, 200);
+    EXPECT_EQ(r.body, "v");
+  }
   Client c(port());
   Response r = c.ask(post("/form", "multipart/form-data; boundary=B",
-                          http_test::multipartParts(http::kMaxMultipartParts, "type")));
-  EXPECT_EQ(r.status, 200);
-  EXPECT_EQ(r.body, "v");
+                          http_test::multipartParts(http::kMaxMultipartParts + 1, "type")));
+  EXPECT_EQ(r.status, 413);
+  EXPECT_EQ(r.header.get("Connection"), "close");
 }
 
 TEST_F(ServerTest, LimitsFollowTheOptions) {
@@ -567,6 +643,174 @@ TEST_F(ServerTest, LimitsFollowTheOptions) {
         c.ask("POST /echo HTTP/1.1\r\nHost: t\r\nTransfer-Encoding: chunked\r\n\r\n0\r\nX-T: " +
               std::string(size_t{512} << 10, 't'));
     EXPECT_EQ(r.status, 400) << "nor an endless trailer";
+  }
+}
+
+TEST_F(ServerTest, BareLineFeedInAChunkedBodyIsAnsweredAtOnce) {
+  const std::string head = "POST /echo HTTP/1.1\r\nHost: t\r\nTransfer-Encoding: chunked\r\n\r\n";
+  for (bool halfClose : {false, true}) {
+    const char* how = halfClose ? "then half-closed" : "then waiting";
+    Client c(port());
+    c.send(head + "3\nabc\n0\n\n");
+    if (halfClose) c.halfClose();
+    // Far sooner than the body time limit.
+    std::optional<Response> r = c.read(false, 2s);
+    ASSERT_TRUE(r) << how << ": no answer";
+    EXPECT_EQ(r->status, 400) << how;
+    EXPECT_EQ(r->header.get("Connection"), "close") << how;
+    EXPECT_TRUE(c.closedWithin(2s)) << how;
+  }
+  expectServing("bare LF chunks");
+}
+
+// A header this far along but unfinished: the request line, Host and four
+// lines of 7000 bytes, some 28 KiB, each line under its limit.
+std::string unfinishedLargeHeader() {
+  std::string s = "GET /hello HTTP/1.1\r\nHost: t\r\n";
+  for (int i = 0; i < 4; ++i)
+    s += "X-" + std::to_string(i) + ": " + std::string(7000, 'h') + "\r\n";
+  return s;
+}
+
+// A POST of the largest body, all but its last byte sent.
+std::string unfinishedLargeBody() {
+  return "POST /echo HTTP/1.1\r\nHost: t\r\nContent-Length: " +
+         std::to_string(http::kMaxBodyBytes) + "\r\n\r\n" +
+         std::string(http::kMaxBodyBytes - 1, 'b');
+}
+
+// Connections each holding a large unfinished request, opened until what
+// they hold would pass the input budget: from then on each is refused 503
+// with Retry-After at once, while an ordinary request is still served; when
+// the holders leave, their share of the budget comes back.
+TEST_F(ServerTest, InputBudgetRefusesWhatWouldPassItAndServesOthers) {
+  http::ServerOptions o;
+  o.maxBufferedInputBytes = size_t{256} << 10;
+  startServer(o);
+  struct Case {
+    const char* name;
+    std::string request;
+    size_t heldBytes;  // what one holder holds, about
+  } cases[] = {
+      {"unfinished headers", unfinishedLargeHeader(), size_t{28} << 10},
+      {"unfinished bodies", unfinishedLargeBody(), http::kMaxBodyBytes},
+  };
+  for (const auto& c : cases) {
+    constexpr int kClients = 24;
+    std::vector<std::unique_ptr<Client>> clients;
+    for (int i = 0; i < kClients; ++i) {
+      clients.push_back(std::make_unique<Client>(port()));
+      clients.back()->send(c.request);
+    }
+    std::this_thread::sleep_for(300ms);
+    int refused = 0, holding = 0;
+    for (auto& client : clients) {
+      std::optional<Response> r = client->read(false, 100ms);
+      if (!r) {
+        ++holding;
+        continue;
+      }
+      ++refused;
+      EXPECT_EQ(r->status, 503) << c.name;
+      EXPECT_EQ(r->header.get("Retry-After"), "5") << c.name;
+      EXPECT_TRUE(client->closedWithin(2s)) << c.name;
+    }
+    EXPECT_GT(refused, 0) << c.name;
+    EXPECT_GT(holding, 0) << c.name;
+    // Each holds its share beyond the first 4 KiB a connection has of its own.
+    EXPECT_LE(static_cast<size_t>(holding) * (c.heldBytes - http::kConnectionInputBytes),
+              o.maxBufferedInputBytes)
+        << c.name << ": " << holding << " held";
+    expectServing(c.name);
+    clients.clear();
+    std::this_thread::sleep_for(100ms);
+    // The budget came back: a large request is served whole.
+    Client again(port());
+    Response r = again.ask(c.request + (c.request.starts_with("GET") ? "\r\n" : "b"));
+    EXPECT_EQ(r.status, 200) << c.name << " after the holders left";
+  }
+}
+
+// ":8080" means every interface: one listener takes IPv6 and IPv4 clients.
+TEST(Server, ListensOnEveryInterfaceForIPv6AndIPv4) {
+  if (!http_test::hasIPv6Loopback()) GTEST_SKIP() << "this machine has no IPv6 loopback";
+  http::ServeMux mux;
+  mux.handle("GET /who", [](http::ResponseWriter& w, http::Request& r) { w.write(r.remoteAddr); });
+  http::ServerOptions o;
+  o.port = 0;
+  o.threads = 2;
+  ASSERT_EQ(o.host, "") << "every interface is the default";
+  http::Server s(mux.handler(), o);
+  ASSERT_FALSE(s.listen());
+  s.start();
+  for (int i = 0; i < 4; ++i) {
+    Client v4(s.port());
+    Response r = v4.ask(get("/who"));
+    EXPECT_EQ(r.body.rfind("127.0.0.1:", 0), 0u) << "an IPv4 client is shown as one: " << r.body;
+    int fd = http_test::connectLoopback6(s.port());
+    ASSERT_GE(fd, 0) << "no IPv6 connection";
+    Client v6(fd, true);
+    r = v6.ask(get("/who"));
+    EXPECT_EQ(r.body.rfind("[::1]:", 0), 0u) << r.body;
+  }
+}
+
+// At the connection cap a new client is served: the longest-idle keep-alive
+// connection makes way, then the next longest; one in the middle of a request
+// never does, and when all are, the new client waits until one is done.
+TEST_F(ServerTest, AtTheConnectionCapIdleConnectionsMakeWayLongestIdleFirst) {
+  http::ServerOptions o;
+  o.maxConnections = 6;
+  startServer(o);
+  Client midLine(port()), midHeader(port());
+  midLine.send("GET /hel");
+  midHeader.send("GET /hello HTTP/1.1\r\nHost: t\r\n");
+  std::vector<std::unique_ptr<Client>> idle;
+  for (int i = 0; i < 4; ++i) {
+    idle.push_back(std::make_unique<Client>(port()));
+    EXPECT_EQ(idle.back()->ask(get("/hello")).body, "hello");
+    std::this_thread::sleep_for(20ms);  // a clear order of going idle
+  }
+  std::vector<std::unique_ptr<Client>> fresh;
+  for (int i = 0; i < 2; ++i) {
+    fresh.push_back(std::make_unique<Client>(port()));
+    Response r = fresh.back()->ask(get("/hello"));
+    EXPECT_EQ(r.body, "hello") << "new client " << i;
+    EXPECT_TRUE(idle[i]->closedWithin(1s)) << "the longest idle, " << i << ", made way";
+    std::this_thread::sleep_for(20ms);
+  }
+  // Now the two newest idle ones go back to work, and stay.
+  for (int i = 2; i < 4; ++i) EXPECT_EQ(idle[i]->ask(get("/hello")).body, "hello") << i;
+  // Those in the middle of a request were left alone.
+  midLine.send("lo HTTP/1.1\r\nHost: t\r\n\r\n");
+  EXPECT_EQ(midLine.ask("").body, "hello");
+  midHeader.send("\r\n");
+  EXPECT_EQ(midHeader.ask("").body, "hello");
+}
+
+TEST_F(ServerTest, AtTheConnectionCapWithNoIdleConnectionNewClientsWait) {
+  http::ServerOptions o;
+  o.maxConnections = 3;
+  startServer(o);
+  std::vector<std::unique_ptr<Client>> busy;
+  for (int i = 0; i < 3; ++i) {
+    busy.push_back(std::make_unique<Client>(port()));
+    busy.back()->send("GET /hello HTTP/1.1\r\n");
+  }
+  std::this_thread::sleep_for(100ms);
+  Client waiting(port());  // in the backlog
+  waiting.send(get("/hello"));
+  EXPECT_FALSE(waiting.read(false, 300ms)) << "answered although every connection is busy";
+  // One finishes its request and idles: it makes way.
+  busy[0]->send("Host: t\r\n\r\n");
+  EXPECT_EQ(busy[0]->ask("").body, "hello");
+  std::optional<Response> r = waiting.read(false, 2s);
+  ASSERT_TRUE(r) << "the waiting client is served once a connection is idle";
+  EXPECT_EQ(r->body, "hello");
+  EXPECT_TRUE(busy[0]->closedWithin(1s));
+  for (int i = 1; i < 3; ++i) {
+    busy[i]->send("Host: t\r\n\r\n");
+    EXPECT_EQ(busy[i]->ask("").body, "hello") << i;
   }
 }
 

@@ -307,4 +307,147 @@ TEST(Load, BasePathsTheServerMountsOrRefusesWithTheFatalLine) {
   }
 }
 
+// An unfinished header of some 28 KiB: each line under the 8 KiB line limit,
+// the whole under the 32 KiB header limit, the blank line never sent.
+std::string unfinishedLargeHeader() {
+  std::string s = load::request("GET", "/welcome");
+  s.resize(s.size() - 2);
+  for (int i = 0; i < 4; ++i)
+    s += "X-" + std::to_string(i) + ": " + std::string(7000, 'h') + "\r\n";
+  return s;
+}
+
+// A POST of the largest body (16 KiB), all but its last byte sent.
+std::string unfinishedLargeBody() {
+  constexpr size_t kBody = size_t{16} << 10;
+  return "POST /authorize/deny HTTP/1.1\r\nHost: localhost\r\nContent-Length: " +
+         std::to_string(kBody) + "\r\n\r\n" + std::string(kBody - 1, 'b');
+}
+
+// The server scaled down to an 8 MiB input budget: a thousand connections each
+// holding the largest unfinished header, then the largest unfinished body,
+// are refused once they would pass it, while another client goes on being
+// served; resident memory stays under the budget plus a fixed overhead per
+// connection, and comes back once they are gone.
+TEST(Load, HeldLargeRequestsAreRefusedPastTheBudgetAndMemoryComesBack) {
+  constexpr size_t kBudget = size_t{8} << 20;
+  constexpr int kHolders = 1000;
+  // A sanitizer build parks freed memory in a quarantine; keep it small.
+  load::TestServer server({"--threads", "2", "--max-buffered-input-bytes", std::to_string(kBudget)},
+                          {"ASAN_OPTIONS=quarantine_size_mb=1:detect_leaks=1"});
+  auto settle = [&](int wantFiles) {
+    auto deadline = Clock::now() + 5s;
+    while (server.openFiles() > wantFiles && Clock::now() < deadline)
+      std::this_thread::sleep_for(50ms);
+    return server.openFiles();
+  };
+  for (int i = 0; i < 3; ++i) {
+    load::Connection c(server.port());
+    load::Response got;
+    ASSERT_TRUE(c.send(wire(kRoutes[0])) && c.read(got));
+  }
+  const int files = settle(0);
+  const long startKiB = server.residentKiB();
+
+  for (const std::string& held : {unfinishedLargeHeader(), unfinishedLargeBody()}) {
+    const std::string what = held.starts_with("GET") ? "headers" : "bodies";
+    std::atomic<bool> stop{false};
+    std::atomic<int> served{0}, unserved{0};
+    std::atomic<long> peakKiB{0};
+    std::thread other([&] {
+      while (!stop) {
+        load::Connection c(server.port());
+        load::Response got;
+        auto t0 = Clock::now();
+        bool ok = c.send(wire(kRoutes[0])) && c.read(got, 2s) && check(kRoutes[0], got).empty();
+        (ok && Clock::now() - t0 < 1s ? served : unserved)++;
+        peakKiB = std::max(peakKiB.load(), server.residentKiB());
+        std::this_thread::sleep_for(20ms);
+      }
+    });
+    std::vector<load::Connection> holders;
+    for (int i = 0; i < kHolders; ++i) {
+      holders.emplace_back(server.port());
+      holders.back().send(held);
+    }
+    std::this_thread::sleep_for(1s);
+    int refused = 0, holding = 0;
+    for (auto& h : holders) {
+      load::Response got;
+      if (!h.read(got, 1ms)) {
+        ++holding;
+      } else if (got.status == 503 && got.header("Retry-After") == "5") {
+        ++refused;
+      }
+    }
+    peakKiB = std::max(peakKiB.load(), server.residentKiB());
+    stop = true;
+    other.join();
+    EXPECT_GT(holding, 0) << what;
+    EXPECT_GT(refused, 0) << what;
+    EXPECT_EQ(refused + holding, kHolders) << what << ": every other answer is 503 Retry-After";
+    // Each holder holds its request beyond the 4 KiB a connection has of its own.
+    const size_t share = held.size() - (size_t{4} << 10);
+    EXPECT_LE(static_cast<size_t>(holding) * share, kBudget) << what << ": " << holding << " held";
+    EXPECT_GT(served.load(), 10) << what;
+    EXPECT_EQ(unserved.load(), 0) << what << ": another client must be served meanwhile";
+    // The budget, and per connection its 4 KiB of its own and the rest of a
+    // connection's state (larger in a sanitizer build), over where it began.
+    EXPECT_LT(peakKiB - startKiB, static_cast<long>(kBudget / 1024) + kHolders * 24 + 8 * 1024)
+        << what << ": peak " << peakKiB << " KiB from " << startKiB << " KiB";
+    holders.clear();
+    EXPECT_EQ(settle(files), files) << what;
+    // Most of it comes back (a sanitizer build keeps the shadow of its peak).
+    const long enough = startKiB + (peakKiB - startKiB) / 2;
+    auto deadline = Clock::now() + 5s;
+    while (server.residentKiB() > enough && Clock::now() < deadline) {
+      std::this_thread::sleep_for(100ms);
+    }
+    EXPECT_LE(server.residentKiB(), enough) << what << ": memory must come back, from a peak of "
+                                            << peakKiB << " KiB over " << startKiB << " KiB";
+  }
+  EXPECT_TRUE(server.alive());
+}
+
+// At the open-file limit (here 64) a new client is served: the longest-idle
+// keep-alive connections make way, while those in the middle of a request
+// are never cut. Once with the connection cap the server takes from the
+// limit, once with a cap above it, where running out of descriptors does it.
+TEST(Load, IdleConnectionsMakeWayForNewClientsAtTheOpenFileLimit) {
+  for (const char* cap : {"0", "1000"}) {
+    load::TestServer server(load::Launch{{"--threads", "2", "--max-connections", cap}, {}, {}, 64});
+    std::vector<load::Connection> midRequest;
+    for (int i = 0; i < 5; ++i) {
+      midRequest.emplace_back(server.port());
+      ASSERT_TRUE(midRequest.back().send("GET /welcome HTTP/1.1\r\nHost: localhost\r\n"));
+    }
+    std::vector<load::Connection> idle;
+    int answered = 0;
+    for (int i = 0; i < 150; ++i) {
+      idle.emplace_back(server.port());
+      load::Response got;
+      if (idle.back().send(wire(kRoutes[3])) && idle.back().read(got, 3s) &&
+          check(kRoutes[3], got).empty()) {
+        ++answered;
+      }
+    }
+    EXPECT_EQ(answered, 150) << "cap " << cap << ": every new client is served";
+    EXPECT_LE(server.openFiles(), 64);
+    // The first to go idle made way; the last are still there.
+    int firstClosed = 0;
+    for (int i = 0; i < 10; ++i) firstClosed += idle[i].closedByPeer(200ms) ? 1 : 0;
+    EXPECT_EQ(firstClosed, 10) << "cap " << cap;
+    load::Response got;
+    ASSERT_TRUE(idle.back().send(wire(kRoutes[3])) && idle.back().read(got, 3s));
+    EXPECT_EQ(check(kRoutes[3], got), "") << "cap " << cap << ": the newest stays";
+    for (auto& c : midRequest) {
+      ASSERT_TRUE(c.send("\r\n")) << "cap " << cap << ": cut in the middle of a request";
+      load::Response mid;
+      ASSERT_TRUE(c.read(mid, 3s)) << "cap " << cap;
+      EXPECT_EQ(check(kRoutes[3], mid), "") << "cap " << cap;
+    }
+    EXPECT_TRUE(server.alive());
+  }
+}
+
 }  // namespace

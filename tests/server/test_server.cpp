@@ -4,8 +4,14 @@
 // the benchmark's measure of the HTTP layer and the network alone. A base
 // path it cannot mount ends it with the fatal line, as the server would.
 //
-//   tarnel-test-server [--port N] [--threads N] [--header-timeout-ms N] [--idle-timeout-ms N]
+//   tarnel-test-server [--port N] [--host ADDRESS] [--threads N] [--header-timeout-ms N]
+//                      [--idle-timeout-ms N] [--max-request-line-bytes N]
+//                      [--max-header-line-bytes N] [--max-header-bytes N] [--max-body-bytes N]
+//                      [--max-buffered-input-bytes N] [--max-connections N]
 //                      [--fixed-body FILE] [--base-path PATH]
+//
+// The limits scale the server down, so that tests of its memory budget and
+// connection cap run in seconds.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -55,6 +61,21 @@ int main(int argc, char** argv) {
       options.headerTimeout = std::chrono::milliseconds(number(flag, value));
     } else if (std::strcmp(flag, "--idle-timeout-ms") == 0) {
       options.idleTimeout = std::chrono::milliseconds(number(flag, value));
+    } else if (std::strcmp(flag, "--max-request-line-bytes") == 0) {
+      options.maxRequestLineBytes = static_cast<size_t>(number(flag, value));
+    } else if (std::strcmp(flag, "--max-header-line-bytes") == 0) {
+      options.maxHeaderLineBytes = static_cast<size_t>(number(flag, value));
+    } else if (std::strcmp(flag, "--max-header-bytes") == 0) {
+      options.maxHeaderBytes = static_cast<size_t>(number(flag, value));
+    } else if (std::strcmp(flag, "--max-body-bytes") == 0) {
+      options.maxBodyBytes = static_cast<size_t>(number(flag, value));
+    } else if (std::strcmp(flag, "--max-buffered-input-bytes") == 0) {
+      options.maxBufferedInputBytes = static_cast<size_t>(number(flag, value));
+    } else if (std::strcmp(flag, "--max-connections") == 0) {
+      options.maxConnections = static_cast<size_t>(number(flag, value));
+    } else if (std::strcmp(flag, "--host") == 0) {
+      if (value == nullptr) usage("--host needs an address");
+      options.host = value;
     } else if (std::strcmp(flag, "--fixed-body") == 0) {
       if (value == nullptr) usage("--fixed-body needs a file");
       fixedBody = value;
