@@ -585,3 +585,59 @@ test.describe('a dropdown item chosen by keyboard', () => {
     expect(seen.filter((r) => r.path === '/echo/opened')).toHaveLength(1);
   });
 });
+
+test.describe('the older design token names', () => {
+  // [older name, what it must read as, in the release's own terms]
+  const kSame = [
+    ['--wa-color-neutral-500', '--wa-color-text-quiet'],
+    ['--wa-color-neutral-900', '--wa-color-text-normal'],
+    ['--wa-color-surface', '--wa-color-surface-default'],
+    ['--wa-color-surface-alt', '--wa-color-surface-lowered'],
+    ['--wa-color-success-subtle', '--wa-color-success-fill-quiet'],
+    ['--wa-color-danger-subtle', '--wa-color-danger-fill-quiet'],
+    ['--wa-color-warning-subtle', '--wa-color-warning-fill-quiet'],
+  ];
+  for (const scheme of ['wa-dark', 'wa-light']) {
+    test(`read as the release's own tokens in ${scheme}`, async ({page, harness}) => {
+      await harness.open(kPage);
+      const got = await page.evaluate(([pairs, cls]) => {
+        const box = document.createElement('div');
+        box.className = cls;
+        document.body.append(box);
+        const colourOf = (token) => {
+          const probe = document.createElement('span');
+          probe.style.color = `var(${token})`;
+          box.append(probe);
+          const c = getComputedStyle(probe).color;
+          probe.remove();
+          return c;
+        };
+        const luminance = (c) => {
+          const [r, g, b] = c.match(/[\d.]+/g).map(Number);
+          return 0.2126 * r + 0.7152 * g + 0.0722 * b;
+        };
+        const scale = [100, 200, 300, 400, 500, 600, 700, 900].map((n) => luminance(colourOf(`--wa-color-neutral-${n}`)));
+        const probe = document.createElement('span');
+        probe.style.cssText = 'background: var(--wa-color-primary-subtle); border-radius: var(--wa-radius-m);' +
+                              'font-family: var(--wa-font-mono)';
+        box.append(probe);
+        const style = getComputedStyle(probe);
+        const out = {
+          mismatched: pairs.filter(([old, now]) => colourOf(old) !== colourOf(now)),
+          // From the background end to the text end: away from the surface, step by step.
+          scaleRuns: scale.every((v, i) => i === 0 || (cls === 'wa-dark' ? v >= scale[i - 1] : v <= scale[i - 1])),
+          subtleIsTint: /(\/|,)\s*0?\.\d+\)$/.test(style.backgroundColor),  // an alpha below 1
+          radius: style.borderRadius,
+          mono: style.fontFamily,
+        };
+        box.remove();
+        return out;
+      }, [kSame, scheme]);
+      expect(got.mismatched).toEqual([]);
+      expect(got.scaleRuns).toBe(true);
+      expect(got.subtleIsTint, 'the primary tint lets the surface show through').toBe(true);
+      expect(parseFloat(got.radius)).toBeGreaterThan(0);
+      expect(got.mono).toMatch(/monospace/);
+    });
+  }
+});
