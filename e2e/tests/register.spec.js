@@ -104,6 +104,24 @@ test.describe('registration step 1', () => {
     expect(seen.map((r) => r.path)).toEqual(['/register/step/2?method=qr-code&auth-method=qr-code']);
   });
 
+  test('a capability answer after the visitor moved on to the QR step changes nothing', async ({page, harness, server}) => {
+    const gate = await h.holdBack(page, '**/register/capabilities');
+    await harness.open('/register');
+    await gate.requested;
+    await page.locator('#radio-qr').click();
+    const seen = h.recordServerRequests(page, server);
+    await page.locator('#btn-continue').click();
+    await expect(page.locator(kHeading)).toHaveText('Use Your Phone');
+    const answer = page.waitForResponse((r) => new URL(r.url()).pathname === '/register/capabilities');
+    gate.release();
+    await answer;
+    await h.settleRequests(page);
+    await expect(page.locator(kHeading)).toHaveText('Use Your Phone');
+    await expect(page.locator('#capabilities, #caps-data')).toHaveCount(0);
+    expect(seen.map((r) => r.path)).toEqual(['/register/step/2?method=qr-code&auth-method=qr-code']);
+    await expect.poll(() => h.stepperState(page)).toEqual(h.stepperAt(2));
+  });
+
   // Chooses by pointer (a radio's id) or by keyboard (keys pressed with the preselected
   // radio focused); null leaves the preselection.
   const choices = [
