@@ -38,7 +38,15 @@ kit::Component SettingsContent(const models::SettingsData& data, std::string_vie
   return [&data, activeTab](kit::Renderer& r) {
     std::string_view active = activeTab.empty() ? std::string_view("profile") : activeTab;
     r << settingsStyles()
-      << R"h( <header class="page-header"><div class="wa-stack wa-gap-2xs"><span class="wa-heading-xl">Settings</span> <span class="wa-caption-s" style="color: var(--wa-color-neutral-500)">Manage your account preferences and security</span></div></header><div class="settings-container"><wa-tab-group class="settings-tabs">)h"_html;
+      << R"h( <header class="page-header">
+                <div class="wa-stack wa-gap-2xs">
+                  <span class="wa-heading-xl">Settings</span>)h"
+         R"h( <span class="wa-caption-s" style="color: var(--wa-color-neutral-500)">)h"
+         R"h(Manage your account preferences and security</span>
+                </div>
+              </header>
+              <div class="settings-container">
+                <wa-tab-group class="settings-tabs">)h"_html;
     for (std::size_t i = 0; i < kTabs.size(); ++i) {
       const TabDef& t = kTabs[i];
       r << (i > 0 ? R"h( <wa-tab panel=")h"_html : R"h(<wa-tab panel=")h"_html) << t.panel
@@ -46,6 +54,7 @@ kit::Component SettingsContent(const models::SettingsData& data, std::string_vie
                                      : R"h("><wa-icon name=")h"_html)
         << t.icon << R"h("></wa-icon> )h"_html << t.label << "</wa-tab>"_html;
     }
+    // Every panel whatever the tab: the tabs switch in the browser only.
     r << R"h( <wa-tab-panel name="profile">)h"_html << ProfileTab(data.Profile)
       << R"h(</wa-tab-panel> <wa-tab-panel name="devices">)h"_html << DevicesTab(data.Devices)
       << R"h(</wa-tab-panel> <wa-tab-panel name="oauth">)h"_html << OAuthTab(data.OAuth)
@@ -55,9 +64,12 @@ kit::Component SettingsContent(const models::SettingsData& data, std::string_vie
       << R"h(</wa-tab-panel> <wa-tab-panel name="phones">)h"_html
       << PhonesTab(data.Phones, data.SMSSettings)
       << R"h(</wa-tab-panel> <wa-tab-panel name="developer">)h"_html << DeveloperTab(data.Developer)
-      << "</wa-tab-panel></wa-tab-group></div>"_html << AddEmailDialog() << " "_html
-      << AddPhoneDialog() << " "_html << AddDeviceDialog() << " "_html << GenerateKeyDialog()
-      << " "_html << AddWebhookDialog() << " "_html << settingsScripts();
+      << R"h(</wa-tab-panel>
+              </wa-tab-group>
+            </div>)h"_html;
+    r << AddEmailDialog() << " "_html << AddPhoneDialog() << " "_html << AddDeviceDialog()
+      << " "_html << GenerateKeyDialog() << " "_html << AddWebhookDialog() << " "_html
+      << settingsScripts();
   };
 }
 

@@ -12,35 +12,49 @@ namespace {
 // "Set as Primary": no request; not offered for the primary row.
 void writeSetPrimaryItem(kit::Renderer& r, bool isPrimary) {
   r << (isPrimary ? "<wa-dropdown-item disabled>"_html : "<wa-dropdown-item>"_html)
-    << R"h(<wa-icon slot="icon" name="star"></wa-icon> Set as Primary</wa-dropdown-item> )h"_html;
+    << R"h(<wa-icon slot="icon" name="star"></wa-icon> Set as Primary
+         </wa-dropdown-item> )h"_html;
 }
 
 constexpr kit::Html kPrimaryBadge =
     R"h(<wa-badge variant="success" pill>Primary</wa-badge> )h"_html;
 constexpr kit::Html kVerifiedBadge = R"h(<wa-badge variant="brand" pill>Verified</wa-badge>)h"_html;
 
+// A contact row's icon, coloured by its state.
+constexpr kit::Html kIconQuiet =
+    R"h(<wa-icon name="envelope" style="font-size: 20px; color: var(--wa-color-neutral-500)">)h"
+    R"h(</wa-icon>)h"_html;
+constexpr kit::Html kIconWarning =
+    R"h(<wa-icon name="envelope" style="font-size: 20px; color: var(--wa-color-warning)">)h"
+    R"h(</wa-icon>)h"_html;
+
 }  // namespace
 
 kit::Component EmailItem(const models::Email& email) {
   return [&email](kit::Renderer& r) {
-    r << R"h(<div class="contact-item" id="email-)h"_html << email.ID
-      << (email.IsVerified
-              ? R"h("><wa-icon name="envelope" style="font-size: 20px; color: var(--wa-color-neutral-500)"></wa-icon>)h"_html
-              : R"h("><wa-icon name="envelope" style="font-size: 20px; color: var(--wa-color-warning)"></wa-icon>)h"_html)
-      << R"h(<div class="wa-stack wa-gap-0" style="flex: 1"><div class="wa-cluster wa-gap-xs"><span class="wa-heading-s">)h"_html
+    r << R"h(<div class="contact-item" id="email-)h"_html << email.ID << R"h(">)h"_html
+      << (email.IsVerified ? kIconQuiet : kIconWarning)
+      << R"h(<div class="wa-stack wa-gap-0" style="flex: 1">
+               <div class="wa-cluster wa-gap-xs">
+                 <span class="wa-heading-s">)h"_html
       << email.Address << "</span> "_html << (email.IsPrimary ? kPrimaryBadge : ""_html)
       << (email.IsVerified ? kVerifiedBadge
                            : R"h(<wa-badge variant="warning" pill>Pending</wa-badge>)h"_html)
-      << R"h(</div><span class="wa-caption-s" style="color: var(--wa-color-neutral-500)">)h"_html;
+      << R"h(</div>
+               <span class="wa-caption-s" style="color: var(--wa-color-neutral-500)">)h"_html;
     if (email.IsVerified) {
       r << "Added "_html << formatDate(email.AddedAt);
     } else {
       r << "Verification sent - check your inbox"_html;
     }
-    r << "</span></div>"_html << sp::kMenuOpen;
+    r << R"h(</span>
+             </div>)h"_html
+      << sp::kMenuOpen;
     writeSetPrimaryItem(r, email.IsPrimary);
     r << R"h(<wa-dropdown-item hx-post="/api/settings/emails/)h"_html << email.ID
-      << R"h(/resend" hx-swap="none"><wa-icon slot="icon" name="paper-plane"></wa-icon> Resend Verification</wa-dropdown-item>)h"_html;
+      << R"h(/resend" hx-swap="none">
+               <wa-icon slot="icon" name="paper-plane"></wa-icon> Resend Verification
+             </wa-dropdown-item>)h"_html;
     sp::writeRemoveItem(r, "/api/settings/emails/"_html, "email-"_html, email.ID, email.IsPrimary);
     r << "</div>"_html;
   };
@@ -51,7 +65,14 @@ kit::Component EmailsTab(const std::vector<models::Email>& emails) {
     sp::openListTab(r, "Email Addresses"_html, "Manage email addresses linked to your account"_html,
                     "add-email-btn"_html, "Add Email"_html, "emails-list"_html);
     for (const auto& e : emails) r << EmailItem(e);
-    r << R"h(</div><wa-callout variant="neutral"><wa-icon slot="icon" name="circle-info"></wa-icon> <span class="wa-caption-s">Your primary email is used for account recovery and important notifications. You must have at least one verified email.</span></wa-callout></div>)h"_html;
+    r << R"h(</div>
+             <wa-callout variant="neutral">
+               <wa-icon slot="icon" name="circle-info"></wa-icon>)h"
+         R"h( <span class="wa-caption-s">)h"
+         R"h(Your primary email is used for account recovery and important notifications.)h"
+         R"h( You must have at least one verified email.</span>
+             </wa-callout>
+           </div>)h"_html;
   };
 }
 
@@ -59,15 +80,24 @@ kit::Component PhoneItem(const models::Phone& phone) {
   return [&phone](kit::Renderer& r) {
     // Unlike an address, an unverified number shows no status badge.
     r << R"h(<div class="contact-item" id="phone-)h"_html << phone.ID
-      << R"h("><wa-icon name="phone" style="font-size: 20px; color: var(--wa-color-neutral-500)"></wa-icon><div class="wa-stack wa-gap-0" style="flex: 1"><div class="wa-cluster wa-gap-xs"><span class="wa-heading-s">)h"_html
+      << R"h(">
+               <wa-icon name="phone" style="font-size: 20px; color: var(--wa-color-neutral-500)">)h"
+         R"h(</wa-icon>
+               <div class="wa-stack wa-gap-0" style="flex: 1">
+                 <div class="wa-cluster wa-gap-xs">
+                   <span class="wa-heading-s">)h"_html
       << phone.Number << "</span> "_html << (phone.IsPrimary ? kPrimaryBadge : ""_html)
-      << (phone.IsVerified ? kVerifiedBadge : ""_html)
-      << R"h(</div><span class="wa-caption-s" style="color: var(--wa-color-neutral-500)">Added )h"_html
+      << (phone.IsVerified ? kVerifiedBadge : ""_html) << R"h(</div>
+                 <span class="wa-caption-s" style="color: var(--wa-color-neutral-500)">Added )h"_html
       << formatDate(phone.AddedAt) << " "_html << (phone.Use2FA ? "- Used for 2FA"_html : ""_html)
-      << "</span></div>"_html << sp::kMenuOpen;
+      << R"h(</span>
+               </div>)h"_html
+      << sp::kMenuOpen;
     writeSetPrimaryItem(r, phone.IsPrimary);
     r << R"h(<wa-dropdown-item hx-post="/api/settings/phones/)h"_html << phone.ID
-      << R"h(/test" hx-swap="none"><wa-icon slot="icon" name="message"></wa-icon> Send Test SMS</wa-dropdown-item>)h"_html;
+      << R"h(/test" hx-swap="none">
+               <wa-icon slot="icon" name="message"></wa-icon> Send Test SMS
+             </wa-dropdown-item>)h"_html;
     sp::writeRemoveItem(r, "/api/settings/phones/"_html, "phone-"_html, phone.ID, phone.IsPrimary);
     r << "</div>"_html;
   };
@@ -88,7 +118,15 @@ kit::Component PhonesTab(const std::vector<models::Phone>& phones,
                        smsSettings.RecoveryCodes);
     r << "</div>"_html;
     sp::closeCard(r);
-    r << R"h( <wa-callout variant="warning"><wa-icon slot="icon" name="triangle-alert"></wa-icon><div class="wa-stack wa-gap-2xs"><span class="wa-heading-xs">SMS Security Notice</span> <span class="wa-caption-s">SMS-based authentication is less secure than passkeys. We recommend using passkeys as your primary authentication method.</span></div></wa-callout></div>)h"_html;
+    r << R"h( <wa-callout variant="warning">
+               <wa-icon slot="icon" name="triangle-alert"></wa-icon>
+               <div class="wa-stack wa-gap-2xs">
+                 <span class="wa-heading-xs">SMS Security Notice</span>)h"
+         R"h( <span class="wa-caption-s">SMS-based authentication is less secure than passkeys.)h"
+         R"h( We recommend using passkeys as your primary authentication method.</span>
+               </div>
+             </wa-callout>
+           </div>)h"_html;
   };
 }
 

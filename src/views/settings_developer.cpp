@@ -7,22 +7,65 @@ namespace views {
 
 namespace sp = settings_parts;
 
+namespace {
+
+// A card whose header holds its title and a small outlined add button, then
+// the opening of its list.
+void openListCard(kit::Renderer& r, kit::Html title, kit::Html buttonId, kit::Html buttonLabel,
+                  kit::Html listId) {
+  r << R"h(<wa-card>
+             <div slot="header" class="wa-flank">
+               <span class="wa-heading-s">)h"_html
+    << title
+    << R"h(</span>)h"
+       R"h( <wa-button size="s" variant="neutral" appearance="outlined" id=")h"_html
+    << buttonId << R"h(">
+                 <wa-icon slot="start" name="plus"></wa-icon> )h"_html
+    << buttonLabel << R"h(</wa-button>
+             </div>
+             <div class="wa-stack wa-gap-m" id=")h"_html
+    << listId << R"h(">)h"_html;
+}
+
+// The label column of a row of the OAuth application card.
+void writeAppRowOpen(kit::Renderer& r, kit::Html label) {
+  r << R"h(<div class="form-row" style="grid-template-columns: 140px 1fr">
+             <span class="wa-caption-s" style="color: var(--wa-color-neutral-500)">)h"_html
+    << label << R"h(</span>
+             <div class="wa-cluster wa-gap-s">
+               <code style="font-family: var(--wa-font-mono); font-size: var(--wa-font-size-s)">)h"_html;
+}
+
+}  // namespace
+
 kit::Component APIKeyCard(const models::APIKey& key) {
   return [&key](kit::Renderer& r) {
     // The full key is only the copy button's value, never shown as text. The
     // tooltip names the Reveal button by its id.
-    r << R"h(<div class="wa-stack wa-gap-s"><div class="wa-flank"><div class="wa-stack wa-gap-0"><span class="wa-heading-xs">)h"_html
+    r << R"h(<div class="wa-stack wa-gap-s">
+               <div class="wa-flank">
+                 <div class="wa-stack wa-gap-0">
+                   <span class="wa-heading-xs">)h"_html
       << key.Name
-      << R"h(</span> <span class="wa-caption-xs" style="color: var(--wa-color-neutral-500)">Created )h"_html
-      << formatDate(key.CreatedAt) << "</span></div>"_html
+      << R"h(</span> <span class="wa-caption-xs" style="color: var(--wa-color-neutral-500)">)h"
+         R"h(Created )h"_html
+      << formatDate(key.CreatedAt) << R"h(</span>
+                 </div>)h"_html
       << (key.Environment == "live"
               ? R"h(<wa-badge variant="success" pill>Active</wa-badge>)h"_html
               : R"h(<wa-badge variant="neutral" pill>Test Mode</wa-badge>)h"_html)
-      << R"h(</div><div class="api-key-display"><span>)h"_html << key.KeyPreview
-      << R"h(</span> <wa-copy-button value=")h"_html << key.KeyFull
+      << R"h(</div>
+               <div class="api-key-display">
+                 <span>)h"_html
+      << key.KeyPreview << R"h(</span> <wa-copy-button value=")h"_html << key.KeyFull
       << R"h("></wa-copy-button> <wa-button appearance="plain" id="reveal-)h"_html << key.ID
-      << R"h("><wa-icon name="eye" label="Reveal"></wa-icon></wa-button><wa-tooltip for="reveal-)h"_html
-      << key.ID << R"h(">Reveal key</wa-tooltip></div></div>)h"_html;
+      << R"h(">
+                   <wa-icon name="eye" label="Reveal"></wa-icon>
+                 </wa-button>
+                 <wa-tooltip for="reveal-)h"_html
+      << key.ID << R"h(">Reveal key</wa-tooltip>
+               </div>
+             </div>)h"_html;
   };
 }
 
@@ -30,7 +73,11 @@ kit::Component WebhookCard(const models::Webhook& wh) {
   return [&wh](kit::Renderer& r) {
     // Badge and caption test different words: a third status shows
     // "Failing" with the last-triggered caption.
-    r << R"h(<div class="webhook-item"><div class="wa-flank"><div class="wa-stack wa-gap-0"><div class="wa-cluster wa-gap-xs"><span class="wa-heading-xs">)h"_html
+    r << R"h(<div class="webhook-item">
+               <div class="wa-flank">
+                 <div class="wa-stack wa-gap-0">
+                   <div class="wa-cluster wa-gap-xs">
+                     <span class="wa-heading-xs">)h"_html
       << wh.URL << "</span> "_html
       << (wh.Status == "active" ? R"h(<wa-badge variant="success" pill>Active</wa-badge>)h"_html
                                 : R"h(<wa-badge variant="warning" pill>Failing</wa-badge>)h"_html)
@@ -45,12 +92,23 @@ kit::Component WebhookCard(const models::Webhook& wh) {
         << formatRelativeTime(wh.LastTriggered) << "</span>"_html;
     }
     r << "</div>"_html << sp::kMenuOpen
-      << R"h(<wa-dropdown-item><wa-icon slot="icon" name="pen"></wa-icon> Edit</wa-dropdown-item> <wa-dropdown-item hx-post="/api/webhooks/)h"_html
+      << R"h(<wa-dropdown-item>
+                 <wa-icon slot="icon" name="pen"></wa-icon> Edit
+               </wa-dropdown-item>)h"
+         R"h( <wa-dropdown-item hx-post="/api/webhooks/)h"_html
       << wh.ID
-      << R"h(/test" hx-swap="none"><wa-icon slot="icon" name="paper-plane"></wa-icon> Send Test</wa-dropdown-item> <wa-dropdown-item><wa-icon slot="icon" name="clock-rotate-left"></wa-icon> View Logs</wa-dropdown-item>)h"_html
+      << R"h(/test" hx-swap="none">
+                 <wa-icon slot="icon" name="paper-plane"></wa-icon> Send Test
+               </wa-dropdown-item>)h"
+         R"h( <wa-dropdown-item>
+                 <wa-icon slot="icon" name="clock-rotate-left"></wa-icon> View Logs
+               </wa-dropdown-item>)h"_html
       << sp::kMenuDivider << sp::kDangerItemOpen << R"h( hx-delete="/api/webhooks/)h"_html << wh.ID
-      << R"h(" hx-target="closest .webhook-item" hx-swap="delete"><wa-icon slot="icon" name="trash"></wa-icon> Delete</wa-dropdown-item>)h"_html
-      << sp::kMenuClose << "</div></div>"_html;
+      << R"h(" hx-target="closest .webhook-item" hx-swap="delete">
+                 <wa-icon slot="icon" name="trash"></wa-icon> Delete
+               </wa-dropdown-item>)h"_html
+      << sp::kMenuClose << R"h(</div>
+             </div>)h"_html;
   };
 }
 
@@ -59,17 +117,33 @@ kit::Component OAuthAppConfigCard(const models::OAuthAppConfig& config) {
     // The secret is shown as a fixed run of bullets whatever its length; the
     // copy button carries the whole value.
     sp::openCard(r, "OAuth Application"_html);
-    r << R"h(<div class="wa-stack wa-gap-l"><div class="form-row" style="grid-template-columns: 140px 1fr"><span class="wa-caption-s" style="color: var(--wa-color-neutral-500)">Client ID</span><div class="wa-cluster wa-gap-s"><code style="font-family: var(--wa-font-mono); font-size: var(--wa-font-size-s)">)h"_html
-      << config.ClientID << R"h(</code> <wa-copy-button value=")h"_html << config.ClientID
-      << R"h("></wa-copy-button></div></div><div class="form-row" style="grid-template-columns: 140px 1fr"><span class="wa-caption-s" style="color: var(--wa-color-neutral-500)">Client Secret</span><div class="wa-cluster wa-gap-s"><code style="font-family: var(--wa-font-mono); font-size: var(--wa-font-size-s)">)h"_html
-         "\u2022\u2022\u2022\u2022\u2022\u2022\u2022\u2022\u2022\u2022\u2022\u2022\u2022\u2022\u2022\u2022"_html
+    r << R"h(<div class="wa-stack wa-gap-l">)h"_html;
+    writeAppRowOpen(r, "Client ID"_html);
+    r << config.ClientID << R"h(</code> <wa-copy-button value=")h"_html << config.ClientID
+      << R"h("></wa-copy-button>
+               </div>
+             </div>)h"_html;
+    writeAppRowOpen(r, "Client Secret"_html);
+    r << "\u2022\u2022\u2022\u2022\u2022\u2022\u2022\u2022\u2022\u2022\u2022\u2022\u2022\u2022\u2022\u2022"_html
       << R"h(</code> <wa-copy-button value=")h"_html << config.ClientSecret
-      << R"h("></wa-copy-button> <wa-button size="s" appearance="plain">Regenerate</wa-button></div></div><wa-divider></wa-divider><div class="wa-stack wa-gap-s"><span class="wa-heading-xs">Redirect URIs</span> )h"_html;
+      << R"h("></wa-copy-button> <wa-button size="s" appearance="plain">Regenerate</wa-button>
+               </div>
+             </div>
+             <wa-divider></wa-divider>
+             <div class="wa-stack wa-gap-s">
+               <span class="wa-heading-xs">Redirect URIs</span> )h"_html;
     for (const auto& uri : config.RedirectURIs) {
-      r << R"h(<wa-input value=")h"_html << uri
-        << R"h(" placeholder="https://example.com/callback"><wa-button appearance="plain" slot="end"><wa-icon name="trash" label="Remove"></wa-icon></wa-button></wa-input> )h"_html;
+      r << R"h(<wa-input value=")h"_html << uri << R"h(" placeholder="https://example.com/callback">
+                 <wa-button appearance="plain" slot="end">
+                   <wa-icon name="trash" label="Remove"></wa-icon>
+                 </wa-button>
+               </wa-input> )h"_html;
     }
-    r << R"h(<wa-button size="s" appearance="plain"><wa-icon slot="start" name="plus"></wa-icon> Add URI</wa-button></div></div>)h"_html;
+    r << R"h(<wa-button size="s" appearance="plain">
+                 <wa-icon slot="start" name="plus"></wa-icon> Add URI
+               </wa-button>
+             </div>
+           </div>)h"_html;
     sp::closeCard(r);
   };
 }
@@ -78,11 +152,17 @@ kit::Component DeveloperTab(const models::DeveloperSettings& dev) {
   return [&dev](kit::Renderer& r) {
     r << R"h(<div class="wa-stack wa-gap-xl">)h"_html;
     sp::writeHeading(r, "Developer Settings"_html, "API access and integration options"_html);
-    r << R"h(<wa-card><div slot="header" class="wa-flank"><span class="wa-heading-s">API Keys</span> <wa-button size="s" variant="neutral" appearance="outlined" id="generate-key-btn"><wa-icon slot="start" name="plus"></wa-icon> Generate Key</wa-button></div><div class="wa-stack wa-gap-m" id="api-keys-list">)h"_html;
+    openListCard(r, "API Keys"_html, "generate-key-btn"_html, "Generate Key"_html,
+                 "api-keys-list"_html);
     for (const auto& key : dev.APIKeys) r << APIKeyCard(key);
-    r << R"h(</div></wa-card> <wa-card><div slot="header" class="wa-flank"><span class="wa-heading-s">Webhooks</span> <wa-button size="s" variant="neutral" appearance="outlined" id="add-webhook-btn"><wa-icon slot="start" name="plus"></wa-icon> Add Endpoint</wa-button></div><div class="wa-stack wa-gap-m" id="webhooks-list">)h"_html;
+    r << R"h(</div>
+           </wa-card> )h"_html;
+    openListCard(r, "Webhooks"_html, "add-webhook-btn"_html, "Add Endpoint"_html,
+                 "webhooks-list"_html);
     for (const auto& wh : dev.Webhooks) r << WebhookCard(wh);
-    r << "</div></wa-card>"_html << OAuthAppConfigCard(dev.OAuthApp);
+    r << R"h(</div>
+           </wa-card>)h"_html
+      << OAuthAppConfigCard(dev.OAuthApp);
     sp::openCard(r, "Developer Mode"_html);
     r << R"h(<div class="wa-stack">)h"_html;
     sp::writeSwitchRow(r, "Enable debug logging"_html,
@@ -92,7 +172,16 @@ kit::Component DeveloperTab(const models::DeveloperSettings& dev) {
                        dev.ShowRaw);
     r << "</div>"_html;
     sp::closeCard(r);
-    r << R"h( <wa-callout variant="neutral"><wa-icon slot="icon" name="book"></wa-icon><div class="wa-stack wa-gap-2xs"><span class="wa-heading-xs">API Documentation</span> <span class="wa-caption-s">View our <a href="#" style="color: var(--wa-color-primary)">API reference</a> and  <a href="#" style="color: var(--wa-color-primary)">integration guides</a> to get started.</span></div></wa-callout>)h"_html
+    // The text keeps its two spaces before the second link.
+    r << R"h( <wa-callout variant="neutral">
+               <wa-icon slot="icon" name="book"></wa-icon>
+               <div class="wa-stack wa-gap-2xs">
+                 <span class="wa-heading-xs">API Documentation</span> <span class="wa-caption-s">)h"
+         R"h(View our <a href="#" style="color: var(--wa-color-primary)">API reference</a> and )h"
+         R"h( <a href="#" style="color: var(--wa-color-primary)">integration guides</a>)h"
+         R"h( to get started.</span>
+               </div>
+             </wa-callout>)h"_html
       << sp::kCancelSaveRow << "</div>"_html;
   };
 }

@@ -12,24 +12,36 @@ namespace sp = settings_parts;
 kit::Component AuthorizedClientCard(const models::AuthorizedClient& client) {
   return [&client](kit::Renderer& r) {
     // The colour is data: it reaches the style only through the sanitiser.
-    r << R"h(<div class="oauth-client-card"><div class="wa-flank"><div class="wa-cluster wa-gap-m"><wa-avatar initials=")h"_html
+    r << R"h(<div class="oauth-client-card">
+               <div class="wa-flank">
+                 <div class="wa-cluster wa-gap-m">
+                   <wa-avatar initials=")h"_html
       << client.Initials << R"h(" style="--size: 40px; background: )h"_html
-      << kit::StylePart{client.Color}
-      << R"h(;"></wa-avatar><div class="wa-stack wa-gap-0"><span class="wa-heading-s">)h"_html
+      << kit::StylePart{client.Color} << R"h(;"></wa-avatar>
+                   <div class="wa-stack wa-gap-0">
+                     <span class="wa-heading-s">)h"_html
       << client.Name
       << R"h(</span> <span class="wa-caption-xs" style="color: var(--wa-color-neutral-500)">)h"_html
-      << client.Domain << R"h(</span></div></div><div class="wa-cluster wa-gap-s">)h"_html
+      << client.Domain << R"h(</span>
+                   </div>
+                 </div>
+                 <div class="wa-cluster wa-gap-s">)h"_html
       << (client.Status == "active"
               ? R"h(<wa-badge variant="success" pill>Active</wa-badge> )h"_html
               : R"h(<wa-badge variant="neutral" pill>Idle</wa-badge> )h"_html)
-      << R"h(<wa-button size="s" variant="danger" appearance="plain" hx-post="/api/oauth/clients/)h"_html
-      << client.ID << R"h(/revoke" hx-swap="none">Revoke</wa-button></div></div></div>)h"_html;
+      << R"h(<wa-button size="s" variant="danger" appearance="plain")h"
+         R"h( hx-post="/api/oauth/clients/)h"_html
+      << client.ID << R"h(/revoke" hx-swap="none">Revoke</wa-button>
+                 </div>
+               </div>
+             </div>)h"_html;
   };
 }
 
 kit::Component OAuthTab(const models::OAuthSettings& oauth) {
   return [&oauth](kit::Renderer& r) {
-    r << R"h(<div class="wa-stack wa-gap-xl"><div class="wa-flank">)h"_html;
+    r << R"h(<div class="wa-stack wa-gap-xl">
+               <div class="wa-flank">)h"_html;
     sp::writeHeading(r, "OAuth Settings"_html, "Configure your identity provider settings"_html);
     r << "</div>"_html;
 
@@ -37,42 +49,69 @@ kit::Component OAuthTab(const models::OAuthSettings& oauth) {
     r << R"h(<div class="wa-stack wa-gap-s">)h"_html;
     for (const auto& scope : oauth.DefaultScopes) {
       r << "<wa-checkbox"_html << (scope.Enabled ? " checked"_html : ""_html)
-        << (scope.Required ? " disabled"_html : ""_html)
-        << R"h(><div class="wa-stack wa-gap-0"><span>)h"_html << scope.Name
+        << (scope.Required ? " disabled"_html : ""_html) << R"h(>
+                 <div class="wa-stack wa-gap-0">
+                   <span>)h"_html
+        << scope.Name
         << R"h(</span> <span class="wa-caption-xs" style="color: var(--wa-color-neutral-500)">)h"_html
-        << scope.Description << "</span></div></wa-checkbox>"_html;
+        << scope.Description << R"h(</span>
+                 </div>
+               </wa-checkbox>)h"_html;
     }
     r << "</div>"_html;
     sp::closeSection(r);
 
     sp::openSection(r, "Session Duration"_html, "How long OAuth sessions remain valid"_html);
     r << R"h(<wa-select value=")h"_html << oauth.SessionDuration
-      << R"h("><wa-option value="1h">1 hour</wa-option> <wa-option value="24h">24 hours</wa-option> <wa-option value="7d">7 days</wa-option> <wa-option value="30d">30 days</wa-option> <wa-option value="never">Never expire</wa-option></wa-select>)h"_html;
+      << R"h(">
+               <wa-option value="1h">1 hour</wa-option>)h"
+         R"h( <wa-option value="24h">24 hours</wa-option>)h"
+         R"h( <wa-option value="7d">7 days</wa-option>)h"
+         R"h( <wa-option value="30d">30 days</wa-option>)h"
+         R"h( <wa-option value="never">Never expire</wa-option>
+             </wa-select>)h"_html;
     sp::closeSection(r);
 
     sp::openSection(r, "Consent Prompt"_html, "When to show permission dialogs"_html);
     r << R"h(<wa-radio-group value=")h"_html << oauth.ConsentPrompt
-      << R"h("><wa-radio value="always">Always prompt for consent</wa-radio> <wa-radio value="first">Only on first connection</wa-radio> <wa-radio value="scope">When new scopes requested</wa-radio></wa-radio-group>)h"_html;
+      << R"h(">
+               <wa-radio value="always">Always prompt for consent</wa-radio>)h"
+         R"h( <wa-radio value="first">Only on first connection</wa-radio>)h"
+         R"h( <wa-radio value="scope">When new scopes requested</wa-radio>
+             </wa-radio-group>)h"_html;
     sp::closeSection(r);
 
-    r << R"h(<wa-divider></wa-divider><div class="wa-stack wa-gap-m"><div class="wa-flank"><span class="wa-heading-m">Authorized Clients</span> <wa-button size="s" variant="neutral" appearance="outlined">View All</wa-button></div><div class="wa-stack wa-gap-s">)h"_html;
+    r << R"h(<wa-divider></wa-divider>
+             <div class="wa-stack wa-gap-m">
+               <div class="wa-flank">
+                 <span class="wa-heading-m">Authorized Clients</span>)h"
+         R"h( <wa-button size="s" variant="neutral" appearance="outlined">View All</wa-button>
+               </div>
+               <div class="wa-stack wa-gap-s">)h"_html;
     for (const auto& client : oauth.Clients) r << AuthorizedClientCard(client);
-    r << "</div></div>"_html << sp::kCancelSaveRow << "</div>"_html;
+    r << R"h(</div>
+             </div>)h"_html
+      << sp::kCancelSaveRow << "</div>"_html;
   };
 }
 
 kit::Component NotificationRow(const models::NotificationItem& item) {
   return [&item](kit::Renderer& r) {
-    r << R"h(<div class="notification-row"><div class="wa-stack wa-gap-0"><span class="wa-heading-xs">)h"_html
+    r << R"h(<div class="notification-row">
+               <div class="wa-stack wa-gap-0">
+                 <span class="wa-heading-xs">)h"_html
       << item.Title
       << R"h(</span> <span class="wa-caption-s" style="color: var(--wa-color-neutral-500)">)h"_html
-      << item.Description << "</span></div>"_html;
+      << item.Description << R"h(</span>
+             </div>)h"_html;
     bool hasThreshold = item.Threshold > 0;
     if (hasThreshold) {
       // The threshold input has no name: its value is never sent.
-      r << R"h(<div class="wa-cluster wa-gap-s"><wa-input type="number" value=")h"_html
-        << itoa(item.Threshold)
-        << R"h(" size="s" style="width: 100px"><span slot="end">USD</span></wa-input> )h"_html;
+      r << R"h(<div class="wa-cluster wa-gap-s">
+                 <wa-input type="number" value=")h"_html
+        << itoa(item.Threshold) << R"h(" size="s" style="width: 100px">
+                   <span slot="end">USD</span>
+                 </wa-input> )h"_html;
     }
     // Posted on change: a click on the switch's label is forwarded to its
     // inner control, so a click trigger would post twice per toggle.
@@ -109,7 +148,11 @@ kit::Component NotificationsTab(const models::NotificationPrefs& prefs) {
       r << "</div>"_html;
       sp::closeCard(r);
     }
-    r << R"h(<div class="wa-cluster wa-gap-s" style="justify-content: flex-end"><wa-button variant="brand" hx-post="/api/settings/notifications" hx-swap="none">Save Preferences</wa-button></div></div>)h"_html;
+    r << R"h(<div class="wa-cluster wa-gap-s" style="justify-content: flex-end">
+               <wa-button variant="brand" hx-post="/api/settings/notifications" hx-swap="none">)h"
+         R"h(Save Preferences</wa-button>
+             </div>
+           </div>)h"_html;
   };
 }
 

@@ -11,53 +11,73 @@ namespace views::settings_parts {
 
 // A tab's title and subtitle.
 inline void writeHeading(kit::Renderer& r, kit::Html title, kit::Html subtitle) {
-  r << R"h(<div class="wa-stack wa-gap-2xs"><span class="wa-heading-m">)h"_html << title
+  r << R"h(<div class="wa-stack wa-gap-2xs">
+             <span class="wa-heading-m">)h"_html
+    << title
     << R"h(</span> <span class="wa-caption-s" style="color: var(--wa-color-neutral-500)">)h"_html
-    << subtitle << "</span></div>"_html;
+    << subtitle << R"h(</span>
+           </div>)h"_html;
 }
 
 // A list tab's header with its add button, then the opening of its list; the
 // caller writes the rows, then "</div>" and the tab's closing content.
 inline void openListTab(kit::Renderer& r, kit::Html title, kit::Html subtitle, kit::Html buttonId,
                         kit::Html buttonLabel, kit::Html listId) {
-  r << R"h(<div class="wa-stack wa-gap-xl"><div class="wa-flank">)h"_html;
+  r << R"h(<div class="wa-stack wa-gap-xl">
+             <div class="wa-flank">)h"_html;
   writeHeading(r, title, subtitle);
-  r << R"h(<wa-button size="s" variant="brand" id=")h"_html << buttonId
-    << R"h("><wa-icon slot="start" name="plus"></wa-icon> )h"_html << buttonLabel
-    << R"h(</wa-button></div><div class="wa-stack wa-gap-m" id=")h"_html << listId
-    << R"h(">)h"_html;
+  r << R"h(<wa-button size="s" variant="brand" id=")h"_html << buttonId << R"h(">
+               <wa-icon slot="start" name="plus"></wa-icon> )h"_html
+    << buttonLabel << R"h(</wa-button>
+             </div>
+             <div class="wa-stack wa-gap-m" id=")h"_html
+    << listId << R"h(">)h"_html;
 }
 
 // A labelled form section; the caller writes the control, then closeSection.
 inline void openSection(kit::Renderer& r, kit::Html heading, kit::Html caption) {
-  r << R"h(<div class="form-section"><div class="form-row"><div class="form-label"><span class="wa-heading-s">)h"_html
+  r << R"h(<div class="form-section">
+             <div class="form-row">
+               <div class="form-label">
+                 <span class="wa-heading-s">)h"_html
     << heading
-    << R"h(</span><p class="wa-caption-s" style="color: var(--wa-color-neutral-500); margin: var(--wa-space-2xs) 0 0">)h"_html
-    << caption << "</p></div>"_html;
+    << R"h(</span>
+                 <p class="wa-caption-s")h"
+       R"h( style="color: var(--wa-color-neutral-500); margin: var(--wa-space-2xs) 0 0">)h"_html
+    << caption << R"h(</p>
+               </div>)h"_html;
 }
 inline void closeSection(kit::Renderer& r) { r << "</div></div>"_html; }
 
 // A card whose header is one heading span; the caller writes the body, then
 // closeCard.
 inline void openCard(kit::Renderer& r, kit::Html title) {
-  r << R"h(<wa-card><span slot="header" class="wa-heading-s">)h"_html << title << "</span>"_html;
+  r << R"h(<wa-card>
+             <span slot="header" class="wa-heading-s">)h"_html
+    << title << "</span>"_html;
 }
 inline void closeCard(kit::Renderer& r) { r << "</wa-card>"_html; }
 
 // A titled row with a switch that sends nothing.
 inline void writeSwitchRow(kit::Renderer& r, kit::Html title, kit::Html caption, bool checked) {
-  r << R"h(<div class="notification-row"><div class="wa-stack wa-gap-0"><span class="wa-heading-xs">)h"_html
+  r << R"h(<div class="notification-row">
+             <div class="wa-stack wa-gap-0">
+               <span class="wa-heading-xs">)h"_html
     << title
     << R"h(</span> <span class="wa-caption-s" style="color: var(--wa-color-neutral-500)">)h"_html
-    << caption << "</span></div>"_html
-    << (checked ? "<wa-switch checked></wa-switch></div>"_html
-                : "<wa-switch></wa-switch></div>"_html);
+    << caption << R"h(</span>
+             </div>)h"_html
+    << (checked ? "<wa-switch checked></wa-switch>"_html : "<wa-switch></wa-switch>"_html)
+    << "</div>"_html;
 }
 
 // A row's options menu: open, items (each a menu item, the last after the
 // divider), close.
 inline constexpr kit::Html kMenuOpen =
-    R"h(<wa-dropdown><wa-button appearance="plain" slot="trigger"><wa-icon name="ellipsis-vertical" label="Options"></wa-icon></wa-button> )h"_html;
+    R"h(<wa-dropdown>
+          <wa-button appearance="plain" slot="trigger">
+            <wa-icon name="ellipsis-vertical" label="Options"></wa-icon>
+          </wa-button> )h"_html;
 inline constexpr kit::Html kMenuDivider = " <wa-divider></wa-divider> "_html;
 inline constexpr kit::Html kMenuClose = "</wa-dropdown>"_html;
 // The danger-coloured last item opens with this; the caller adds its request
@@ -72,13 +92,17 @@ inline void writeRemoveItem(kit::Renderer& r, kit::Html url, kit::Html rowPrefix
                             std::string_view id, bool disabled, kit::Html extra = ""_html) {
   r << kMenuDivider << kDangerItemOpen << R"h( hx-delete=")h"_html << url << id
     << R"h(" hx-target="#)h"_html << rowPrefix << id << R"h(" hx-swap="delete")h"_html << extra
-    << (disabled ? " disabled"_html : ""_html)
-    << R"h(><wa-icon slot="icon" name="trash"></wa-icon> Remove</wa-dropdown-item>)h"_html
+    << (disabled ? " disabled"_html : ""_html) << R"h(>
+         <wa-icon slot="icon" name="trash"></wa-icon> Remove
+       </wa-dropdown-item>)h"_html
     << kMenuClose;
 }
 
 // The right-hand button row of a tab: Cancel and Save Changes, sending nothing.
 inline constexpr kit::Html kCancelSaveRow =
-    R"h(<div class="wa-cluster wa-gap-s" style="justify-content: flex-end"><wa-button variant="neutral" appearance="outlined">Cancel</wa-button> <wa-button variant="brand">Save Changes</wa-button></div>)h"_html;
+    R"h(<div class="wa-cluster wa-gap-s" style="justify-content: flex-end">
+          <wa-button variant="neutral" appearance="outlined">Cancel</wa-button>)h"
+    R"h( <wa-button variant="brand">Save Changes</wa-button>
+        </div>)h"_html;
 
 }  // namespace views::settings_parts
