@@ -237,6 +237,8 @@ test.describe('settings dialogs', () => {
     expect(requests).toEqual([]);
     await expect(page.locator('#add-device-dialog')).toHaveJSProperty('open', true);
     await expectUnchanged(page, harness);
+    await page.locator('#add-device-dialog [data-dialog="close"]').click();
+    await expect(page.locator('#add-device-dialog')).toHaveJSProperty('open', false);
   });
 
   const kSubmits = [
@@ -272,8 +274,11 @@ test.describe('settings dialogs', () => {
       await expect.poll(() => finished(page)).toBe(1);
       expect(sent).toEqual([{method: 'POST', path: s.path, body: '', hx: 'true'}]);
       expect(await list.innerHTML()).toBe(before);
+      // No script closes a dialog after its submit; its Cancel does.
       await expect(dialog).toHaveJSProperty('open', true);
       await expectUnchanged(page, harness);
+      await dialog.locator('[data-dialog="close"]').click();
+      await expect(dialog).toHaveJSProperty('open', false);
     });
   }
 });
@@ -305,9 +310,9 @@ const kRows = {
   developer: ['#webhooks-list .webhook-item', 2],
 };
 
-// How a menu item is chosen. A keyboard choice sends its request once the
-// document shell turns it into what a click sends.
-const kWays = ['pointer'];
+// How a menu item is chosen. The dropdown fires no click for a keyboard
+// choice; the document shell makes it send what a click sends.
+const kWays = ['pointer', 'keyboard'];
 
 test.describe('settings row menus', () => {
   for (const c of kMenuRequests) {
@@ -562,6 +567,11 @@ test.describe('settings copy buttons and links', () => {
   test('a dashboard link loads its address as a whole page, without HX-Request', async (
       {page, harness}) => {
     await openSettings(page, harness);
+    // Neither the press (preload) nor the click sends an htmx request.
+    const htmxRequests = [];
+    page.on('request', (r) => {
+      if (r.headers()['hx-request']) htmxRequests.push(r.url());
+    });
     const link = page.locator('a.nav-item[href="/dashboard?tab=overview"]:visible').first();
     const navigation = page.waitForRequest(
         (r) => r.isNavigationRequest() && r.url().endsWith('/dashboard?tab=overview'));
@@ -569,6 +579,7 @@ test.describe('settings copy buttons and links', () => {
     const request = await navigation;
     expect(request.headers()['hx-request']).toBeUndefined();
     await page.waitForURL('**/dashboard?tab=overview');
+    expect(htmxRequests).toEqual([]);
     await harness.settle();
     expect(await harness.isMarked()).toBe(false);
     await expect(page.locator('#dashboard-content')).toBeAttached();
@@ -686,7 +697,10 @@ test.describe('settings layout', () => {
       {page, harness}) => {
     await page.setViewportSize({width: 1400, height: 1000});
     await openSettings(page, harness);
-    // All seven tabs fit: the group shows no scroll buttons.
+    // All seven tabs in one row, and no scroll buttons.
+    const tops = await page.locator('wa-tab').evaluateAll(
+        (tabs) => tabs.map((t) => Math.round(t.getBoundingClientRect().top)));
+    expect(new Set(tops).size).toBe(1);
     await expect(page.locator('wa-tab-group.settings-tabs')).toHaveJSProperty(
         'hasScrollControls', false);
     const heads = [
@@ -767,6 +781,15 @@ test.describe('settings layout', () => {
       {page, harness}) => {
     await page.setViewportSize({width: 390, height: 844});
     await openSettings(page, harness, 'devices');
+    // The tabs wrap onto rows inside the group instead of scrolling out of it.
+    const group = await box(page.locator('wa-tab-group.settings-tabs'));
+    for (const tab of await page.locator('wa-tab').all()) {
+      const t = await box(tab);
+      expect(t.left).toBeGreaterThanOrEqual(group.left);
+      expect(t.right).toBeLessThanOrEqual(group.right);
+    }
+    await expect(page.locator('wa-tab-group.settings-tabs')).toHaveJSProperty(
+        'hasScrollControls', false);
     for (const row of await page.locator('#devices-list .device-item').all()) {
       const name = await box(row.locator('.device-info'));
       const dates = await box(row.locator('.wa-align-items-end'));

@@ -138,6 +138,9 @@
 //   a row vanishes, a list fills with   the page script lets only a successful
 //     the error text of a refused       answer swap
 //     request (htmx 4 swaps errors)
+//   a dashboard link's press and click  the page script passes them by htmx: the
+//     name #dashboard-content, absent   link is followed as a plain link (htmx 4
+//     here                              warns of the missing target)
 //
 
 namespace layouts {

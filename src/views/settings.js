@@ -28,21 +28,24 @@
     });
   });
 
+  // A disabled item sends nothing, even when a click reaches it.
   document.addEventListener('htmx:config:request', function (evt) {
-    var ctx = evt.detail && evt.detail.ctx;
     var source = evt.target;
-    // A disabled item sends nothing, even when a click reaches it.
-    if (source instanceof Element && source.closest('[disabled]')) {
-      evt.preventDefault();
-      return;
-    }
-    // A request whose target is not on this page (the dashboard links name
-    // the dashboard's content area) becomes a whole-page visit of its link.
-    if (ctx && !ctx.target) {
-      evt.preventDefault();
-      var link = source instanceof Element ? source.closest('a[href]') : null;
-      if (link) window.location.assign(link.href);
-    }
+    if (source instanceof Element && source.closest('[disabled]')) evt.preventDefault();
+  });
+
+  // The dashboard links name the dashboard's content area as their target,
+  // which this page does not have: such a link is followed as a plain link,
+  // before htmx (or its preload on the press) takes the event.
+  ['mousedown', 'touchstart', 'click'].forEach(function (type) {
+    document.addEventListener(type, function (evt) {
+      var link = evt.target instanceof Element ? evt.target.closest('a[href][hx-target]') : null;
+      if (!link) return;
+      var target = link.getAttribute('hx-target');
+      if (target.charAt(0) === '#' && !document.getElementById(target.slice(1))) {
+        evt.stopPropagation();
+      }
+    }, {capture: true, passive: true});
   });
 
   // A switch shows what the server last accepted: the state its change asked
