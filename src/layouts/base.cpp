@@ -46,16 +46,16 @@
 //   -danger, -warning, --wa-space-*, --wa-font-size-* are the release's.)
 //
 // Behaviour (htmx 4 and Web Awesome 3):
-//   Web Awesome controls in a form       sent as they are: the form's FormData holds
+//   Web Awesome controls in a form      sent as they are: the form's FormData holds
 //                                       every form-associated wa-* control's value
-//   Web Awesome controls htmx gathers    (hx-include, children of an element that is
+//   Web Awesome controls htmx gathers   (hx-include, children of an element that is
 //                                       not a form) gathered again as native inputs
 //                                       give them, by the shell's "wa-form-values"
 //                                       extension on htmx:config:request: a named
 //                                       wa-button only when it is the one pressed or
 //                                       the one asking, a control without a value
 //                                       nothing; hx-vals still wins
-//   a wa-dropdown-item's click           sent for a choice by Enter or Space too: the
+//   a wa-dropdown-item's click          sent for a choice by Enter or Space too: the
 //                                       shell clicks the item on the dropdown's
 //                                       wa-select (the dropdown's own answer to that
 //                                       click dropped); link items navigate themselves
