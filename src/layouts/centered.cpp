@@ -12,8 +12,13 @@ kit::Component centeredStyles() {
 kit::Component CenteredCard(std::string_view title, const kit::Component& children) {
   return [title, &children](kit::Renderer& r) {
     const kit::Component card = [&children](kit::Renderer& r) {
-      r << centeredStyles() << R"(<wa-page><main class="main-centered"><wa-card>)"_html << children
-        << "</wa-card></main></wa-page>"_html;
+      r << centeredStyles() << R"(
+          <wa-page>
+            <main class="main-centered">
+              <wa-card>)"_html
+        << children << R"(</wa-card>
+            </main>
+          </wa-page>)"_html;
     };
     r << Base(title, card);
   };

@@ -16,8 +16,10 @@ kit::Component frameBody(const kit::Component& stepper, const kit::Component& co
       r << R"(<div slot="header" id="stepper-container" hx-swap-oob:inherited="true">)"_html
         << stepper << "</div>"_html;
     }
-    r << R"(<div id="step-content" class="step-content">)"_html << content
-      << R"(</div><div id="htmx-indicator" class="htmx-indicator"><wa-spinner></wa-spinner></div><footer slot="footer">)"_html
+    r << R"(<div id="step-content" class="step-content">)"_html << content << R"(
+        </div>
+        <div id="htmx-indicator" class="htmx-indicator"><wa-spinner></wa-spinner></div>
+        <footer slot="footer">)"_html
       << footer << "</footer>"_html << busyScripts();
   };
 }
