@@ -4,7 +4,9 @@
 // Element ids the steps rely on: `stepper-container` (header; target of the
 // out-of-band stepper refresh), `step-content` (target of every step move)
 // and `htmx-indicator` (the spinner of step buttons). Every flow's style
-// block starts with views::assets::step_frame_css (see stepFlowStyles).
+// block starts with the rules it shares with the approval view
+// (views::assets::indicator_css), then the frame's own (step_frame_css); see
+// stepFlowStyles.
 #pragma once
 
 #include <array>
