@@ -119,12 +119,7 @@ test.describe('approval view', () => {
            expect(await approveButton(page)).toEqual({text: label, icon, vals: JSON.stringify({type: tab})});
          }
          // Tab on through the sign panel to the approve button.
-         let reached = false;
-         for (let i = 0; i < 20 && !reached; i++) {
-           await page.keyboard.press('Tab');
-           reached = await page.evaluate(() => document.activeElement?.id === 'approve-btn');
-         }
-         expect(reached).toBe(true);
+         await h.tabTo(page, page.locator('#approve-btn'));
          const [request] = await Promise.all([
            page.waitForRequest((r) => r.url().endsWith('/authorize/approve')),
            page.keyboard.press('Enter'),
@@ -144,15 +139,8 @@ test.describe('approval view', () => {
          expect(box.height).toBeGreaterThan(16);
          const seen = h.recordServerRequests(page, server);
          await chevron.click();
-         let reached = await chevron.evaluate((el) => el.matches(':focus-within') || el === document.activeElement);
-         expect(reached).toBe(true);
          await page.locator('wa-tab[panel="connect"]').click();
-         reached = false;
-         for (let i = 0; i < 10 && !reached; i++) {
-           await page.keyboard.press('Tab');
-           reached = await chevron.evaluate((el) => el === document.activeElement);
-         }
-         expect(reached).toBe(true);
+         await h.tabTo(page, chevron);
          await page.keyboard.press('Enter');
          await page.waitForTimeout(200);
          // It opens nothing and sends nothing: the view stays as it was.

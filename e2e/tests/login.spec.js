@@ -115,6 +115,7 @@ test.describe('sign-in with a passkey', () => {
          await auth.addCredential(residentCredential());
          const seen = h.recordServerRequests(page, server);
          const alerts = h.recordDialogs(page);
+         const logs = h.recordConsole(page, 'log');
 
          await expect(page.locator('#btn-signin')).toHaveAttribute('disabled', '');
          await expect(page.locator('.auth-method-card.disabled')).toHaveCount(0);
@@ -151,6 +152,7 @@ test.describe('sign-in with a passkey', () => {
          expect(seen.map((r) => `${r.method} ${r.path} ${r.hx}`))
              .toEqual(['GET /login/step/success true']);
          expect(alerts).toEqual([]);
+         expect(logs.filter((l) => l.startsWith('Auth successful:'))).toHaveLength(1);
          await harness.screenshot('signed-in');
 
          await expectLeaveFor(page, '/dashboard', () => page.getByText('Go to Dashboard').click());
@@ -432,6 +434,7 @@ test.describe('account recovery', () => {
 
   test('backup codes: only the rk_ prefix passes', async ({page, harness, server}) => {
     const alerts = h.recordDialogs(page);
+    const logs = h.recordConsole(page, 'log');
     const seen = h.recordServerRequests(page, server);
     await harness.open('/login');
     await page.getByText("Can't sign in?").click();
@@ -453,6 +456,7 @@ test.describe('account recovery', () => {
       await expectStep(page, "You're In");
       expect(alerts).toEqual([]);
     }
+    expect(logs.filter((l) => l === 'Recovery key validated')).toHaveLength(2);
     // What was typed never left the page.
     for (const r of seen) expect(r.path).not.toContain('rk_');
     expect(seen.filter((r) => r.method !== 'GET')).toEqual([]);
@@ -460,6 +464,7 @@ test.describe('account recovery', () => {
 
   test('phone codes: exactly six characters, at most six typed', async ({page, harness, server}) => {
     const alerts = h.recordDialogs(page);
+    const logs = h.recordConsole(page, 'log');
     const seen = h.recordServerRequests(page, server);
     await harness.open('/login/step/recovery');
     await openRecovery(page);
@@ -483,6 +488,7 @@ test.describe('account recovery', () => {
     await page.locator('#btn-recover').click();
     await expectStep(page, "You're In");
     expect(alerts).toEqual([]);
+    expect(logs).toContain('Recovery code verified');
     for (const r of seen) expect(r.path).not.toContain('abcdef');
   });
 

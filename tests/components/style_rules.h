@@ -3,11 +3,13 @@
 // by selector and value instead of matching the sheet's text.
 #pragma once
 
+#include <initializer_list>
 #include <map>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace style_rules {
 
@@ -76,7 +78,15 @@ class Sheet {
           balanced_ = false;
           return;
         }
-        parse(t.substr(open + 1, i - open - 2), std::string(prelude));
+        const std::string_view inner = t.substr(open + 1, i - open - 2);
+        if (inner.find('{') == std::string_view::npos) {
+          // An at-rule of declarations (@view-transition, @font-face): its
+          // name stands as the selector.
+          auto& rule = rules_[{"", std::string(prelude)}];
+          for (const auto& [k, v] : declarations(inner)) rule[k] = v;
+        } else {
+          parse(inner, std::string(prelude));
+        }
         t.remove_prefix(i);
         continue;
       }
@@ -85,18 +95,8 @@ class Sheet {
         balanced_ = false;
         return;
       }
-      std::map<std::string, std::string> decls;
-      std::string_view body = t.substr(open + 1, close - open - 1);
-      while (!body.empty()) {
-        const size_t semi = body.find(';');
-        const std::string_view d = trim(body.substr(0, semi));
-        const size_t colon = d.find(':');
-        if (colon != std::string_view::npos) {
-          decls[std::string(trim(d.substr(0, colon)))] = std::string(trim(d.substr(colon + 1)));
-        }
-        if (semi == std::string_view::npos) break;
-        body.remove_prefix(semi + 1);
-      }
+      const std::map<std::string, std::string> decls =
+          declarations(t.substr(open + 1, close - open - 1));
       // A selector list sets the same declarations for each selector.
       std::string_view list = prelude;
       int parens = 0;
@@ -114,8 +114,50 @@ class Sheet {
     }
   }
 
+  static std::map<std::string, std::string> declarations(std::string_view body) {
+    std::map<std::string, std::string> decls;
+    while (!body.empty()) {
+      const size_t semi = body.find(';');
+      const std::string_view d = trim(body.substr(0, semi));
+      const size_t colon = d.find(':');
+      if (colon != std::string_view::npos) {
+        decls[std::string(trim(d.substr(0, colon)))] = std::string(trim(d.substr(colon + 1)));
+      }
+      if (semi == std::string_view::npos) break;
+      body.remove_prefix(semi + 1);
+    }
+    return decls;
+  }
+
   std::map<std::pair<std::string, std::string>, std::map<std::string, std::string>> rules_;
   bool balanced_ = true;
 };
+
+// One value a sheet should hold: `property` is `value` for `selector` in
+// `media` ("" for the top level).
+struct Want {
+  std::string_view media, selector, property, value;
+};
+
+// Each value the sheet does not hold, as "<media> <selector> { property: got, want value }".
+inline std::vector<std::string> misses(const Sheet& sheet, std::initializer_list<Want> wants) {
+  std::vector<std::string> out;
+  for (const Want& w : wants) {
+    const std::string got = sheet.value(w.selector, w.property, w.media).value_or("<none>");
+    if (got != w.value) {
+      out.push_back(std::string(w.media) + " " + std::string(w.selector) + " { " +
+                    std::string(w.property) + ": " + got + ", want " + std::string(w.value) + " }");
+    }
+  }
+  return out;
+}
+
+// The same for a stylesheet's text, which must also be balanced.
+inline std::vector<std::string> misses(std::string_view css, std::initializer_list<Want> wants) {
+  const Sheet sheet(css);
+  std::vector<std::string> out = misses(sheet, wants);
+  if (!sheet.balanced()) out.insert(out.begin(), "the sheet is not balanced");
+  return out;
+}
 
 }  // namespace style_rules

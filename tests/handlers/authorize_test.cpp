@@ -12,6 +12,7 @@
 #include "kit/kit.h"
 #include "models/auth.h"
 #include "text_search.h"
+#include "views/approve_vals.h"
 #include "views/welcome.h"
 
 namespace {
@@ -28,32 +29,7 @@ std::string approved(std::string_view kind) {
   return kit::renderToString(views::AuthResultSuccess(kind));
 }
 
-// The approve button's hx-vals, with the attribute escapes undone.
-std::string approveVals(std::string_view html) {
-  const std::string_view key = R"(id="approve-btn")";
-  size_t at = html.find(key);
-  if (at == std::string_view::npos) return "<no approve button>";
-  at = html.find(R"(hx-vals=")", at);
-  if (at == std::string_view::npos) return "<no hx-vals>";
-  at += 9;
-  std::string_view raw = html.substr(at, html.find('"', at) - at);
-  std::string out;
-  for (size_t i = 0; i < raw.size();) {
-    static constexpr std::pair<std::string_view, char> kEscapes[] = {
-        {"&#34;", '"'}, {"&amp;", '&'}, {"&#39;", '\''}, {"&lt;", '<'}, {"&gt;", '>'}};
-    bool replaced = false;
-    for (const auto& [entity, ch] : kEscapes) {
-      if (raw.substr(i, entity.size()) == entity) {
-        out += ch;
-        i += entity.size();
-        replaced = true;
-        break;
-      }
-    }
-    if (!replaced) out += raw[i++];
-  }
-  return out;
-}
+using approvaltest::approveVals;
 
 TEST(AuthorizeRoute, TabAndLabelByKindAlwaysTheWholePage) {
   struct Case {

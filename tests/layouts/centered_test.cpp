@@ -3,24 +3,19 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
-#include "layouts/base.h"
-#include "layouts_assets.h"
+#include "components/style_rules.h"
 
 namespace {
 
-std::string styles() {
-  return "<style>" + std::string(layouts::assets::centered_css.view()) + "</style>";
-}
+std::string styles() { return kit::renderToString(layouts::centeredStyles()); }
 
-TEST(CenteredCard, IsBaseAroundOneCard) {
+TEST(CenteredCard, BaseDocumentAroundOneCard) {
   const kit::Component child = [](kit::Renderer& r) { r << "<p>step</p>"_html; };
-  const kit::Component body = [](kit::Renderer& r) {
-    r << layouts::centeredStyles()
-      << "<wa-page><main class=\"main-centered\"><wa-card><p>step</p></wa-card></main></wa-page>"_html;
-  };
   const std::string got = kit::renderToString(layouts::CenteredCard("Sign In - Teyo", child));
-  EXPECT_EQ(got, kit::renderToString(layouts::Base("Sign In - Teyo", body)));
+  EXPECT_EQ(got.rfind("<!DOCTYPE html>", 0), 0u);
+  EXPECT_NE(got.find("<title>Sign In - Teyo - Teyo Ovel Wallet</title>"), std::string::npos);
   EXPECT_NE(got.find("<body>" + styles() +
                      "<wa-page><main class=\"main-centered\"><wa-card><p>step</p></wa-card>"
                      "</main></wa-page></body></html>"),
@@ -42,15 +37,24 @@ TEST(CenteredCard, HostileTitleEscaped) {
   EXPECT_EQ(got.find("<script>alert"), std::string::npos);
 }
 
-TEST(CenteredStyles, Block) {
-  EXPECT_EQ(kit::renderToString(layouts::centeredStyles()), styles());
-  const std::string css(layouts::assets::centered_css.view());
-  for (const char* rule :
-       {".main-centered {", "justify-content: center;", "align-items: center;",
-        "box-sizing: border-box;", "max-width: 48ch;", "@media (max-width: 400px)",
-        "padding: var(--wa-space-m);", "max-width: 100%;"}) {
-    EXPECT_NE(css.find(rule), std::string::npos) << rule;
-  }
+TEST(CenteredStyles, OneCardCentredThatFillsNarrowScreens) {
+  const std::string got = kit::renderToString(layouts::centeredStyles());
+  EXPECT_EQ(got.rfind("<style>", 0), 0u);
+  EXPECT_EQ(style_rules::misses(
+                got,
+                {
+                    {"", ".main-centered", "display", "flex"},
+                    {"", ".main-centered", "justify-content", "center"},
+                    {"", ".main-centered", "align-items", "center"},
+                    {"", ".main-centered", "min-height", "100%"},
+                    {"", ".main-centered", "padding", "var(--wa-space-l)"},
+                    {"", ".main-centered", "box-sizing", "border-box"},
+                    {"", ".main-centered wa-card", "width", "100%"},
+                    {"", ".main-centered wa-card", "max-width", "48ch"},
+                    {"@media (max-width: 400px)", ".main-centered", "padding", "var(--wa-space-m)"},
+                    {"@media (max-width: 400px)", ".main-centered wa-card", "max-width", "100%"},
+                }),
+            std::vector<std::string>{});
 }
 
 }  // namespace

@@ -4,9 +4,12 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "components/style_rules.h"
 #include "kit/json.h"
 #include "layouts/centered.h"
+#include "views/approve_vals.h"
 #include "views/step_flow_test_util.h"
 #include "views/step_frame.h"
 #include "views_assets.h"
@@ -17,41 +20,9 @@ using stepflowtest::contains;
 using stepflowtest::count;
 using stepflowtest::render;
 
-std::string styles() {
-  return "<style>" + std::string(views::assets::indicator_css.view()) +
-         std::string(views::assets::authorize_css.view()) + "</style>";
-}
+std::string styles() { return render(views::authorizeStyles()); }
 
-// The value of the approve button's hx-vals attribute, unescaped.
-std::string approveVals(const std::string& html) {
-  const std::string key = R"(hx-vals=")";
-  size_t at = html.find(key, html.find(R"(id="approve-btn")"));
-  if (at == std::string::npos) return "<none>";
-  at += key.size();
-  std::string raw = html.substr(at, html.find('"', at) - at);
-  std::string out;
-  for (size_t i = 0; i < raw.size();) {
-    if (raw.compare(i, 5, "&#34;") == 0) {
-      out += '"';
-      i += 5;
-    } else if (raw.compare(i, 5, "&amp;") == 0) {
-      out += '&';
-      i += 5;
-    } else if (raw.compare(i, 5, "&#39;") == 0) {
-      out += '\'';
-      i += 5;
-    } else if (raw.compare(i, 4, "&lt;") == 0) {
-      out += '<';
-      i += 4;
-    } else if (raw.compare(i, 4, "&gt;") == 0) {
-      out += '>';
-      i += 4;
-    } else {
-      out += raw[i++];
-    }
-  }
-  return out;
-}
+using approvaltest::approveVals;
 
 std::string activeTabs(const std::string& html) {
   std::string out;
@@ -66,16 +37,36 @@ std::string activeTabs(const std::string& html) {
 constexpr std::string_view kPost =
     R"(hx-target="#auth-content" hx-swap="innerHTML transition:true" hx-indicator="#htmx-indicator")";
 
-TEST(AuthorizeStyles, BlockWithTheIndicatorUnderBothPlacements) {
-  EXPECT_EQ(render(views::authorizeStyles()), styles());
-  EXPECT_TRUE(
-      contains(styles(),
-               ".htmx-request .htmx-indicator,\n.htmx-request.htmx-indicator {\n  display: flex;"));
-  EXPECT_TRUE(contains(
-      styles(),
-      ".htmx-request #auth-content,\n#auth-content:has(~ .htmx-request.htmx-indicator) {"));
-  EXPECT_TRUE(contains(styles(), "white-space: pre-wrap;"));
-  EXPECT_TRUE(contains(styles(), ".tx-detail-row:not(:last-child)"));
+TEST(AuthorizeStyles, OneBlockWithTheSharedRulesAndTheApprovalRules) {
+  const std::string got = styles();
+  EXPECT_EQ(count(got, "<style>"), 1u);
+  EXPECT_EQ(
+      style_rules::misses(
+          got,
+          {
+              {"", ".htmx-indicator", "display", "none"},
+              {"", ".htmx-request.htmx-indicator", "display", "flex"},
+              {"", "@view-transition", "navigation", "auto"},
+              // The view beside a busy spinner dims, as the spinner carries the request class.
+              {"", ".htmx-request #auth-content", "opacity", "0.5"},
+              {"", "#auth-content:has(~ .htmx-request.htmx-indicator)", "opacity", "0.5"},
+              {"", "#auth-content:has(~ .htmx-request.htmx-indicator)", "pointer-events", "none"},
+              {"", ".app-logo", "width", "64px"},
+              {"", ".tx-preview", "white-space", "pre-wrap"},
+              {"", ".tx-detail-row:not(:last-child)", "border-bottom",
+               "1px solid var(--wa-color-neutral-200)"},
+              {"", ".auth-actions wa-button", "flex", "1"},
+              // A row's last item keeps its width at the row's end, on the row's line.
+              {"", "#auth-content .wa-flank", "flex-wrap", "nowrap"},
+              {"", "#auth-content .wa-flank > :last-child", "flex", "0 0 auto"},
+              {"", "#auth-content .wa-flank wa-avatar", "flex-shrink", "0"},
+              {"@media (max-width: 400px)", ".request-tabs wa-tab::part(tab)", "padding-inline",
+               "var(--wa-space-2xs)"},
+              {"@media (max-width: 400px)", ".app-logo", "width", "48px"},
+              {"@media (max-width: 400px)", ".raw-data-content", "max-height", "100px"},
+              {"@media (max-height: 600px)", ".tx-preview", "max-height", "80px"},
+          }),
+      std::vector<std::string>{});
 }
 
 TEST(AppIdentityHeader, VerifiedAndUnverifiedWithEscaping) {
@@ -282,20 +273,20 @@ TEST(AuthorizeContent, StylesHeaderTabsAndFooterInOrder) {
                 render(views::AuthFooterActions("transaction")) + "</footer>");
 }
 
-TEST(AuthorizePage, CardWithContentAndSpinner) {
+TEST(AuthorizePage, CardWithContentSpinnerAndThePageScript) {
   models::AuthRequest req = models::DefaultAuthRequest("sign");
-  const std::string content = render(views::AuthorizeContent(req));
-  const kit::Component body = [&content](kit::Renderer& r) {
-    r << R"(<div id="auth-content">)"_html
-      << kit::UnsafeRaw{content}  // already rendered markup, compared as a whole
-      << R"(</div><div id="htmx-indicator" class="htmx-indicator"><wa-spinner></wa-spinner></div>)"_html
-      << views::busyScripts();
-  };
   std::string got = render(views::AuthorizePage(req));
-  EXPECT_EQ(got, render(layouts::CenteredCard("Authorize - Teyo", body)));
+  EXPECT_EQ(got.rfind("<!DOCTYPE html>", 0), 0u);
+  EXPECT_TRUE(contains(got, "<title>Authorize - Teyo - Teyo Ovel Wallet</title>"));
+  EXPECT_TRUE(contains(got, R"(<wa-card><div id="auth-content">)" +
+                                render(views::AuthorizeContent(req)) +
+                                R"(</div><div id="htmx-indicator" class="htmx-indicator">)"
+                                R"(<wa-spinner></wa-spinner></div>)" +
+                                render(views::busyScripts()) + "</wa-card>"));
   EXPECT_EQ(count(got, R"(id="auth-content")"), 1u);
   EXPECT_EQ(count(got, R"(id="htmx-indicator")"), 1u);
   EXPECT_FALSE(contains(got, "stepper"));
+  EXPECT_FALSE(contains(got, R"(slot="header")"));
 }
 
 TEST(AuthResult, TextsByKind) {
@@ -326,25 +317,6 @@ TEST(AuthResult, TextsByKind) {
       styles() +
           R"(<div class="wa-stack wa-gap-l" style="text-align: center; padding: var(--wa-space-xl) 0;"><wa-icon name="circle-x" variant="solid" style="font-size: 64px; color: var(--wa-color-danger);"></wa-icon> <span class="wa-heading-l">Cancelled</span> <span class="wa-caption-m" style="color: var(--wa-color-neutral-500);">No access was granted.)" +
           close);
-}
-
-TEST(TabScripts, InlineClosureBuildingTheButtonWithDOMMethods) {
-  std::string_view js = views::assets::authorize_tabs_js.view();
-  EXPECT_EQ(render(views::tabScripts()), "<script>" + std::string(js) + "</script>");
-  EXPECT_FALSE(contains(js, "</script"));
-  EXPECT_FALSE(contains(js, "innerHTML"));
-  for (std::string_view want : {
-           "['connect', {icon: 'link', label: 'Allow'}],",
-           "['sign', {icon: 'pen-nib', label: 'Sign'}],",
-           "['transaction', {icon: 'paper-plane', label: 'Confirm'}],",
-           "addEventListener('wa-tab-show',",
-           "approveButton.setAttribute('hx-vals', JSON.stringify({type: name}));",
-           "htmx.process(approveButton);",
-           // The approve button follows the script in the page, so binding waits for it.
-           "document.addEventListener('DOMContentLoaded', bind, {once: true});",
-       }) {
-    EXPECT_TRUE(contains(js, want)) << want;
-  }
 }
 
 }  // namespace

@@ -21,17 +21,16 @@ const std::string_view kSteps[] = {"1",  "qr", "recovery",          "success",
 TEST(LoginPage, FrameWithoutHeaderAroundTheStepAndFooter) {
   for (std::string_view step : kSteps) {
     const models::LoginState state{std::string(step), "", ""};
-    const std::string content = render(views::LoginStepContent(state));
-    const std::string footer = render(views::LoginFooter());
-    const kit::Component body = [&content, &footer](kit::Renderer& r) {
-      r << R"(<div id="step-content" class="step-content">)"_html << kit::UnsafeRaw{content}
-        << R"(</div><div id="htmx-indicator" class="htmx-indicator"><wa-spinner></wa-spinner></div><footer slot="footer">)"_html
-        << kit::UnsafeRaw{footer} << "</footer>"_html  // both already rendered markup
-        << views::busyScripts();
-    };
     std::string got = render(views::LoginPage(state));
-    EXPECT_EQ(got, render(layouts::CenteredCard("Sign In - Teyo", body))) << step;
-    EXPECT_TRUE(contains(got, "<title>Sign In - Teyo - Teyo Ovel Wallet</title>"));
+    EXPECT_EQ(got.rfind("<!DOCTYPE html>", 0), 0u) << step;
+    EXPECT_TRUE(contains(got, "<title>Sign In - Teyo - Teyo Ovel Wallet</title>")) << step;
+    EXPECT_TRUE(contains(got, R"(<wa-card><div id="step-content" class="step-content">)" +
+                                  render(views::LoginStepContent(state)) +
+                                  R"(</div><div id="htmx-indicator" class="htmx-indicator">)"
+                                  R"(<wa-spinner></wa-spinner></div><footer slot="footer">)" +
+                                  render(views::LoginFooter()) + "</footer>" +
+                                  render(views::busyScripts()) + "</wa-card>"))
+        << step;
     EXPECT_EQ(count(got, R"(id="step-content")"), 1u) << step;
     EXPECT_EQ(count(got, R"(id="htmx-indicator")"), 1u) << step;
     EXPECT_EQ(count(got, "stepper-container"), 0u) << step;

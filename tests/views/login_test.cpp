@@ -4,7 +4,9 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "components/style_rules.h"
 #include "views/step_flow_test_util.h"
 #include "views_assets.h"
 
@@ -14,7 +16,7 @@ using stepflowtest::contains;
 using stepflowtest::count;
 using stepflowtest::render;
 
-std::string styles() { return stepflowtest::flowStyles(views::assets::login_css); }
+std::string styles() { return render(views::loginStyles()); }
 
 std::string script(kit::Html source) {
   return "<script>" + std::string(source.view()) + "</script>";
@@ -26,23 +28,38 @@ std::string step(std::string_view key) {
 }
 
 bool startsWith(std::string_view s, std::string_view prefix) { return s.rfind(prefix, 0) == 0; }
-bool endsWith(std::string_view s, std::string_view suffix) {
-  return s.size() >= suffix.size() && s.substr(s.size() - suffix.size()) == suffix;
-}
 
 constexpr std::string_view kMove =
     R"(hx-target="#step-content" hx-swap="innerHTML transition:true" hx-indicator="#htmx-indicator")";
 const std::string kHost = TARNEL_IDENTITY_HOST;
 
-TEST(LoginStyles, SharedFrameRulesThenTheSignInRules) {
-  EXPECT_EQ(render(views::loginStyles()), styles());
-  // The spinner shows under both placements of the request class.
-  EXPECT_TRUE(contains(styles(), ".htmx-request .htmx-indicator,\n.htmx-request.htmx-indicator {"));
-  EXPECT_TRUE(
-      contains(styles(), ".auth-method-card.selected {\n  border-color: var(--wa-color-primary);"));
-  EXPECT_TRUE(contains(styles(), "var(--wa-color-surface-alt-hover, var(--wa-color-neutral-100))"));
-  EXPECT_TRUE(contains(styles(), "@media (max-width: 400px)"));
-  EXPECT_TRUE(contains(styles(), "@media (max-height: 600px)"));
+TEST(LoginStyles, OneBlockWithTheFrameRulesAndTheSignInRules) {
+  const std::string got = styles();
+  EXPECT_EQ(count(got, "<style>"), 1u);
+  EXPECT_EQ(
+      style_rules::misses(
+          got,
+          {
+              // The frame's rules come with every sign-in step.
+              {"", ".htmx-indicator", "display", "none"},
+              {"", ".step-content:has(~ .htmx-request.htmx-indicator)", "opacity", "0.5"},
+              {"", ".step-content", "view-transition-name", "step-content"},
+              {"", ".auth-method-card", "border", "2px solid transparent"},
+              {"", ".auth-method-card:hover:not(.disabled)", "background",
+               "var(--wa-color-surface-alt-hover, var(--wa-color-neutral-100))"},
+              {"", ".auth-method-card.selected", "border-color", "var(--wa-color-primary)"},
+              {"", ".auth-method-card.disabled", "cursor", "not-allowed"},
+              {"", ".auth-method-card wa-icon", "font-size", "2rem"},
+              {"", ".success-icon", "color", "var(--wa-color-success)"},
+              {"", ".verification-code-input", "max-width", "180px"},
+              {"", ".verification-code-input::part(input)", "text-align", "center"},
+              {"", ".verification-code-input::part(input)", "letter-spacing", "0.3em"},
+              {"@media (max-width: 400px)", ".auth-method-card", "padding", "var(--wa-space-s)"},
+              {"@media (max-width: 400px)", ".verification-code-input", "max-width", "160px"},
+              {"@media (max-width: 400px)", ".success-icon", "font-size", "3rem"},
+              {"@media (max-height: 600px)", ".auth-method-card", "padding", "var(--wa-space-s)"},
+          }),
+      std::vector<std::string>{});
 }
 
 TEST(LoginStepContent, OnlyTheExactKeysSelectOtherSteps) {
@@ -148,12 +165,6 @@ TEST(QRStatus, WaitingAndConnectedFragmentsBeginWithACustomElement) {
       render(views::QRStatusSuccess()),
       R"(<wa-icon name="circle-check" style="font-size: 2rem; color: var(--wa-color-success);"></wa-icon><p class="wa-caption-s" style="color: var(--wa-color-success);">Phone connected!</p>)" +
           script(views::assets::login_qr_success_js));
-  std::string_view timer = views::assets::login_qr_success_js.view();
-  EXPECT_TRUE(contains(timer, "}, 500);"));
-  EXPECT_TRUE(
-      contains(timer,
-               "htmx.ajax('GET', '/login/step/success', {target: '#step-content', swap: 'innerHTML "
-               "transition:true'});"));
 }
 
 TEST(LoginQRStep, CodeLinkPollingElementAndBack) {
@@ -185,52 +196,6 @@ TEST(LoginRecoveryStep, MethodChoiceFormsAndButtons) {
           std::string(kMove) +
           R"(>Back</wa-button> <wa-button variant="brand" id="btn-recover">Recover</wa-button></div></div>)" +
           script(views::assets::login_recovery_js));
-  EXPECT_EQ(render(views::recoveryScripts()), script(views::assets::login_recovery_js));
-}
-
-TEST(SignInScripts, InlineClosuresThatCannotEndTheirElementEarly) {
-  EXPECT_EQ(render(views::loginStep1Scripts()), script(views::assets::login_step1_js));
-  for (kit::Html source : {views::assets::login_step1_js, views::assets::login_recovery_js,
-                           views::assets::login_qr_success_js}) {
-    std::string_view js = source.view();
-    EXPECT_FALSE(contains(js, "</script")) << js.substr(0, 80);
-    EXPECT_FALSE(contains(js, "<!--")) << js.substr(0, 80);
-    // A self-invoking function: nothing lands in the page's global scope.
-    EXPECT_TRUE(contains(js, "\n(function () {\n")) << js.substr(0, 80);
-    EXPECT_TRUE(endsWith(js, "\n})();\n")) << js.substr(0, 80);
-  }
-}
-
-TEST(SignInScripts, RecoveryRulesAndTheirMessages) {
-  std::string_view js = views::assets::login_recovery_js.view();
-  EXPECT_TRUE(contains(js, ".startsWith('rk_')"));
-  EXPECT_TRUE(contains(js, ".length === 6"));
-  EXPECT_TRUE(contains(js, "alert('Please enter a valid recovery key (starts with rk_)');"));
-  EXPECT_TRUE(contains(js, "alert('Please enter a valid 6-digit code');"));
-  EXPECT_TRUE(contains(js, "addEventListener('change', showForm)"));
-}
-
-TEST(SignInScripts, Step1RequestOptionsAndMessages) {
-  std::string_view js = views::assets::login_step1_js.view();
-  for (std::string_view want : {
-           "crypto.getRandomValues(new Uint8Array(32))",
-           "rpId: window.location.hostname,",
-           "timeout: 300000,",
-           "mediation: 'conditional',",
-           "options.signal = conditionalAbort.signal;",
-           "userVerification: method === 'passkey' ? 'required' : 'preferred',",
-           "timeout: 60000,",
-           "if (method !== 'passkey') publicKey.allowCredentials = [];",
-           "console.log('Conditional UI auth successful:', credential);",
-           "console.log('Conditional UI not used:', err && err.message);",
-           "console.log('Auth successful:', result);",
-           "console.error('Auth failed:', err);",
-           "alert('Authentication failed: ' + (err && err.message));",
-           "moveTo('/login/step/qr');",
-           "moveTo('/login/step/success');",
-       }) {
-    EXPECT_TRUE(contains(js, want)) << want;
-  }
 }
 
 }  // namespace

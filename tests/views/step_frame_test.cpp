@@ -5,8 +5,12 @@
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <vector>
 
+#include "components/style_rules.h"
 #include "layouts/centered.h"
+#include "views/authorize.h"
+#include "views/login.h"
 #include "views/step_flow_test_util.h"
 #include "views_assets.h"
 
@@ -63,20 +67,64 @@ TEST(StepFrame, FragmentEndsWithTheOutOfBandStepper) {
 }
 
 TEST(StepFrame, FlowStylesStartWithTheSharedRules) {
-  const std::string got = render(views::stepFlowStyles("p{}"_html));
-  EXPECT_EQ(got, "<style>" + std::string(views::assets::indicator_css.view()) +
-                     std::string(views::assets::step_frame_css.view()) + "p{}</style>");
-  // The indicator shows whichever element the library marks.
-  std::string_view css = got;
-  EXPECT_NE(css.find(".htmx-request .htmx-indicator"), std::string_view::npos);
-  EXPECT_NE(css.find(".htmx-request.htmx-indicator"), std::string_view::npos);
-  EXPECT_NE(css.find(".htmx-request.step-content"), std::string_view::npos);
-  EXPECT_NE(css.find("view-transition-name: step-content"), std::string_view::npos);
+  const std::string got = render(views::stepFlowStyles(".flow-rule { color: red; }"_html));
+  EXPECT_EQ(got.rfind("<style>", 0), 0u);
+  EXPECT_EQ(count(got, "<style>"), 1u);
+  // The flow's own rules come last, so that they may override the frame's.
+  EXPECT_TRUE(got.ends_with(".flow-rule { color: red; }</style>"));
+  EXPECT_EQ(
+      style_rules::misses(
+          got,
+          {
+              {"", ".htmx-indicator", "display", "none"},
+              {"", ".htmx-indicator", "position", "absolute"},
+              {"", ".htmx-indicator", "transform", "translate(-50%, -50%)"},
+              {"", ".htmx-indicator", "z-index", "100"},
+              // The spinner shows whichever element the library marks: itself or an ancestor.
+              {"", ".htmx-request .htmx-indicator", "display", "flex"},
+              {"", ".htmx-request.htmx-indicator", "display", "flex"},
+              // The step dims while the spinner beside it, or the step itself, is marked.
+              {"", ".htmx-request.step-content", "opacity", "0.5"},
+              {"", ".step-content:has(~ .htmx-request.htmx-indicator)", "opacity", "0.5"},
+              {"", ".step-content:has(~ .htmx-request.htmx-indicator)", "pointer-events", "none"},
+              {"", ".step-content:has(~ .htmx-request.htmx-indicator)", "transition",
+               "opacity 0.2s ease"},
+              {"", "@view-transition", "navigation", "auto"},
+              {"", "::view-transition-old(step-content)", "animation-duration", "0.25s"},
+              {"", "::view-transition-new(step-content)", "animation-duration", "0.25s"},
+              {"", ".step-content", "view-transition-name", "step-content"},
+              {"", ".step-content", "position", "relative"},
+              {"", ".step-content .step-content", "view-transition-name", "none"},
+              {"", ".flow-rule", "color", "red"},
+          }),
+      std::vector<std::string>{});
 }
 
-TEST(StepFrame, StepScriptIsOneInlineScript) {
-  EXPECT_EQ(render(views::stepScript("(function () {})();"_html)),
-            "<script>(function () {})();</script>");
+// Each inline script of the flows and the approval view is one whole script
+// element: its file cannot end the element early or open a comment in it.
+TEST(StepScripts, EachIsOneWholeScriptElement) {
+  struct Case {
+    std::string_view name;
+    kit::Component script;
+  };
+  const Case cases[] = {
+      {"sign-in step 1", views::loginStep1Scripts()},
+      {"recovery", views::recoveryScripts()},
+      {"approval tabs", views::tabScripts()},
+      {"busy content", views::busyScripts()},
+  };
+  for (const Case& c : cases) {
+    const std::string got = render(c.script);
+    EXPECT_EQ(got.rfind("<script>", 0), 0u) << c.name;
+    EXPECT_EQ(count(got, "</script"), 1u) << c.name;
+    EXPECT_TRUE(got.ends_with("</script>")) << c.name;
+    EXPECT_EQ(count(got, "<!--"), 0u) << c.name;
+  }
+  // The connected poll answer carries its timer script the same way.
+  const std::string connected = render(views::QRStatusSuccess());
+  EXPECT_EQ(count(connected, "<script>"), 1u);
+  EXPECT_EQ(count(connected, "</script"), 1u);
+  EXPECT_EQ(count(connected, "<!--"), 0u);
 }
 
 TEST(StepFrame, StepperStepSaturates) {
