@@ -11,7 +11,7 @@
 // network may split it, gets the same answers. (One difference is allowed:
 // the parser judges a header that never ends only when it came in one piece,
 // so a client that closes in the middle of a malformed request line or
-// header may or may not get its 400, 431, 501 or 505 first.)
+// header may or may not get its 400, 414, 431, 501 or 505 first.)
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -33,7 +33,7 @@ constexpr std::string_view kContinue = "HTTP/1.1 100 Continue\r\n\r\n";
 
 // Whether `answer` is a refusal the parser can give before the header ends.
 bool earlyRefusal(std::string_view answer) {
-  for (std::string_view status : {"400 ", "431 ", "501 ", "505 "}) {
+  for (std::string_view status : {"400 ", "414 ", "431 ", "501 ", "505 "}) {
     if (answer.starts_with("HTTP/1.1 ") && answer.substr(9).starts_with(status)) return true;
   }
   return false;

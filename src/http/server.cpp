@@ -411,9 +411,9 @@ class Exchange : private InputRoom {
 
   // Parses what the buffer holds toward `goal`: no error once it is reached,
   // need_more when it takes more input, else why the request cannot go on.
-  // Until the header ends the parser sees only whole lines that passed
-  // checkHeaderLines, so its verdict on a header does not depend on how the
-  // network split it.
+  // The parser sees a header only once checkHeaderLines has passed all of
+  // it, in one piece, so its verdict does not depend on how the network
+  // split it (it judges a request line on the bytes it first had).
   beast::error_code parse(Goal goal) {
     parser_->eager(goal == Goal::message);
     for (;;) {
@@ -422,7 +422,7 @@ class Exchange : private InputRoom {
       bool inHeader = !parser_->is_header_done();
       if (inHeader) {
         checkHeaderLines();
-        data = data.substr(0, checkedTo_ - consumed_);
+        data = data.substr(0, headerEnded_ && !fault_ ? checkedTo_ - consumed_ : 0);
       }
       if (data.empty()) return inHeader && fault_ ? fault_ : bhttp::error::need_more;
       // A chunk line or trailer the parser waits on is looked at again only
@@ -695,22 +695,15 @@ class Exchange : private InputRoom {
         break;
       }
       size_t at = consumed_ + static_cast<size_t>(static_cast<const char*>(lf) - data.data());
+      // Judged as if the bytes before the LF had come first and alone, so
+      // the verdict does not depend on where the network split them.
+      if (tooFar(at)) return;
       scanned_ = at + 1;
       if (at == lineStart_ || data[at - 1 - consumed_] != '\r') {
         fault_ = refusal(Refusal::badRequest);
         return;
       }
-      size_t length = at + 1 - lineStart_;  // with its CRLF
-      if (length == 2 && !firstLine_) {
-        headerEnded_ = true;
-      } else if (length > lineLimit()) {
-        fault_ = lineTooLong();
-        return;
-      }
-      if (scanned_ > options_.maxHeaderBytes) {
-        fault_ = refusal(Refusal::headerTooLarge);
-        return;
-      }
+      headerEnded_ = at + 1 - lineStart_ == 2 && !firstLine_;
       firstLine_ = false;
       lineStart_ = checkedTo_ = scanned_;
       if (headerEnded_) {
@@ -722,11 +715,17 @@ class Exchange : private InputRoom {
         return;
       }
     }
-    if (scanned_ - lineStart_ >= lineLimit()) {
-      fault_ = lineTooLong();
-    } else if (scanned_ >= options_.maxHeaderBytes) {
-      fault_ = refusal(Refusal::headerTooLarge);
-    }
+    tooFar(scanned_);
+  }
+
+  // Whether `seen` bytes of the header, the line being scanned without its
+  // LF, are already too many: for that line, or for the whole header,
+  // whichever limit comes first.
+  bool tooFar(size_t seen) {
+    size_t lineEnd = lineStart_ + lineLimit();
+    if (seen < std::min(lineEnd, options_.maxHeaderBytes)) return false;
+    fault_ = lineEnd <= options_.maxHeaderBytes ? lineTooLong() : refusal(Refusal::headerTooLarge);
+    return true;
   }
 
   size_t lineLimit() const {
