@@ -7,12 +7,17 @@ nginx) at 64 and 256 keep-alive connections, and report the medians. Servers
 run on the first half of the cores, wrk on the rest. Then the memory run:
 10,000 idle keep-alive connections held beside the 64-connection dashboard
 load. Last the ceiling: the dashboard's bytes served from memory by the same
-HTTP layer with no render, against nginx. Every run is bounded in time and
-targets only 127.0.0.1.
+HTTP layer with no render, against nginx. Then hostile memory: 10,000
+connections each holding the largest header the server accepts, unfinished,
+then 10,000 each holding the largest body all but its last byte, each beside
+the 64-connection dashboard load, with peak and settled resident memory.
+Every run is bounded in time and targets only 127.0.0.1.
 
 Settings (environment): BENCH_SECONDS (10), BENCH_WARMUP (2), BENCH_ROUNDS (2),
 BENCH_CONNS ("64,256"), BENCH_ONLY (comma-separated request names),
-BENCH_IDLE (10000).
+BENCH_IDLE (10000), BENCH_HOSTILE (10000 connections per hostile run; 0 skips
+it). BENCH_HOSTILE_ONLY=1 runs the hostile memory runs alone and rewrites only
+their section of results.md.
 """
 import os
 import re
@@ -24,6 +29,7 @@ import statistics
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -34,6 +40,18 @@ ROUNDS = int(os.environ.get("BENCH_ROUNDS", "2"))
 CONNS = [int(c) for c in os.environ.get("BENCH_CONNS", "64,256").split(",")]
 ONLY = set(filter(None, os.environ.get("BENCH_ONLY", "").split(",")))
 IDLE = int(os.environ.get("BENCH_IDLE", "10000"))
+HOSTILE = int(os.environ.get("BENCH_HOSTILE", "10000"))
+HOSTILE_ONLY = os.environ.get("BENCH_HOSTILE_ONLY") == "1"
+
+# The server's largest accepted request, as src/http/limits.h sets it.
+MAX_LINE_BYTES = 8 << 10
+MAX_HEADER_BYTES = 32 << 10
+MAX_BODY_BYTES = 16 << 10
+# What the hostile runs must show.
+HOSTILE_PEAK_MIB = 256
+HOSTILE_P99_MS = 10
+HOSTILE_RETURN_MIB = 32
+HOSTILE_HEADING = "## Memory under hostile load"
 
 CORES = os.cpu_count() or 2
 SERVER_CORES = max(1, CORES // 2)
@@ -227,7 +245,181 @@ def idle_connections(port, n, req):
     return socks
 
 
+def largest_header(port):
+    """The largest header the server accepts, all but its closing blank line:
+    full 8 KiB lines up to the 32 KiB header limit."""
+    head = f"GET /dashboard HTTP/1.1\r\nHost: 127.0.0.1:{port}\r\n".encode()
+    room = MAX_HEADER_BYTES - len(head) - 2  # the blank line never sent
+    n = 0
+    while room > 0:
+        line = min(MAX_LINE_BYTES, room)
+        name = f"X-Hold-{n}: ".encode()
+        head += name + b"h" * (line - len(name) - 2) + b"\r\n"
+        room -= line
+        n += 1
+    return head
+
+
+def largest_body(port):
+    """A POST of the largest body the server accepts, all but its last byte."""
+    return (f"POST /authorize/deny HTTP/1.1\r\nHost: 127.0.0.1:{port}\r\n"
+            f"Content-Length: {MAX_BODY_BYTES}\r\n\r\n").encode() + b"b" * (MAX_BODY_BYTES - 1)
+
+
+def reset_peak(pid):
+    """Starts VmHWM again from the current resident size."""
+    try:
+        with open(f"/proc/{pid}/clear_refs", "w") as f:
+            f.write("5")
+        return True
+    except OSError:
+        return False
+
+
+def hostile_run(pid, port, payload, n, url, script):
+    """n connections each send `payload` and hold it unfinished while wrk
+    measures the dashboard; returns the figures of the run."""
+    before = vm(pid, "VmRSS")
+    exact_peak = reset_peak(pid)
+    peak = [before]
+    done = [False]
+
+    def sample():
+        while not done[0]:
+            peak[0] = max(peak[0], vm(pid, "VmRSS"))
+            time.sleep(0.02)
+
+    sampler = threading.Thread(target=sample)
+    sampler.start()
+    socks = []
+    try:
+        for _ in range(n):
+            s = socket.create_connection(("127.0.0.1", port))
+            s.setblocking(False)
+            try:
+                s.send(payload)
+            except OSError:
+                pass  # already refused and closed
+            socks.append(s)
+        time.sleep(1.0)
+        held = wrk(url, 64, SECONDS, script)
+        refused = held_open = 0
+        for s in socks:
+            try:
+                got = s.recv(256)
+                if got.startswith(b"HTTP/1.1 503"):
+                    refused += 1
+                elif not got:
+                    refused += 1  # closed after its answer was read by the kernel only
+            except BlockingIOError:
+                held_open += 1
+            except OSError:
+                refused += 1
+    finally:
+        for s in socks:
+            s.close()
+        done[0] = True
+        sampler.join()
+    if exact_peak:
+        peak[0] = max(peak[0], vm(pid, "VmHWM"))
+    time.sleep(3.0)  # closes, and a second or two for freed pages to go back
+    after = vm(pid, "VmRSS")
+    return dict(before=before, peak=peak[0], after=after, refused=refused, held=held_open,
+                rps=held["rps"], p99=held["p99"], errors=held["errors"])
+
+
+def hostile_memory(pid, port, dash, script):
+    if HOSTILE <= 0:
+        return []
+    soft, hard = resource.getrlimit(resource.RLIMIT_NOFILE)
+    resource.setrlimit(resource.RLIMIT_NOFILE, (hard, hard))
+    n = min(HOSTILE, hard - 200)
+    url = f"http://127.0.0.1:{port}{dash['path']}"
+    # The same load with nothing held, for comparison on this machine now.
+    alone = wrk(url, 64, SECONDS, script)
+    alone_rss = vm(pid, "VmRSS")
+    runs = [dict(name="nothing held (baseline)", n=0, size=0, held=0, refused=0, before=alone_rss,
+                 peak=alone_rss, after=alone_rss, rps=alone["rps"], p99=alone["p99"],
+                 errors=alone["errors"])]
+    for name, payload in (("largest header, unfinished", largest_header(port)),
+                          ("largest body less one byte", largest_body(port))):
+        r = hostile_run(pid, port, payload, n, url, script)
+        r.update(name=name, n=n, size=len(payload))
+        runs.append(r)
+        print(f"{name:28} {n} conns of {len(payload)} B: RSS {r['before']:.1f} -> peak {r['peak']:.1f} "
+              f"-> {r['after']:.1f} MiB, {r['held']} held, {r['refused']} refused; dashboard "
+              f"{r['rps']:.0f} rps p99 {r['p99']:.2f} ms", flush=True)
+    return runs
+
+
+def hostile_lines(runs):
+    if not runs:
+        return []
+    lines = [
+        HOSTILE_HEADING,
+        "",
+        f"Each run: the connections open and send their request, held unfinished; the "
+        f"64-connection dashboard load runs {SECONDS}s beside them; then they close. "
+        f"Limits: peak at most {HOSTILE_PEAK_MIB} MiB, dashboard p99 under {HOSTILE_P99_MS} ms, "
+        f"memory back within {HOSTILE_RETURN_MIB} MiB of the start.",
+        "",
+        "| run | conns | bytes each | held | refused 503 | RSS start MiB | peak MiB | after MiB | "
+        "dashboard rps | p99 ms | holds |",
+        "|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---|",
+    ]
+    for r in runs:
+        ok = (r["peak"] <= HOSTILE_PEAK_MIB and r["p99"] < HOSTILE_P99_MS and
+              r["after"] - r["before"] <= HOSTILE_RETURN_MIB and r["errors"] == 0)
+        verdict = "-" if r["n"] == 0 else ("yes" if ok else "NO")
+        lines.append(f"| {r['name']} | {r['n']} | {r['size']} | {r['held']} | {r['refused']} | "
+                     f"{r['before']:.1f} | {r['peak']:.1f} | {r['after']:.1f} | {r['rps']:.0f} | "
+                     f"{r['p99']:.2f} | {verdict} |")
+    load = os.getloadavg()
+    lines += ["", f"Load average of the machine as the runs ended: {load[0]:.1f} "
+              f"({CORES} cores); the baseline row is the same load with nothing held."]
+    return lines
+
+
+def write_hostile_section(lines):
+    """Replaces the hostile section of results.md, keeping the rest."""
+    path = os.path.join(HERE, "results.md")
+    old = open(path).read() if os.path.exists(path) else ""
+    at = old.find(HOSTILE_HEADING)
+    if at >= 0:
+        end = old.find("\n## ", at + len(HOSTILE_HEADING))
+        rest = old[end + 1:] if end >= 0 else ""
+        old = old[:at].rstrip("\n")
+    else:
+        rest = ""
+        old = old.rstrip("\n")
+    text = (old + "\n\n" if old else "") + "\n".join(lines) + "\n" + ("\n" + rest if rest else "")
+    with open(path, "w") as f:
+        f.write(text)
+
+
+def hostile_only():
+    dash = next(q for q in read_requests() if q["name"] == "dashboard")
+    workdir = tempfile.mkdtemp(prefix="tarnel-bench-")
+    tarnel, tport = start_tarnel()
+    try:
+        script = wrk_script(workdir, dash, "dashboard")
+        fetch_body(tport, dash)  # warm
+        wrk(f"http://127.0.0.1:{tport}{dash['path']}", 64, WARMUP, script)
+        lines = hostile_lines(hostile_memory(tarnel.pid, tport, dash, script))
+    finally:
+        tarnel.send_signal(signal.SIGTERM)
+        try:
+            tarnel.wait(timeout=5)
+        except subprocess.TimeoutExpired:
+            tarnel.kill()
+        shutil.rmtree(workdir, ignore_errors=True)
+    print("\n".join(lines))
+    write_hostile_section(lines)
+
+
 def main():
+    if HOSTILE_ONLY:
+        return hostile_only()
     if not os.path.exists(SERVER):
         sys.exit(f"bench: no server at {SERVER}")
     reqs = read_requests()
@@ -287,6 +479,8 @@ def main():
             s.close()
         time.sleep(1.0)
         rss_after = vm(tarnel.pid, "VmRSS")
+
+        hostile = hostile_memory(tarnel.pid, tport, dash, scripts[dash["name"]])
     finally:
         tarnel.send_signal(signal.SIGTERM)
         if nginx:
@@ -334,6 +528,9 @@ def main():
         f"with them and the 64-connection dashboard load {rss_load:.1f} MiB, after they closed {rss_after:.1f} MiB",
         f"Dashboard throughput with them held: {held['rps']:.0f} rps (p99 {held['p99']:.2f} ms)",
     ]
+    hostile_text = hostile_lines(hostile)
+    if hostile_text:
+        lines += [""] + hostile_text
     text = "\n".join(lines) + "\n"
     print()
     print(text)
