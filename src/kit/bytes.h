@@ -109,6 +109,23 @@ inline Lanes eq(Lanes v, char c) { return _mm_cmpeq_epi8(v, _mm_set1_epi8(c)); }
 inline Lanes either(Lanes a, Lanes b) { return _mm_or_si128(a, b); }
 // Bytes below 0x20 and from 0x80 up (signed, these are all below 0x20).
 inline Lanes controlOrHigh(Lanes v) { return _mm_cmplt_epi8(v, _mm_set1_epi8(0x20)); }
+// The bytes HTML escaping changes: & ' < > "
+inline Lanes htmlSpecial(Lanes v) {
+  return either(either(either(eq(v, '&'), eq(v, '\'')), either(eq(v, '<'), eq(v, '>'))),
+                eq(v, '"'));
+}
 #endif
+
+// Whether text is at most sixteen bytes with nothing HTML escaping changes:
+// most texts a page writes, checked in one step.
+inline bool isShortPlainHTML(std::string_view text) {
+#if defined(__SSE2__)
+  size_t n = text.size();
+  return n <= 16 && (n == 0 || _mm_movemask_epi8(htmlSpecial(loadShort(text.data(), n))) == 0);
+#else
+  (void)text;
+  return false;
+#endif
+}
 
 }  // namespace kit::bytes

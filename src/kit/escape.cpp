@@ -51,10 +51,7 @@ using bytes::either;
 using bytes::eq;
 using bytes::Lanes;
 
-Lanes htmlSpecial(Lanes v) {
-  return either(either(either(eq(v, '&'), eq(v, '\'')), either(eq(v, '<'), eq(v, '>'))),
-                eq(v, '"'));
-}
+using bytes::htmlSpecial;
 // Bytes that the style rule changes: outside printable ASCII, '<', '"', '\\'.
 Lanes styleSpecial(Lanes v) {
   Lanes outside =

@@ -22,6 +22,7 @@
 #include <type_traits>
 
 #include "ctx/context.h"
+#include "kit/bytes.h"
 #include "kit/html.h"
 
 namespace kit {
@@ -105,7 +106,13 @@ class Renderer {
     return *this;
   }
   Renderer& operator<<(std::string_view text) {
-    if (!err_) escapeTo(text);
+    if (err_) return *this;
+    // Most texts are short with nothing to escape: checked and copied here.
+    if (bytes::isShortPlainHTML(text)) {
+      out_.append(text.data(), text.size());
+    } else {
+      escapeTo(text);
+    }
     return *this;
   }
   Renderer& operator<<(const std::string& text) { return *this << std::string_view(text); }

@@ -72,8 +72,13 @@ TEST(EscapeHTML, EachSpecialCharacterAndRunsBetween) {
   for (const Case& c : cases) EXPECT_EQ(kit::escapeHTML(c.in), c.want) << "in: " << c.in;
 }
 
+// Text streamed into a renderer, which checks short texts itself.
+std::string rendered(std::string_view in) {
+  return kit::renderToString([in](kit::Renderer& r) { r << in; });
+}
+
 // The bulk scan must find a special byte at any offset, in short texts
-// (read in one step) and long runs alike.
+// (read in one step) and long runs alike, escaped directly or streamed.
 TEST(EscapeHTML, LongRunsMatchByteByByteEscaping) {
   const std::string specials = "&'<>\"";
   for (size_t len : {1, 2, 3, 4, 5, 7, 8, 9, 12, 15, 16, 17, 31, 32, 33, 64}) {
@@ -83,6 +88,7 @@ TEST(EscapeHTML, LongRunsMatchByteByByteEscaping) {
         in[at] = c;
         if (at + 1 < len) in[len - 1] = '\xC3';  // a high byte is never special
         EXPECT_EQ(kit::escapeHTML(in), naiveEscape(in)) << "len " << len << " at " << at;
+        EXPECT_EQ(rendered(in), naiveEscape(in)) << "streamed, len " << len << " at " << at;
       }
     }
   }
@@ -96,6 +102,7 @@ TEST(EscapeHTML, NeighboursOfSpecialsPassAtEveryLength) {
     std::string in;
     for (size_t i = 0; i < len; ++i) in += near[i % near.size()];
     EXPECT_EQ(kit::escapeHTML(in), in) << "len " << len;
+    EXPECT_EQ(rendered(in), in) << "streamed, len " << len;
   }
 }
 
