@@ -129,7 +129,7 @@ test.describe('tab switch', () => {
     page.on('request', (req) => {
       const url = new URL(req.url());
       if (url.pathname === '/dashboard' && url.searchParams.get('tab') === 'nfts') {
-        requests.push(req.headers()['hx-request']);
+        requests.push({search: url.search, htmx: req.headers()['hx-request']});
       }
     });
     const box = await navLink(page, 'nfts').boundingBox();
@@ -138,11 +138,13 @@ test.describe('tab switch', () => {
     expect(requests).toEqual([]);  // resting on the link is not enough
     await page.mouse.down();
     await expect.poll(() => requests.length).toBeGreaterThan(0);
-    expect(requests[0]).toBe('true');
+    expect(requests[0]).toEqual({search: '?tab=nfts', htmx: 'true'});
     await expect(panelTitle(page)).toHaveText('Overview');  // nothing swapped before the click ends
     await page.mouse.up();
     await expect(panelTitle(page)).toHaveText('NFTs');
     await expect(page).toHaveURL(/\/dashboard\?tab=nfts$/);
+    // The click took the answer the press asked for: no second request.
+    expect(requests).toHaveLength(1);
   });
 });
 

@@ -74,6 +74,13 @@
   htmx.registerExtension('wa-form-values', {
     init: (internalApi) => {
       api = internalApi;
+      // The preload extension gathers its GET request's values without saying
+      // it is a GET, so a link's named children (its icon) land in the address
+      // it preloads, and the click, whose address lacks them, never uses the
+      // answer. htmx itself always says; the extension preloads only GETs.
+      const collect = internalApi.collectFormData;
+      internalApi.collectFormData = (elt, form, submitter, validate, isGet) =>
+        collect(elt, form, submitter, validate, isGet ?? true);
     },
     htmx_config_request: (elt, detail) => correct(elt, detail.ctx),
   });

@@ -60,7 +60,11 @@
 //                                       wa-select (the dropdown's own answer to that
 //                                       click dropped); link items navigate themselves
 //   wa-change                           change (Web Awesome 3 controls)
-//   preload="mousedown"                 hx-preload="mousedown" (htmx 4's extension)
+//   preload="mousedown"                 hx-preload="mousedown" (htmx 4's extension);
+//                                       the shell has the extension gather a GET's
+//                                       values as htmx does, so a link's icon stays
+//                                       out of the preloaded address and the click
+//                                       uses the preloaded answer
 //   .htmx-request on the requesting     .htmx-request on the indicator element itself
 //   element's descendants               (hx-indicator, else the requesting element)
 //   no swap of error answers            htmx 4 swaps every answer but 204 and 304
