@@ -43,9 +43,9 @@ js-check:
 bench:
 	scripts/setup.sh bench
 	cmake -S . -B $(RELEASE) -DCMAKE_BUILD_TYPE=Release -DTARNEL_TESTS=OFF -DTARNEL_BENCH=ON $(CMAKE_FLAGS) >/dev/null
-	cmake --build $(RELEASE) -j $(JOBS) --target tarnel-test-server render_bench
+	cmake --build $(RELEASE) -j $(JOBS) --target tarnel-test-server tarnel-server render_bench
 	taskset -c $$(( $$(nproc) - 1 )) $(RELEASE)/bench/render_bench --benchmark_min_time=0.2
-	python3 bench/bench.py $(RELEASE)/tests/tarnel-test-server
+	python3 bench/bench.py $(RELEASE)/tests/tarnel-test-server $(RELEASE)/src/cmd/server/tarnel-server
 
 FUZZ := build/fuzz
 FUZZ_SECONDS ?= 60

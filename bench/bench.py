@@ -11,7 +11,13 @@ HTTP layer with no render, against nginx. Then hostile memory: 10,000
 connections each holding the largest header the server accepts, unfinished,
 then 10,000 each holding the largest body all but its last byte, each beside
 the 64-connection dashboard load, with peak and settled resident memory.
-Every run is bounded in time and targets only 127.0.0.1.
+Then the `make run` binary itself, started as a deployment would start it
+(under `taskset` with the servers' cores and nothing else: it sizes its
+threads from that mask), against nginx on the dashboard, settings and
+activity pages. Every run also reports each server's CPU time per request
+(user and system, all its threads), which the machine's other load disturbs
+far less than requests per second. Every run is bounded in time and targets
+only 127.0.0.1.
 
 Settings (environment): BENCH_SECONDS (10), BENCH_WARMUP (2), BENCH_ROUNDS (2),
 BENCH_CONNS ("64,256"), BENCH_ONLY (comma-separated request names),
@@ -34,6 +40,11 @@ import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 SERVER = sys.argv[1] if len(sys.argv) > 1 else os.path.join(HERE, "..", "build", "release", "tests", "tarnel-test-server")
+# The binary `make run` starts, which listens on port 8080.
+DEPLOYED = sys.argv[2] if len(sys.argv) > 2 else os.path.join(
+    os.path.dirname(os.path.abspath(SERVER)), "..", "src", "cmd", "server", "tarnel-server")
+DEPLOYED_PORT = 8080
+DEPLOYED_PAGES = ("dashboard", "settings", "dashboard-activity")
 SECONDS = int(os.environ.get("BENCH_SECONDS", "10"))
 WARMUP = int(os.environ.get("BENCH_WARMUP", "2"))
 ROUNDS = int(os.environ.get("BENCH_ROUNDS", "2"))
@@ -193,8 +204,26 @@ def wrk(url, conns, seconds, script):
 
     errors = re.search(r"Non-2xx or 3xx responses: (\d+)", out)
     sock = re.search(r"Socket errors: (.*)", out)
-    return dict(rps=rps, p50=lat(50), p99=lat(99),
+    return dict(rps=rps, p50=lat(50), p99=lat(99), requests=int(re.search(r"(\d+) requests in", out).group(1)),
                 errors=(int(errors.group(1)) if errors else 0), sock=(sock.group(1) if sock else ""))
+
+
+def cpu_seconds(pids):
+    """User and system CPU time of the processes (all their threads), in seconds."""
+    total = 0
+    for pid in pids:
+        try:
+            with open(f"/proc/{pid}/stat") as f:
+                fields = f.read().rsplit(")", 1)[1].split()
+            total += int(fields[11]) + int(fields[12])
+        except OSError:
+            pass
+    return total / os.sysconf("SC_CLK_TCK")
+
+
+def nginx_workers(master):
+    out = subprocess.run(["pgrep", "-P", str(master.pid)], capture_output=True, text=True).stdout
+    return [int(p) for p in out.split()]
 
 
 def vm(pid, key):
@@ -205,21 +234,27 @@ def vm(pid, key):
     return 0.0
 
 
-def run_pair(tport, nport, req, script, conns):
-    return run_set({"tarnel": f"http://127.0.0.1:{tport}{req['path']}",
-                    "nginx": f"http://127.0.0.1:{nport}/{req['name']}.html"}, script, conns)
+def run_pair(tport, nport, req, script, conns, pids=None, tarnel_url=None):
+    return run_set({"tarnel": tarnel_url or f"http://127.0.0.1:{tport}{req['path']}",
+                    "nginx": f"http://127.0.0.1:{nport}/{req['name']}.html"}, script, conns, pids)
 
 
-def run_set(urls, script, conns):
-    """wrk against each URL in turn, ROUNDS times interleaved; the medians."""
+def run_set(urls, script, conns, pids=None):
+    """wrk against each URL in turn, ROUNDS times interleaved; the medians.
+    With `pids` (a function giving each name's server processes), also the
+    CPU microseconds each server spent per request."""
     res = {name: [] for name in urls}
     for url in urls.values():
         wrk(url, conns, WARMUP, script)
     for _ in range(ROUNDS):
         for name, url in urls.items():
-            res[name].append(wrk(url, conns, SECONDS, script))
+            procs = pids(name) if pids else []
+            before = cpu_seconds(procs)
+            r = wrk(url, conns, SECONDS, script)
+            r["cpu"] = (cpu_seconds(procs) - before) * 1e6 / max(1, r["requests"]) if procs else 0.0
+            res[name].append(r)
     med = lambda runs, k: statistics.median(r[k] for r in runs)
-    return {s: {k: med(r, k) for k in ("rps", "p50", "p99")} | {"errors": sum(x["errors"] for x in r)}
+    return {s: {k: med(r, k) for k in ("rps", "p50", "p99", "cpu")} | {"errors": sum(x["errors"] for x in r)}
             for s, r in res.items()}
 
 
@@ -417,6 +452,77 @@ def hostile_only():
     write_hostile_section(lines)
 
 
+def port_free(port):
+    with socket.socket() as s:
+        s.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+        try:
+            s.bind(("0.0.0.0", port))
+            return True
+        except OSError:
+            return False
+
+
+def threads_of(pid):
+    with open(f"/proc/{pid}/status") as f:
+        for line in f:
+            if line.startswith("Threads:"):
+                return int(line.split()[1])
+    return 0
+
+
+def deployed_runs(reqs, nport, ngx_pids, scripts):
+    """The `make run` binary under taskset with the servers' cores, as a
+    deployment would start it, against nginx: (threads, rows) or a reason
+    it could not run."""
+    if not os.path.exists(DEPLOYED):
+        return f"no binary at {DEPLOYED}", []
+    if not port_free(DEPLOYED_PORT):
+        return f"port {DEPLOYED_PORT} is in use", []
+    p = subprocess.Popen(["taskset", "-c", SERVER_SET, DEPLOYED], stdout=subprocess.DEVNULL,
+                         stderr=subprocess.DEVNULL)
+    rows = []
+    try:
+        wait_port(DEPLOYED_PORT)
+        threads = threads_of(p.pid)
+        for req in reqs:
+            if req["name"] not in DEPLOYED_PAGES:
+                continue
+            for conns in CONNS:
+                r = run_pair(DEPLOYED_PORT, nport, req, scripts[req["name"]], conns,
+                             lambda name: [p.pid] if name == "tarnel" else ngx_pids)
+                rows.append((req["name"], conns, r))
+                t, n = r["tarnel"], r["nginx"]
+                print(f"{'make run: ' + req['name']:28} c={conns:<4} {t['rps']:10.0f} rps p99 "
+                      f"{t['p99']:.2f} ms | nginx {n['rps']:10.0f} rps p99 {n['p99']:.2f} ms | "
+                      f"ratio {t['rps'] / n['rps']:.2f}", flush=True)
+    finally:
+        p.send_signal(signal.SIGTERM)
+        try:
+            p.wait(timeout=5)
+        except subprocess.TimeoutExpired:
+            p.kill()
+    return threads, rows
+
+
+def deployed_lines(threads, rows):
+    lines = ["", f"## The `make run` binary under `taskset -c {SERVER_SET}`", ""]
+    if not rows:
+        return lines + [f"Not run: {threads}."]
+    lines += [
+        f"Started as a deployment would start it, with no thread count given: it ran {threads} "
+        f"threads in all on the {SERVER_CORES} CPUs of its mask.",
+        "",
+        "| request | conns | rps | nginx rps | ratio | p99 ms | nginx p99 ms | p99 ratio | CPU µs/req | nginx CPU µs/req |",
+        "|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|",
+    ]
+    for name, conns, r in rows:
+        t, n = r["tarnel"], r["nginx"]
+        lines.append(f"| {name} | {conns} | {t['rps']:.0f} | {n['rps']:.0f} | {t['rps'] / n['rps']:.2f} | "
+                     f"{t['p99']:.2f} | {n['p99']:.2f} | {t['p99'] / n['p99']:.2f} | {t['cpu']:.1f} | "
+                     f"{n['cpu']:.1f} |")
+    return lines
+
+
 def main():
     if HOSTILE_ONLY:
         return hostile_only()
@@ -430,6 +536,7 @@ def main():
     nginx = fixed = None
     rows = []
     ceiling = []
+    deployed_threads, deployed = "not reached", []
     try:
         scripts = {}
         for req in reqs:
@@ -437,16 +544,18 @@ def main():
                 f.write(fetch_body(tport, req))
             scripts[req["name"]] = wrk_script(workdir, req, req["name"])
         nginx, nport = start_nginx(root, workdir)
+        ngx_pids = nginx_workers(nginx)
         for req in reqs:
             size = os.path.getsize(os.path.join(root, req["name"] + ".html"))
             for conns in CONNS:
-                r = run_pair(tport, nport, req, scripts[req["name"]], conns)
+                r = run_pair(tport, nport, req, scripts[req["name"]], conns,
+                             lambda name: [tarnel.pid] if name == "tarnel" else ngx_pids)
                 rows.append((req["name"], size, conns, r))
                 t, n = r["tarnel"], r["nginx"]
                 print(f"{req['name']:24} {size:7d} B c={conns:<4} tarnel {t['rps']:10.0f} rps "
-                      f"p50 {t['p50']:.2f} p99 {t['p99']:.2f} ms | nginx {n['rps']:10.0f} rps "
-                      f"p50 {n['p50']:.2f} p99 {n['p99']:.2f} ms | ratio {t['rps'] / n['rps']:.2f}",
-                      flush=True)
+                      f"p50 {t['p50']:.2f} p99 {t['p99']:.2f} ms {t['cpu']:.1f} µs/req | nginx "
+                      f"{n['rps']:10.0f} rps p50 {n['p50']:.2f} p99 {n['p99']:.2f} ms {n['cpu']:.1f} "
+                      f"µs/req | ratio {t['rps'] / n['rps']:.2f}", flush=True)
         hwm = vm(tarnel.pid, "VmHWM")
 
         # The ceiling: the dashboard's bytes from memory through the same HTTP
@@ -457,7 +566,8 @@ def main():
             for conns in CONNS:
                 r = run_set({"fixed": f"http://127.0.0.1:{fport}/dashboard",
                              "nginx": f"http://127.0.0.1:{nport}/dashboard.html"},
-                            scripts["dashboard"], conns)
+                            scripts["dashboard"], conns,
+                            lambda name: [fixed.pid] if name == "fixed" else ngx_pids)
                 ceiling.append((conns, r))
                 print(f"{'dashboard bytes, no render':26} c={conns:<4} fixed {r['fixed']['rps']:10.0f} rps "
                       f"p99 {r['fixed']['p99']:.2f} ms | nginx {r['nginx']['rps']:10.0f} rps "
@@ -466,6 +576,8 @@ def main():
             fixed.send_signal(signal.SIGTERM)
             fixed.wait(timeout=5)
             fixed = None
+
+        deployed_threads, deployed = deployed_runs(reqs, nport, ngx_pids, scripts)
 
         # Memory at scale: idle keep-alive connections beside the dashboard load.
         dash = next((q for q in read_requests() if q["name"] == "dashboard"), reqs[0])
@@ -499,26 +611,28 @@ def main():
         f"# Benchmark ({CORES} cores: servers on {SERVER_CORES}, wrk on {WRK_CORES}; "
         f"{SECONDS}s runs, median of {ROUNDS})",
         "",
-        "| request | bytes | conns | tarnel rps | nginx rps | ratio | tarnel p50 ms | tarnel p99 ms | nginx p99 ms | p99 ratio | errors |",
-        "|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|",
+        "| request | bytes | conns | tarnel rps | nginx rps | ratio | tarnel p50 ms | tarnel p99 ms | nginx p99 ms | p99 ratio | tarnel CPU µs/req | nginx CPU µs/req | errors |",
+        "|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|",
     ]
     for name, size, conns, r in rows:
         t, n = r["tarnel"], r["nginx"]
         lines.append(f"| {name} | {size} | {conns} | {t['rps']:.0f} | {n['rps']:.0f} | "
                      f"{t['rps'] / n['rps']:.2f} | {t['p50']:.2f} | {t['p99']:.2f} | {n['p99']:.2f} | "
-                     f"{t['p99'] / n['p99']:.2f} | {t['errors']} |")
+                     f"{t['p99'] / n['p99']:.2f} | {t['cpu']:.1f} | {n['cpu']:.1f} | {t['errors']} |")
     if ceiling:
         lines += [
             "",
             "The same dashboard bytes from memory through tarnel's HTTP layer, no render:",
             "",
-            "| conns | fixed rps | nginx rps | ratio | fixed p99 ms | nginx p99 ms | p99 ratio |",
-            "|---:|---:|---:|---:|---:|---:|---:|",
+            "| conns | fixed rps | nginx rps | ratio | fixed p99 ms | nginx p99 ms | p99 ratio | fixed CPU µs/req | nginx CPU µs/req |",
+            "|---:|---:|---:|---:|---:|---:|---:|---:|---:|",
         ]
         for conns, r in ceiling:
             f, n = r["fixed"], r["nginx"]
             lines.append(f"| {conns} | {f['rps']:.0f} | {n['rps']:.0f} | {f['rps'] / n['rps']:.2f} | "
-                         f"{f['p99']:.2f} | {n['p99']:.2f} | {f['p99'] / n['p99']:.2f} |")
+                         f"{f['p99']:.2f} | {n['p99']:.2f} | {f['p99'] / n['p99']:.2f} | {f['cpu']:.1f} | "
+                         f"{n['cpu']:.1f} |")
+    lines += deployed_lines(deployed_threads, deployed)
     lines += [
         "",
         f"Peak resident memory of tarnel during the runs (VmHWM): {hwm:.1f} MiB",
