@@ -49,7 +49,22 @@ const TabCase kTabCases[] = {
     {"?tab=devices&tab=oauth", "devices", "devices"},
 };
 
-TEST(HandleSettings, WholePageForEveryTabWithOrWithoutHXRequest) {
+// A whole second, so that the record of the second is the record of the moment.
+constexpr models::TimePoint kFixedNow{std::chrono::sys_days{std::chrono::year{2024} / 6 / 15} +
+                                      std::chrono::hours(12)};
+models::TimePoint fixedNow() { return kFixedNow; }
+
+// The handler reads the clock through the settings clock, which is held still
+// here: the page it sends is the one rendered from the sample data of that
+// moment, whenever the test runs (midnight and the turn of a second included).
+class HandleSettingsAtAFixedTime : public ::testing::Test {
+ protected:
+  void SetUp() override { views::setSettingsClock(&fixedNow); }
+  void TearDown() override { views::setSettingsClock(nullptr); }
+};
+
+TEST_F(HandleSettingsAtAFixedTime, WholePageForEveryTabWithOrWithoutHXRequest) {
+  const models::SettingsData data = models::DefaultSettingsData(kFixedNow);
   for (const auto& c : kTabCases) {
     for (HX hx : {HX::kAbsent, HX::kTrue}) {
       SCOPED_TRACE(std::string(c.query) + (hx == HX::kTrue ? " HX-Request" : ""));
@@ -72,7 +87,6 @@ TEST(HandleSettings, WholePageForEveryTabWithOrWithoutHXRequest) {
       EXPECT_EQ(count(body, "\"><b>"), 0u);
       EXPECT_EQ(count(body, "<b>"), 0u);
       // The page of the sample data for the tab the handler passed on.
-      const models::SettingsData data = models::DefaultSettingsData();
       EXPECT_EQ(body, kit::renderToString(views::SettingsPage(data, c.tab)));
     }
   }

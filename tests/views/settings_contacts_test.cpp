@@ -20,13 +20,21 @@ class ContactsTest : public FixedClockTest {
 TEST_F(ContactsTest, PrimaryVerifiedEmailExactly) {
   EXPECT_EQ(
       render(views::EmailItem(primary)),
-      R"h(<div class="contact-item" id="email-email-1"><wa-icon name="envelope" style="font-size: 20px; color: var(--wa-color-neutral-500)"></wa-icon>)h"
-      R"h(<div class="wa-stack wa-gap-0" style="flex: 1"><div class="wa-cluster wa-gap-xs"><span class="wa-heading-s">robin@example.com</span> <wa-badge variant="success" pill>Primary</wa-badge> <wa-badge variant="brand" pill>Verified</wa-badge></div>)h"
+      R"h(<div class="contact-item" id="email-email-1">)h"
+      R"h(<wa-icon name="envelope" style="font-size: 20px; color: var(--wa-color-neutral-500)"></wa-icon>)h"
+      R"h(<div class="wa-stack wa-gap-0" style="flex: 1"><div class="wa-cluster wa-gap-xs">)h"
+      R"h(<span class="wa-heading-s">robin@example.com</span> <wa-badge variant="success" pill>Primary</wa-badge>)h"
+      R"h( <wa-badge variant="brand" pill>Verified</wa-badge></div>)h"
       R"h(<span class="wa-caption-s" style="color: var(--wa-color-neutral-500)">Added Mar 5, 2024</span></div>)h"
-      R"h(<wa-dropdown><wa-button appearance="plain" slot="trigger"><wa-icon name="ellipsis-vertical" label="Options"></wa-icon></wa-button> )h"
+      R"h(<wa-dropdown><wa-button appearance="plain" slot="trigger">)h"
+      R"h(<wa-icon name="ellipsis-vertical" label="Options"></wa-icon></wa-button> )h"
       R"h(<wa-dropdown-item disabled><wa-icon slot="icon" name="star"></wa-icon> Set as Primary</wa-dropdown-item> )h"
-      R"h(<wa-dropdown-item hx-post="/api/settings/emails/email-1/resend" hx-swap="none"><wa-icon slot="icon" name="paper-plane"></wa-icon> Resend Verification</wa-dropdown-item> <wa-divider></wa-divider> )h"
-      R"h(<wa-dropdown-item style="color: var(--wa-color-danger)" hx-delete="/api/settings/emails/email-1" hx-target="#email-email-1" hx-swap="delete" disabled><wa-icon slot="icon" name="trash"></wa-icon> Remove</wa-dropdown-item></wa-dropdown></div>)h");
+      R"h(<wa-dropdown-item hx-post="/api/settings/emails/email-1/resend" hx-swap="none">)h"
+      R"h(<wa-icon slot="icon" name="paper-plane"></wa-icon> Resend Verification</wa-dropdown-item> <wa-divider>)h"
+      R"h(</wa-divider> )h"
+      R"h(<wa-dropdown-item style="color: var(--wa-color-danger)" hx-delete="/api/settings/emails/email-1" )h"
+      R"h(hx-target="#email-email-1" hx-swap="delete" disabled><wa-icon slot="icon" name="trash"></wa-icon>)h"
+      R"h( Remove</wa-dropdown-item></wa-dropdown></div>)h");
 }
 
 TEST_F(ContactsTest, UnverifiedSecondaryEmail) {
@@ -45,13 +53,22 @@ TEST_F(ContactsTest, UnverifiedSecondaryEmail) {
 TEST_F(ContactsTest, PrimaryPhoneExactly) {
   EXPECT_EQ(
       render(views::PhoneItem(phone)),
-      R"h(<div class="contact-item" id="phone-phone-1"><wa-icon name="phone" style="font-size: 20px; color: var(--wa-color-neutral-500)"></wa-icon>)h"
-      R"h(<div class="wa-stack wa-gap-0" style="flex: 1"><div class="wa-cluster wa-gap-xs"><span class="wa-heading-s">+1 (555) 123-4567</span> <wa-badge variant="success" pill>Primary</wa-badge> <wa-badge variant="brand" pill>Verified</wa-badge></div>)h"
-      R"h(<span class="wa-caption-s" style="color: var(--wa-color-neutral-500)">Added Mar 5, 2024 - Used for 2FA</span></div>)h"
-      R"h(<wa-dropdown><wa-button appearance="plain" slot="trigger"><wa-icon name="ellipsis-vertical" label="Options"></wa-icon></wa-button> )h"
+      R"h(<div class="contact-item" id="phone-phone-1">)h"
+      R"h(<wa-icon name="phone" style="font-size: 20px; color: var(--wa-color-neutral-500)"></wa-icon>)h"
+      R"h(<div class="wa-stack wa-gap-0" style="flex: 1"><div class="wa-cluster wa-gap-xs">)h"
+      R"h(<span class="wa-heading-s">+1 (555) 123-4567</span> <wa-badge variant="success" pill>Primary</wa-badge>)h"
+      R"h( <wa-badge variant="brand" pill>Verified</wa-badge></div>)h"
+      R"h(<span class="wa-caption-s" style="color: var(--wa-color-neutral-500)">)h"
+      R"h(Added Mar 5, 2024 - Used for 2FA</span></div>)h"
+      R"h(<wa-dropdown><wa-button appearance="plain" slot="trigger">)h"
+      R"h(<wa-icon name="ellipsis-vertical" label="Options"></wa-icon></wa-button> )h"
       R"h(<wa-dropdown-item disabled><wa-icon slot="icon" name="star"></wa-icon> Set as Primary</wa-dropdown-item> )h"
-      R"h(<wa-dropdown-item hx-post="/api/settings/phones/phone-1/test" hx-swap="none"><wa-icon slot="icon" name="message"></wa-icon> Send Test SMS</wa-dropdown-item> <wa-divider></wa-divider> )h"
-      R"h(<wa-dropdown-item style="color: var(--wa-color-danger)" hx-delete="/api/settings/phones/phone-1" hx-target="#phone-phone-1" hx-swap="delete" disabled><wa-icon slot="icon" name="trash"></wa-icon> Remove</wa-dropdown-item></wa-dropdown></div>)h");
+      R"h(<wa-dropdown-item hx-post="/api/settings/phones/phone-1/test" hx-swap="none">)h"
+      R"h(<wa-icon slot="icon" name="message"></wa-icon> Send Test SMS</wa-dropdown-item> <wa-divider></wa-divider>)h"
+      R"h( )h"
+      R"h(<wa-dropdown-item style="color: var(--wa-color-danger)" hx-delete="/api/settings/phones/phone-1" )h"
+      R"h(hx-target="#phone-phone-1" hx-swap="delete" disabled><wa-icon slot="icon" name="trash"></wa-icon>)h"
+      R"h( Remove</wa-dropdown-item></wa-dropdown></div>)h");
 }
 
 TEST_F(ContactsTest, PhoneBadgesAndCaption) {
@@ -84,12 +101,21 @@ TEST_F(ContactsTest, EmailsTabFrame) {
   std::string h = render(views::EmailsTab({primary}));
   EXPECT_EQ(
       h.rfind(
-          R"h(<div class="wa-stack wa-gap-xl"><div class="wa-flank"><div class="wa-stack wa-gap-2xs"><span class="wa-heading-m">Email Addresses</span> <span class="wa-caption-s" style="color: var(--wa-color-neutral-500)">Manage email addresses linked to your account</span></div><wa-button size="s" variant="brand" id="add-email-btn"><wa-icon slot="start" name="plus"></wa-icon> Add Email</wa-button></div><div class="wa-stack wa-gap-m" id="emails-list"><div class="contact-item" id="email-email-1">)h",
+          R"h(<div class="wa-stack wa-gap-xl"><div class="wa-flank"><div class="wa-stack wa-gap-2xs">)h"
+          R"h(<span class="wa-heading-m">Email Addresses</span>)h"
+          R"h( <span class="wa-caption-s" style="color: var(--wa-color-neutral-500)">)h"
+          R"h(Manage email addresses linked to your account</span></div>)h"
+          R"h(<wa-button size="s" variant="brand" id="add-email-btn"><wa-icon slot="start" name="plus"></wa-icon>)h"
+          R"h( Add Email</wa-button></div><div class="wa-stack wa-gap-m" id="emails-list">)h"
+          R"h(<div class="contact-item" id="email-email-1">)h",
           0),
       0u);
   EXPECT_TRUE(contains(
       h,
-      R"h(</div></div><wa-callout variant="neutral"><wa-icon slot="icon" name="circle-info"></wa-icon> <span class="wa-caption-s">Your primary email is used for account recovery and important notifications. You must have at least one verified email.</span></wa-callout></div>)h"));
+      R"h(</div></div><wa-callout variant="neutral"><wa-icon slot="icon" name="circle-info"></wa-icon>)h"
+      R"h( <span class="wa-caption-s">)h"
+      R"h(Your primary email is used for account recovery and important notifications. You must have at least one )h"
+      R"h(verified email.</span></wa-callout></div>)h"));
   EXPECT_TRUE(contains(render(views::EmailsTab({})), R"h(id="emails-list"></div>)h"));
 }
 
@@ -98,12 +124,24 @@ TEST_F(ContactsTest, PhonesTabWithSMSSwitches) {
   std::string h = render(views::PhonesTab({}, sms));
   EXPECT_EQ(
       h,
-      R"h(<div class="wa-stack wa-gap-xl"><div class="wa-flank"><div class="wa-stack wa-gap-2xs"><span class="wa-heading-m">Phone Numbers</span> <span class="wa-caption-s" style="color: var(--wa-color-neutral-500)">Manage phone numbers for 2FA and recovery</span></div>)h"
-      R"h(<wa-button size="s" variant="brand" id="add-phone-btn"><wa-icon slot="start" name="plus"></wa-icon> Add Phone</wa-button></div><div class="wa-stack wa-gap-m" id="phones-list"></div>)h"
+      R"h(<div class="wa-stack wa-gap-xl"><div class="wa-flank"><div class="wa-stack wa-gap-2xs">)h"
+      R"h(<span class="wa-heading-m">Phone Numbers</span>)h"
+      R"h( <span class="wa-caption-s" style="color: var(--wa-color-neutral-500)">)h"
+      R"h(Manage phone numbers for 2FA and recovery</span></div>)h"
+      R"h(<wa-button size="s" variant="brand" id="add-phone-btn"><wa-icon slot="start" name="plus"></wa-icon>)h"
+      R"h( Add Phone</wa-button></div><div class="wa-stack wa-gap-m" id="phones-list"></div>)h"
       R"h(<wa-card><span slot="header" class="wa-heading-s">SMS Authentication</span><div class="wa-stack">)h"
-      R"h(<div class="notification-row"><div class="wa-stack wa-gap-0"><span class="wa-heading-xs">Enable SMS 2FA</span> <span class="wa-caption-s" style="color: var(--wa-color-neutral-500)">Receive codes via SMS for high-risk actions</span></div><wa-switch checked></wa-switch></div>)h"
-      R"h(<div class="notification-row"><div class="wa-stack wa-gap-0"><span class="wa-heading-xs">SMS recovery codes</span> <span class="wa-caption-s" style="color: var(--wa-color-neutral-500)">Allow account recovery via SMS</span></div><wa-switch></wa-switch></div>)h"
-      R"h(</div></wa-card> <wa-callout variant="warning"><wa-icon slot="icon" name="triangle-alert"></wa-icon><div class="wa-stack wa-gap-2xs"><span class="wa-heading-xs">SMS Security Notice</span> <span class="wa-caption-s">SMS-based authentication is less secure than passkeys. We recommend using passkeys as your primary authentication method.</span></div></wa-callout></div>)h");
+      R"h(<div class="notification-row"><div class="wa-stack wa-gap-0"><span class="wa-heading-xs">)h"
+      R"h(Enable SMS 2FA</span> <span class="wa-caption-s" style="color: var(--wa-color-neutral-500)">)h"
+      R"h(Receive codes via SMS for high-risk actions</span></div><wa-switch checked></wa-switch></div>)h"
+      R"h(<div class="notification-row"><div class="wa-stack wa-gap-0"><span class="wa-heading-xs">)h"
+      R"h(SMS recovery codes</span> <span class="wa-caption-s" style="color: var(--wa-color-neutral-500)">)h"
+      R"h(Allow account recovery via SMS</span></div><wa-switch></wa-switch></div>)h"
+      R"h(</div></wa-card> <wa-callout variant="warning"><wa-icon slot="icon" name="triangle-alert"></wa-icon>)h"
+      R"h(<div class="wa-stack wa-gap-2xs"><span class="wa-heading-xs">SMS Security Notice</span>)h"
+      R"h( <span class="wa-caption-s">)h"
+      R"h(SMS-based authentication is less secure than passkeys. We recommend using passkeys as your primary )h"
+      R"h(authentication method.</span></div></wa-callout></div>)h");
   sms = {false, true};
   h = render(views::PhonesTab({}, sms));
   EXPECT_TRUE(contains(h, "SMS 2FA</span> "));

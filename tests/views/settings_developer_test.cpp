@@ -20,10 +20,14 @@ TEST_F(DeveloperTest, KeyCardExactly) {
   key.CreatedAt = localTime(2024, 5, 11);
   EXPECT_EQ(
       render(views::APIKeyCard(key)),
-      R"h(<div class="wa-stack wa-gap-s"><div class="wa-flank"><div class="wa-stack wa-gap-0"><span class="wa-heading-xs">Production Key</span> <span class="wa-caption-xs" style="color: var(--wa-color-neutral-500)">Created May 11, 2024</span></div><wa-badge variant="success" pill>Active</wa-badge></div>)h"
+      R"h(<div class="wa-stack wa-gap-s"><div class="wa-flank"><div class="wa-stack wa-gap-0">)h"
+      R"h(<span class="wa-heading-xs">Production Key</span>)h"
+      R"h( <span class="wa-caption-xs" style="color: var(--wa-color-neutral-500)">Created May 11, 2024</span></div>)h"
+      R"h(<wa-badge variant="success" pill>Active</wa-badge></div>)h"
       R"h(<div class="api-key-display"><span>)h" +
           key.KeyPreview + R"h(</span> <wa-copy-button value=")h" + key.KeyFull +
-          R"h("></wa-copy-button> <wa-button appearance="plain" id="reveal-key-1"><wa-icon name="eye" label="Reveal"></wa-icon></wa-button>)h"
+          R"h("></wa-copy-button> <wa-button appearance="plain" id="reveal-key-1">)h"
+          R"h(<wa-icon name="eye" label="Reveal"></wa-icon></wa-button>)h"
           R"h(<wa-tooltip for="reveal-key-1">Reveal key</wa-tooltip></div></div>)h");
 }
 
@@ -53,17 +57,27 @@ TEST_F(DeveloperTest, EnvironmentBadge) {
 TEST_F(DeveloperTest, SampleWebhooks) {
   EXPECT_EQ(
       render(views::WebhookCard(dev.Webhooks[0])),
-      R"h(<div class="webhook-item"><div class="wa-flank"><div class="wa-stack wa-gap-0"><div class="wa-cluster wa-gap-xs"><span class="wa-heading-xs">)h" +
+      R"h(<div class="webhook-item"><div class="wa-flank"><div class="wa-stack wa-gap-0">)h"
+      R"h(<div class="wa-cluster wa-gap-xs"><span class="wa-heading-xs">)h" +
           dev.Webhooks[0].URL +
-          R"h(</span> <wa-badge variant="success" pill>Active</wa-badge></div><span class="wa-caption-xs" style="color: var(--wa-color-neutral-500)">All events - Last triggered 2 hours ago</span></div>)h"
-          R"h(<wa-dropdown><wa-button appearance="plain" slot="trigger"><wa-icon name="ellipsis-vertical" label="Options"></wa-icon></wa-button> <wa-dropdown-item><wa-icon slot="icon" name="pen"></wa-icon> Edit</wa-dropdown-item> )h"
-          R"h(<wa-dropdown-item hx-post="/api/webhooks/wh-1/test" hx-swap="none"><wa-icon slot="icon" name="paper-plane"></wa-icon> Send Test</wa-dropdown-item> <wa-dropdown-item><wa-icon slot="icon" name="clock-rotate-left"></wa-icon> View Logs</wa-dropdown-item> <wa-divider></wa-divider> )h"
-          R"h(<wa-dropdown-item style="color: var(--wa-color-danger)" hx-delete="/api/webhooks/wh-1" hx-target="closest .webhook-item" hx-swap="delete"><wa-icon slot="icon" name="trash"></wa-icon> Delete</wa-dropdown-item></wa-dropdown></div></div>)h");
+          R"h(</span> <wa-badge variant="success" pill>Active</wa-badge></div>)h"
+          R"h(<span class="wa-caption-xs" style="color: var(--wa-color-neutral-500)">)h"
+          R"h(All events - Last triggered 2 hours ago</span></div>)h"
+          R"h(<wa-dropdown><wa-button appearance="plain" slot="trigger">)h"
+          R"h(<wa-icon name="ellipsis-vertical" label="Options"></wa-icon></wa-button> <wa-dropdown-item>)h"
+          R"h(<wa-icon slot="icon" name="pen"></wa-icon> Edit</wa-dropdown-item> )h"
+          R"h(<wa-dropdown-item hx-post="/api/webhooks/wh-1/test" hx-swap="none">)h"
+          R"h(<wa-icon slot="icon" name="paper-plane"></wa-icon> Send Test</wa-dropdown-item> <wa-dropdown-item>)h"
+          R"h(<wa-icon slot="icon" name="clock-rotate-left"></wa-icon> View Logs</wa-dropdown-item> <wa-divider>)h"
+          R"h(</wa-divider> )h"
+          R"h(<wa-dropdown-item style="color: var(--wa-color-danger)" hx-delete="/api/webhooks/wh-1" )h"
+          R"h(hx-target="closest .webhook-item" hx-swap="delete"><wa-icon slot="icon" name="trash"></wa-icon>)h"
+          R"h( Delete</wa-dropdown-item></wa-dropdown></div></div>)h");
   std::string failing = render(views::WebhookCard(dev.Webhooks[1]));
   EXPECT_TRUE(contains(failing, R"h(<wa-badge variant="warning" pill>Failing</wa-badge>)h"));
-  EXPECT_TRUE(contains(
-      failing,
-      R"h(<span class="wa-caption-xs" style="color: var(--wa-color-danger)">transaction.* events - 3 failures in last hour</span>)h"));
+  EXPECT_TRUE(contains(failing,
+                       R"h(<span class="wa-caption-xs" style="color: var(--wa-color-danger)">)h"
+                       R"h(transaction.* events - 3 failures in last hour</span>)h"));
 }
 
 TEST_F(DeveloperTest, WebhookStatusAndEvents) {
@@ -100,11 +114,14 @@ TEST_F(DeveloperTest, OAuthApplicationCard) {
   std::string h = render(views::OAuthAppConfigCard(dev.OAuthApp));
   EXPECT_TRUE(contains(
       h,
-      R"h(<code style="font-family: var(--wa-font-mono); font-size: var(--wa-font-size-s)">teyo_client_a1b2c3d4e5f6</code> <wa-copy-button value="teyo_client_a1b2c3d4e5f6"></wa-copy-button>)h"));
+      R"h(<code style="font-family: var(--wa-font-mono); font-size: var(--wa-font-size-s)">)h"
+      R"h(teyo_client_a1b2c3d4e5f6</code> <wa-copy-button value="teyo_client_a1b2c3d4e5f6"></wa-copy-button>)h"));
   EXPECT_EQ(count(h, R"h(<wa-input value=")h"), 2u);
   EXPECT_TRUE(contains(
       h,
-      R"h(<wa-input value="http://localhost:3000/auth/callback" placeholder="https://example.com/callback"><wa-button appearance="plain" slot="end"><wa-icon name="trash" label="Remove"></wa-icon></wa-button></wa-input> )h"));
+      R"h(<wa-input value="http://localhost:3000/auth/callback" placeholder="https://example.com/callback">)h"
+      R"h(<wa-button appearance="plain" slot="end"><wa-icon name="trash" label="Remove"></wa-icon></wa-button>)h"
+      R"h(</wa-input> )h"));
   // The secret is a fixed run of bullets whatever its length.
   const std::string bullets =
       "<code style=\"font-family: var(--wa-font-mono); font-size: var(--wa-font-size-s)\">"
@@ -127,20 +144,29 @@ TEST_F(DeveloperTest, OAuthApplicationCard) {
   none.RedirectURIs.clear();
   EXPECT_TRUE(contains(
       render(views::OAuthAppConfigCard(none)),
-      R"h(<span class="wa-heading-xs">Redirect URIs</span> <wa-button size="s" appearance="plain"><wa-icon slot="start" name="plus"></wa-icon> Add URI</wa-button></div></div></wa-card>)h"));
+      R"h(<span class="wa-heading-xs">Redirect URIs</span> <wa-button size="s" appearance="plain">)h"
+      R"h(<wa-icon slot="start" name="plus"></wa-icon> Add URI</wa-button></div></div></wa-card>)h"));
 }
 
 TEST_F(DeveloperTest, TabInOrder) {
   std::string h = render(views::DeveloperTab(dev));
   EXPECT_EQ(
       h.rfind(
-          R"h(<div class="wa-stack wa-gap-xl"><div class="wa-stack wa-gap-2xs"><span class="wa-heading-m">Developer Settings</span> <span class="wa-caption-s" style="color: var(--wa-color-neutral-500)">API access and integration options</span></div>)h"
-          R"h(<wa-card><div slot="header" class="wa-flank"><span class="wa-heading-s">API Keys</span> <wa-button size="s" variant="neutral" appearance="outlined" id="generate-key-btn"><wa-icon slot="start" name="plus"></wa-icon> Generate Key</wa-button></div><div class="wa-stack wa-gap-m" id="api-keys-list"><div class="wa-stack wa-gap-s">)h",
+          R"h(<div class="wa-stack wa-gap-xl"><div class="wa-stack wa-gap-2xs"><span class="wa-heading-m">)h"
+          R"h(Developer Settings</span> <span class="wa-caption-s" style="color: var(--wa-color-neutral-500)">)h"
+          R"h(API access and integration options</span></div>)h"
+          R"h(<wa-card><div slot="header" class="wa-flank"><span class="wa-heading-s">API Keys</span>)h"
+          R"h( <wa-button size="s" variant="neutral" appearance="outlined" id="generate-key-btn">)h"
+          R"h(<wa-icon slot="start" name="plus"></wa-icon> Generate Key</wa-button></div>)h"
+          R"h(<div class="wa-stack wa-gap-m" id="api-keys-list"><div class="wa-stack wa-gap-s">)h",
           0),
       0u);
   EXPECT_TRUE(contains(
       h,
-      R"h(</div></wa-card> <wa-card><div slot="header" class="wa-flank"><span class="wa-heading-s">Webhooks</span> <wa-button size="s" variant="neutral" appearance="outlined" id="add-webhook-btn"><wa-icon slot="start" name="plus"></wa-icon> Add Endpoint</wa-button></div><div class="wa-stack wa-gap-m" id="webhooks-list"><div class="webhook-item">)h"));
+      R"h(</div></wa-card> <wa-card><div slot="header" class="wa-flank"><span class="wa-heading-s">Webhooks</span>)h"
+      R"h( <wa-button size="s" variant="neutral" appearance="outlined" id="add-webhook-btn">)h"
+      R"h(<wa-icon slot="start" name="plus"></wa-icon> Add Endpoint</wa-button></div>)h"
+      R"h(<div class="wa-stack wa-gap-m" id="webhooks-list"><div class="webhook-item">)h"));
   EXPECT_TRUE(contains(h,
                        "</div></wa-card><wa-card><span slot=\"header\" "
                        "class=\"wa-heading-s\">OAuth Application</span>"));
@@ -153,9 +179,14 @@ TEST_F(DeveloperTest, TabInOrder) {
       contains(h, R"h(Display JSON in UI for debugging</span></div><wa-switch></wa-switch>)h"));
   EXPECT_TRUE(contains(
       h,
-      R"h(</wa-card> <wa-callout variant="neutral"><wa-icon slot="icon" name="book"></wa-icon><div class="wa-stack wa-gap-2xs"><span class="wa-heading-xs">API Documentation</span> <span class="wa-caption-s">View our <a href="#" style="color: var(--wa-color-primary)">API reference</a> and  <a href="#" style="color: var(--wa-color-primary)">integration guides</a> to get started.</span></div></wa-callout>)h"));
+      R"h(</wa-card> <wa-callout variant="neutral"><wa-icon slot="icon" name="book"></wa-icon>)h"
+      R"h(<div class="wa-stack wa-gap-2xs"><span class="wa-heading-xs">API Documentation</span>)h"
+      R"h( <span class="wa-caption-s">View our <a href="#" style="color: var(--wa-color-primary)">API reference</a>)h"
+      R"h( and  <a href="#" style="color: var(--wa-color-primary)">integration guides</a> to get started.</span>)h"
+      R"h(</div></wa-callout>)h"));
   EXPECT_TRUE(h.ends_with(
-      R"h(<wa-button variant="neutral" appearance="outlined">Cancel</wa-button> <wa-button variant="brand">Save Changes</wa-button></div></div>)h"));
+      R"h(<wa-button variant="neutral" appearance="outlined">Cancel</wa-button> <wa-button variant="brand">)h"
+      R"h(Save Changes</wa-button></div></div>)h"));
   // Requests: each webhook's Send Test and Delete, nothing else.
   EXPECT_EQ(count(h, "hx-post="), 2u);
   EXPECT_EQ(count(h, "hx-delete="), 2u);

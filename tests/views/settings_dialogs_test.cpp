@@ -18,18 +18,22 @@ struct DialogCase {
 const DialogCase kDialogs[] = {
     {views::AddEmailDialog,
      R"h(<wa-dialog label="Add Email Address" id="add-email-dialog" style="--width: 420px">)h",
-     R"h(<wa-button variant="brand" hx-post="/api/settings/emails" hx-target="#emails-list" hx-swap="beforeend">Send Verification</wa-button>)h"},
+     R"h(<wa-button variant="brand" hx-post="/api/settings/emails" hx-target="#emails-list" hx-swap="beforeend">)h"
+     R"h(Send Verification</wa-button>)h"},
     {views::AddPhoneDialog,
      R"h(<wa-dialog label="Add Phone Number" id="add-phone-dialog" style="--width: 420px">)h",
-     R"h(<wa-button variant="brand" hx-post="/api/settings/phones" hx-target="#phones-list" hx-swap="beforeend">Send Code</wa-button>)h"},
+     R"h(<wa-button variant="brand" hx-post="/api/settings/phones" hx-target="#phones-list" hx-swap="beforeend">)h"
+     R"h(Send Code</wa-button>)h"},
     {views::AddDeviceDialog,
      R"h(<wa-dialog label="Add Device" id="add-device-dialog" style="--width: 480px">)h", nullptr},
     {views::GenerateKeyDialog,
      R"h(<wa-dialog label="Generate API Key" id="generate-key-dialog" style="--width: 420px">)h",
-     R"h(<wa-button variant="brand" hx-post="/api/settings/api-keys" hx-target="#api-keys-list" hx-swap="beforeend">Generate Key</wa-button>)h"},
+     R"h(<wa-button variant="brand" hx-post="/api/settings/api-keys" hx-target="#api-keys-list" )h"
+     R"h(hx-swap="beforeend">Generate Key</wa-button>)h"},
     {views::AddWebhookDialog,
      R"h(<wa-dialog label="Add Webhook Endpoint" id="add-webhook-dialog" style="--width: 480px">)h",
-     R"h(<wa-button variant="brand" hx-post="/api/settings/webhooks" hx-target="#webhooks-list" hx-swap="beforeend">Create Webhook</wa-button>)h"},
+     R"h(<wa-button variant="brand" hx-post="/api/settings/webhooks" hx-target="#webhooks-list" )h"
+     R"h(hx-swap="beforeend">Create Webhook</wa-button>)h"},
 };
 
 TEST(SettingsDialogs, ShapeCancelAndSubmit) {
@@ -48,7 +52,9 @@ TEST(SettingsDialogs, ShapeCancelAndSubmit) {
       EXPECT_TRUE(contains(
           h,
           std::string(
-              R"h(<div slot="footer"><div class="wa-cluster wa-gap-s" style="justify-content: flex-end; width: 100%"><wa-button variant="neutral" appearance="outlined" data-dialog="close">Cancel</wa-button> )h") +
+              R"h(<div slot="footer">)h"
+              R"h(<div class="wa-cluster wa-gap-s" style="justify-content: flex-end; width: 100%">)h"
+              R"h(<wa-button variant="neutral" appearance="outlined" data-dialog="close">Cancel</wa-button> )h") +
               d.submit + "</div></div></wa-dialog>"));
       EXPECT_EQ(count(h, "hx-"), 3u);
     } else {
@@ -61,32 +67,48 @@ TEST(SettingsDialogs, FieldsAndPresets) {
   std::string email = render(views::AddEmailDialog());
   EXPECT_TRUE(contains(
       email,
-      R"h(<wa-input type="email" name="email" label="Email Address" placeholder="you@example.com" autofocus><wa-icon slot="start" name="envelope"></wa-icon></wa-input> <wa-callout variant="neutral"><wa-icon slot="icon" name="circle-info"></wa-icon> <span class="wa-caption-s">We'll send a verification link to this address.</span></wa-callout>)h"));
+      R"h(<wa-input type="email" name="email" label="Email Address" placeholder="you@example.com" autofocus>)h"
+      R"h(<wa-icon slot="start" name="envelope"></wa-icon></wa-input> <wa-callout variant="neutral">)h"
+      R"h(<wa-icon slot="icon" name="circle-info"></wa-icon> <span class="wa-caption-s">)h"
+      R"h(We'll send a verification link to this address.</span></wa-callout>)h"));
 
   std::string phone = render(views::AddPhoneDialog());
   EXPECT_TRUE(contains(
       phone,
-      R"h(<wa-select name="country-code" value="+1" style="width: 100px"><wa-option value="+1">+1</wa-option> <wa-option value="+44">+44</wa-option> <wa-option value="+49">+49</wa-option> <wa-option value="+33">+33</wa-option> <wa-option value="+81">+81</wa-option></wa-select> <wa-input type="tel" name="phone" label="Phone Number" placeholder="(555) 123-4567" style="flex: 1"><wa-icon slot="start" name="phone"></wa-icon></wa-input>)h"));
+      R"h(<wa-select name="country-code" value="+1" style="width: 100px"><wa-option value="+1">+1</wa-option>)h"
+      R"h( <wa-option value="+44">+44</wa-option> <wa-option value="+49">+49</wa-option> <wa-option value="+33">)h"
+      R"h(+33</wa-option> <wa-option value="+81">+81</wa-option></wa-select>)h"
+      R"h( <wa-input type="tel" name="phone" label="Phone Number" placeholder="(555) 123-4567" style="flex: 1">)h"
+      R"h(<wa-icon slot="start" name="phone"></wa-icon></wa-input>)h"));
   EXPECT_TRUE(contains(phone, "We'll send a verification code via SMS."));
 
   std::string key = render(views::GenerateKeyDialog());
   EXPECT_TRUE(contains(
       key,
-      R"h(<wa-input name="key-name" label="Key Name" placeholder="e.g., Production Server" autofocus><wa-icon slot="start" name="tag"></wa-icon></wa-input>)h"));
+      R"h(<wa-input name="key-name" label="Key Name" placeholder="e.g., Production Server" autofocus>)h"
+      R"h(<wa-icon slot="start" name="tag"></wa-icon></wa-input>)h"));
   EXPECT_TRUE(contains(
       key,
-      R"h(<wa-select name="key-env" label="Environment" value="test"><wa-option value="test">Test Mode</wa-option> <wa-option value="live">Production</wa-option></wa-select>)h"));
+      R"h(<wa-select name="key-env" label="Environment" value="test"><wa-option value="test">Test Mode</wa-option>)h"
+      R"h( <wa-option value="live">Production</wa-option></wa-select>)h"));
   EXPECT_TRUE(contains(
       key,
-      R"h(<wa-select name="key-perms" label="Permissions" value="full"><wa-option value="full">Full Access</wa-option> <wa-option value="read">Read Only</wa-option> <wa-option value="write">Write Only</wa-option></wa-select>)h"));
+      R"h(<wa-select name="key-perms" label="Permissions" value="full"><wa-option value="full">)h"
+      R"h(Full Access</wa-option> <wa-option value="read">Read Only</wa-option> <wa-option value="write">)h"
+      R"h(Write Only</wa-option></wa-select>)h"));
   EXPECT_TRUE(contains(
       key,
-      R"h(<wa-callout variant="warning"><wa-icon slot="icon" name="triangle-alert"></wa-icon> <span class="wa-caption-s">Your secret key will only be shown once. Store it securely.</span></wa-callout>)h"));
+      R"h(<wa-callout variant="warning"><wa-icon slot="icon" name="triangle-alert"></wa-icon>)h"
+      R"h( <span class="wa-caption-s">Your secret key will only be shown once. Store it securely.</span>)h"
+      R"h(</wa-callout>)h"));
 
   std::string hook = render(views::AddWebhookDialog());
   EXPECT_TRUE(contains(
       hook,
-      R"h(<wa-input type="url" name="webhook-url" label="Endpoint URL" placeholder="https://api.example.com/webhooks"><wa-icon slot="start" name="globe"></wa-icon></wa-input> <wa-input name="webhook-desc" label="Description" placeholder="Optional description"><wa-icon slot="start" name="align-left"></wa-icon></wa-input>)h"));
+      R"h(<wa-input type="url" name="webhook-url" label="Endpoint URL" )h"
+      R"h(placeholder="https://api.example.com/webhooks"><wa-icon slot="start" name="globe"></wa-icon></wa-input>)h"
+      R"h( <wa-input name="webhook-desc" label="Description" placeholder="Optional description">)h"
+      R"h(<wa-icon slot="start" name="align-left"></wa-icon></wa-input>)h"));
   const char* events[][4] = {
       {"webhook-event-tx", " checked", "transaction.*", "All transaction events"},
       {"webhook-event-conn", " checked", "connection.*", "App connection events"},
@@ -107,11 +129,19 @@ TEST(SettingsDialogs, FieldsAndPresets) {
 TEST(SettingsDialogs, AddDeviceBindsNothing) {
   EXPECT_EQ(
       render(views::AddDeviceDialog()),
-      R"h(<wa-dialog label="Add Device" id="add-device-dialog" style="--width: 480px"><div class="wa-stack wa-gap-l" style="text-align: center"><wa-icon name="fingerprint" style="font-size: 64px; color: var(--wa-color-primary)"></wa-icon> )h"
-      R"h(<div class="wa-stack wa-gap-xs"><span class="wa-heading-m">Register a Passkey</span> <span class="wa-caption-m" style="color: var(--wa-color-neutral-500)">Use your device's built-in authenticator (Face ID, Touch ID, Windows Hello) or a security key.</span></div> )h"
-      R"h(<wa-button variant="brand" size="l" style="width: 100%" id="register-passkey-btn"><wa-icon slot="start" name="plus"></wa-icon> Register Device</wa-button> <wa-divider>or</wa-divider> )h"
-      R"h(<wa-button variant="neutral" appearance="outlined" style="width: 100%" id="register-security-key-btn"><wa-icon slot="start" name="key"></wa-icon> Use Security Key</wa-button></div>)h"
-      R"h(<div slot="footer" class="wa-cluster" style="justify-content: center; width: 100%"><wa-button variant="neutral" appearance="plain" data-dialog="close">Cancel</wa-button></div></wa-dialog>)h");
+      R"h(<wa-dialog label="Add Device" id="add-device-dialog" style="--width: 480px">)h"
+      R"h(<div class="wa-stack wa-gap-l" style="text-align: center">)h"
+      R"h(<wa-icon name="fingerprint" style="font-size: 64px; color: var(--wa-color-primary)"></wa-icon> )h"
+      R"h(<div class="wa-stack wa-gap-xs"><span class="wa-heading-m">Register a Passkey</span>)h"
+      R"h( <span class="wa-caption-m" style="color: var(--wa-color-neutral-500)">)h"
+      R"h(Use your device's built-in authenticator (Face ID, Touch ID, Windows Hello) or a security key.</span>)h"
+      R"h(</div> )h"
+      R"h(<wa-button variant="brand" size="l" style="width: 100%" id="register-passkey-btn">)h"
+      R"h(<wa-icon slot="start" name="plus"></wa-icon> Register Device</wa-button> <wa-divider>or</wa-divider> )h"
+      R"h(<wa-button variant="neutral" appearance="outlined" style="width: 100%" id="register-security-key-btn">)h"
+      R"h(<wa-icon slot="start" name="key"></wa-icon> Use Security Key</wa-button></div>)h"
+      R"h(<div slot="footer" class="wa-cluster" style="justify-content: center; width: 100%">)h"
+      R"h(<wa-button variant="neutral" appearance="plain" data-dialog="close">Cancel</wa-button></div></wa-dialog>)h");
 }
 
 TEST(SettingsDialogs, EachIdOnceOnThePage) {

@@ -19,16 +19,23 @@ TEST_F(OAuthTabTest, SampleScopesChoicesAndClients) {
   std::string h = render(views::OAuthTab(data.OAuth));
   EXPECT_TRUE(contains(
       h,
-      R"h(<wa-checkbox checked disabled><div class="wa-stack wa-gap-0"><span>openid</span> <span class="wa-caption-xs" style="color: var(--wa-color-neutral-500)">Basic identity information (required)</span></div></wa-checkbox><wa-checkbox checked><div class="wa-stack wa-gap-0"><span>profile</span>)h"));
+      R"h(<wa-checkbox checked disabled><div class="wa-stack wa-gap-0"><span>openid</span>)h"
+      R"h( <span class="wa-caption-xs" style="color: var(--wa-color-neutral-500)">)h"
+      R"h(Basic identity information (required)</span></div></wa-checkbox><wa-checkbox checked>)h"
+      R"h(<div class="wa-stack wa-gap-0"><span>profile</span>)h"));
   EXPECT_TRUE(contains(h, "<wa-checkbox><div class=\"wa-stack wa-gap-0\"><span>email</span>"));
   EXPECT_TRUE(
       contains(h, "<wa-checkbox><div class=\"wa-stack wa-gap-0\"><span>wallet:read</span>"));
   EXPECT_TRUE(contains(
       h,
-      R"h(<wa-select value="7d"><wa-option value="1h">1 hour</wa-option> <wa-option value="24h">24 hours</wa-option> <wa-option value="7d">7 days</wa-option> <wa-option value="30d">30 days</wa-option> <wa-option value="never">Never expire</wa-option></wa-select>)h"));
+      R"h(<wa-select value="7d"><wa-option value="1h">1 hour</wa-option> <wa-option value="24h">)h"
+      R"h(24 hours</wa-option> <wa-option value="7d">7 days</wa-option> <wa-option value="30d">30 days</wa-option>)h"
+      R"h( <wa-option value="never">Never expire</wa-option></wa-select>)h"));
   EXPECT_TRUE(contains(
       h,
-      R"h(<wa-radio-group value="first"><wa-radio value="always">Always prompt for consent</wa-radio> <wa-radio value="first">Only on first connection</wa-radio> <wa-radio value="scope">When new scopes requested</wa-radio></wa-radio-group>)h"));
+      R"h(<wa-radio-group value="first"><wa-radio value="always">Always prompt for consent</wa-radio>)h"
+      R"h( <wa-radio value="first">Only on first connection</wa-radio> <wa-radio value="scope">)h"
+      R"h(When new scopes requested</wa-radio></wa-radio-group>)h"));
   EXPECT_EQ(count(h, R"h(<div class="oauth-client-card">)h"), 2u);
   EXPECT_EQ(count(h, R"h(<wa-badge variant="success" pill>Active</wa-badge>)h"), 1u);
   EXPECT_EQ(count(h, R"h(<wa-badge variant="neutral" pill>Idle</wa-badge>)h"), 1u);
@@ -38,9 +45,13 @@ TEST_F(OAuthTabTest, SampleScopesChoicesAndClients) {
   EXPECT_EQ(count(h, "hx-"), 4u);
   EXPECT_TRUE(contains(
       h,
-      R"h(<wa-divider></wa-divider><div class="wa-stack wa-gap-m"><div class="wa-flank"><span class="wa-heading-m">Authorized Clients</span> <wa-button size="s" variant="neutral" appearance="outlined">View All</wa-button></div><div class="wa-stack wa-gap-s"><div class="oauth-client-card">)h"));
+      R"h(<wa-divider></wa-divider><div class="wa-stack wa-gap-m"><div class="wa-flank"><span class="wa-heading-m">)h"
+      R"h(Authorized Clients</span> <wa-button size="s" variant="neutral" appearance="outlined">)h"
+      R"h(View All</wa-button></div><div class="wa-stack wa-gap-s"><div class="oauth-client-card">)h"));
   EXPECT_TRUE(h.ends_with(
-      R"h(</div></div><div class="wa-cluster wa-gap-s" style="justify-content: flex-end"><wa-button variant="neutral" appearance="outlined">Cancel</wa-button> <wa-button variant="brand">Save Changes</wa-button></div></div>)h"));
+      R"h(</div></div><div class="wa-cluster wa-gap-s" style="justify-content: flex-end">)h"
+      R"h(<wa-button variant="neutral" appearance="outlined">Cancel</wa-button> <wa-button variant="brand">)h"
+      R"h(Save Changes</wa-button></div></div>)h"));
 }
 
 TEST_F(OAuthTabTest, RequiredButNotEnabledIsDisabledAndUnchecked) {
@@ -52,10 +63,16 @@ TEST_F(OAuthTabTest, RequiredButNotEnabledIsDisabledAndUnchecked) {
 TEST_F(OAuthTabTest, ClientCardExactly) {
   EXPECT_EQ(
       render(views::AuthorizedClientCard(data.OAuth.Clients[0])),
-      R"h(<div class="oauth-client-card"><div class="wa-flank"><div class="wa-cluster wa-gap-m"><wa-avatar initials="U" style="--size: 40px; background: linear-gradient(135deg, #ff007a, #ff5ca0);"></wa-avatar>)h"
-      R"h(<div class="wa-stack wa-gap-0"><span class="wa-heading-s">Uniswap</span> <span class="wa-caption-xs" style="color: var(--wa-color-neutral-500)">)h" +
+      R"h(<div class="oauth-client-card"><div class="wa-flank"><div class="wa-cluster wa-gap-m">)h"
+      R"h(<wa-avatar initials="U" style="--size: 40px; background: linear-gradient(135deg, #ff007a, #ff5ca0);">)h"
+      R"h(</wa-avatar>)h"
+      R"h(<div class="wa-stack wa-gap-0"><span class="wa-heading-s">Uniswap</span>)h"
+      R"h( <span class="wa-caption-xs" style="color: var(--wa-color-neutral-500)">)h" +
           data.OAuth.Clients[0].Domain +
-          R"h(</span></div></div><div class="wa-cluster wa-gap-s"><wa-badge variant="success" pill>Active</wa-badge> <wa-button size="s" variant="danger" appearance="plain" hx-post="/api/oauth/clients/client-1/revoke" hx-swap="none">Revoke</wa-button></div></div></div>)h");
+          R"h(</span></div></div><div class="wa-cluster wa-gap-s"><wa-badge variant="success" pill>)h"
+          R"h(Active</wa-badge>)h"
+          R"h( <wa-button size="s" variant="danger" appearance="plain" )h"
+          R"h(hx-post="/api/oauth/clients/client-1/revoke" hx-swap="none">Revoke</wa-button></div></div></div>)h");
 }
 
 TEST_F(OAuthTabTest, AnyStatusButActiveIsIdle) {
@@ -77,8 +94,11 @@ class NotificationsTest : public ::testing::Test {
 TEST_F(NotificationsTest, RowWithoutThresholdExactly) {
   EXPECT_EQ(
       render(views::NotificationRow(item)),
-      R"h(<div class="notification-row"><div class="wa-stack wa-gap-0"><span class="wa-heading-xs">Incoming transfers</span> <span class="wa-caption-s" style="color: var(--wa-color-neutral-500)">When you receive tokens or NFTs</span></div>)h"
-      R"h(<wa-switch checked hx-post="/api/settings/notifications" hx-vals="{&#34;key&#34;:&#34;tx.incoming&#34;}" hx-swap="none" hx-trigger="change"></wa-switch></div>)h");
+      R"h(<div class="notification-row"><div class="wa-stack wa-gap-0"><span class="wa-heading-xs">)h"
+      R"h(Incoming transfers</span> <span class="wa-caption-s" style="color: var(--wa-color-neutral-500)">)h"
+      R"h(When you receive tokens or NFTs</span></div>)h"
+      R"h(<wa-switch checked hx-post="/api/settings/notifications" hx-vals="{&#34;key&#34;:&#34;tx.incoming&#34;}" )h"
+      R"h(hx-swap="none" hx-trigger="change"></wa-switch></div>)h");
 }
 
 TEST_F(NotificationsTest, ThresholdInputOnlyAboveZero) {
@@ -121,12 +141,20 @@ TEST(NotificationsTab, FourCardsAndSaveEvenWhenEmpty) {
   models::NotificationPrefs empty;
   EXPECT_EQ(
       render(views::NotificationsTab(empty)),
-      R"h(<div class="wa-stack wa-gap-xl"><div class="wa-stack wa-gap-2xs"><span class="wa-heading-m">Notification Preferences</span> <span class="wa-caption-s" style="color: var(--wa-color-neutral-500)">Choose how and when you receive notifications</span></div>)h"
-      R"h(<wa-card><span slot="header" class="wa-heading-s">Security Alerts</span><div class="wa-stack"></div></wa-card> )h"
-      R"h(<wa-card><span slot="header" class="wa-heading-s">Transaction Notifications</span><div class="wa-stack"></div></wa-card> )h"
-      R"h(<wa-card><span slot="header" class="wa-heading-s">App Notifications</span><div class="wa-stack"></div></wa-card> )h"
-      R"h(<wa-card><span slot="header" class="wa-heading-s">Marketing & Updates</span><div class="wa-stack"></div></wa-card>)h"
-      R"h(<div class="wa-cluster wa-gap-s" style="justify-content: flex-end"><wa-button variant="brand" hx-post="/api/settings/notifications" hx-swap="none">Save Preferences</wa-button></div></div>)h");
+      R"h(<div class="wa-stack wa-gap-xl"><div class="wa-stack wa-gap-2xs"><span class="wa-heading-m">)h"
+      R"h(Notification Preferences</span> <span class="wa-caption-s" style="color: var(--wa-color-neutral-500)">)h"
+      R"h(Choose how and when you receive notifications</span></div>)h"
+      R"h(<wa-card><span slot="header" class="wa-heading-s">Security Alerts</span><div class="wa-stack"></div>)h"
+      R"h(</wa-card> )h"
+      R"h(<wa-card><span slot="header" class="wa-heading-s">Transaction Notifications</span><div class="wa-stack">)h"
+      R"h(</div></wa-card> )h"
+      R"h(<wa-card><span slot="header" class="wa-heading-s">App Notifications</span><div class="wa-stack"></div>)h"
+      R"h(</wa-card> )h"
+      R"h(<wa-card><span slot="header" class="wa-heading-s">Marketing & Updates</span><div class="wa-stack"></div>)h"
+      R"h(</wa-card>)h"
+      R"h(<div class="wa-cluster wa-gap-s" style="justify-content: flex-end">)h"
+      R"h(<wa-button variant="brand" hx-post="/api/settings/notifications" hx-swap="none">)h"
+      R"h(Save Preferences</wa-button></div></div>)h");
 }
 
 TEST(NotificationsTab, SampleRowsInTheirCards) {

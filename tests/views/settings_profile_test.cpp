@@ -20,16 +20,19 @@ TEST_F(ProfileTabTest, SampleProfile) {
   EXPECT_EQ(h.rfind(R"h(<div class="wa-stack wa-gap-xl"><div class="form-section">)h", 0), 0u);
   EXPECT_TRUE(contains(
       h,
-      R"h(<div class="avatar-upload"><wa-avatar initials="RQ" style="background: linear-gradient(135deg, #17c2ff, #0090ff)"></wa-avatar>)h"));
+      R"h(<div class="avatar-upload">)h"
+      R"h(<wa-avatar initials="RQ" style="background: linear-gradient(135deg, #17c2ff, #0090ff)"></wa-avatar>)h"));
   EXPECT_TRUE(contains(
       h,
       R"h(<wa-input name="profile-display-name" value="Robin Quade" placeholder="Enter display name"></wa-input>)h"));
   EXPECT_TRUE(contains(
       h,
-      R"h(<wa-input name="profile-username" value="robinquade" placeholder="Enter username"><span slot="start">@</span></wa-input>)h"));
+      R"h(<wa-input name="profile-username" value="robinquade" placeholder="Enter username"><span slot="start">)h"
+      R"h(@</span></wa-input>)h"));
   EXPECT_TRUE(contains(
       h,
-      R"h(<wa-textarea name="profile-bio" rows="3" placeholder="Tell us about yourself..." value="Web3 enthusiast and DeFi explorer. Building on Teyo."></wa-textarea>)h"));
+      R"h(<wa-textarea name="profile-bio" rows="3" placeholder="Tell us about yourself..." value="Web3 enthusiast )h"
+      R"h(and DeFi explorer. Building on Teyo."></wa-textarea>)h"));
   EXPECT_TRUE(contains(h, R"h(<wa-input type="url" name="profile-website" value="https://)h"));
   for (const char* social : {"twitter", "github", "discord"}) {
     EXPECT_EQ(attrOfTag(h, std::string("name=\"profile-") + social + "\"", "value"), "") << social;
@@ -38,7 +41,10 @@ TEST_F(ProfileTabTest, SampleProfile) {
   // Save collects every "profile-" field; Cancel sends nothing.
   EXPECT_TRUE(contains(
       h,
-      R"h(<div class="wa-cluster wa-gap-s" style="justify-content: flex-end"><wa-button variant="neutral" appearance="outlined">Cancel</wa-button> <wa-button variant="brand" hx-post="/api/settings/profile" hx-include="[name^='profile-']">Save Changes</wa-button></div></div>)h"));
+      R"h(<div class="wa-cluster wa-gap-s" style="justify-content: flex-end">)h"
+      R"h(<wa-button variant="neutral" appearance="outlined">Cancel</wa-button>)h"
+      R"h( <wa-button variant="brand" hx-post="/api/settings/profile" hx-include="[name^='profile-']">)h"
+      R"h(Save Changes</wa-button></div></div>)h"));
   EXPECT_EQ(count(h, "hx-"), 2u);
   EXPECT_EQ(count(h, R"h(name="profile-)h"), 8u);
   EXPECT_EQ(count(h, "<wa-radio value="), 3u);
@@ -62,7 +68,8 @@ TEST_F(ProfileTabTest, SevenSectionsWithTheirHeadings) {
   for (const auto& s : sections) {
     std::string label =
         std::string(R"h(<span class="wa-heading-s">)h") + s[0] +
-        R"h(</span><p class="wa-caption-s" style="color: var(--wa-color-neutral-500); margin: var(--wa-space-2xs) 0 0">)h" +
+        R"h(</span>)h"
+        R"h(<p class="wa-caption-s" style="color: var(--wa-color-neutral-500); margin: var(--wa-space-2xs) 0 0">)h" +
         s[1] + "</p></div>";
     std::size_t found = h.find(label, at);
     ASSERT_NE(found, std::string::npos) << s[0];
@@ -73,13 +80,26 @@ TEST_F(ProfileTabTest, SevenSectionsWithTheirHeadings) {
 TEST_F(ProfileTabTest, VisibilityRadiosInOrder) {
   EXPECT_TRUE(contains(
       html(),
-      R"h(<wa-radio value="public"><div class="wa-stack wa-gap-0"><span>Public</span> <span class="wa-caption-xs" style="color: var(--wa-color-neutral-500)">Anyone can view your profile</span></div></wa-radio> <wa-radio value="connections"><div class="wa-stack wa-gap-0"><span>Connections Only</span> <span class="wa-caption-xs" style="color: var(--wa-color-neutral-500)">Only connected apps and users</span></div></wa-radio> <wa-radio value="private"><div class="wa-stack wa-gap-0"><span>Private</span> <span class="wa-caption-xs" style="color: var(--wa-color-neutral-500)">Only you can see your profile</span></div></wa-radio></wa-radio-group>)h"));
+      R"h(<wa-radio value="public"><div class="wa-stack wa-gap-0"><span>Public</span>)h"
+      R"h( <span class="wa-caption-xs" style="color: var(--wa-color-neutral-500)">)h"
+      R"h(Anyone can view your profile</span></div></wa-radio> <wa-radio value="connections">)h"
+      R"h(<div class="wa-stack wa-gap-0"><span>Connections Only</span>)h"
+      R"h( <span class="wa-caption-xs" style="color: var(--wa-color-neutral-500)">)h"
+      R"h(Only connected apps and users</span></div></wa-radio> <wa-radio value="private">)h"
+      R"h(<div class="wa-stack wa-gap-0"><span>Private</span>)h"
+      R"h( <span class="wa-caption-xs" style="color: var(--wa-color-neutral-500)">)h"
+      R"h(Only you can see your profile</span></div></wa-radio></wa-radio-group>)h"));
 }
 
 TEST_F(ProfileTabTest, SocialInputsCarryBrandIcons) {
   EXPECT_TRUE(contains(
       html(),
-      R"h(<div class="wa-stack wa-gap-m"><wa-input name="profile-twitter" value="" placeholder="x.com/username"><wa-icon slot="start" name="x-twitter" family="brands" variant="brand"></wa-icon></wa-input> <wa-input name="profile-github" value="" placeholder="github.com/username"><wa-icon slot="start" name="github" family="brands" variant="brand"></wa-icon></wa-input> <wa-input name="profile-discord" value="" placeholder="discord.gg/invite"><wa-icon slot="start" name="discord" family="brands" variant="brand"></wa-icon></wa-input></div>)h"));
+      R"h(<div class="wa-stack wa-gap-m"><wa-input name="profile-twitter" value="" placeholder="x.com/username">)h"
+      R"h(<wa-icon slot="start" name="x-twitter" family="brands" variant="brand"></wa-icon></wa-input>)h"
+      R"h( <wa-input name="profile-github" value="" placeholder="github.com/username">)h"
+      R"h(<wa-icon slot="start" name="github" family="brands" variant="brand"></wa-icon></wa-input>)h"
+      R"h( <wa-input name="profile-discord" value="" placeholder="discord.gg/invite">)h"
+      R"h(<wa-icon slot="start" name="discord" family="brands" variant="brand"></wa-icon></wa-input></div>)h"));
 }
 
 TEST_F(ProfileTabTest, FieldsStayInsideTheirAttributes) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "components/style_rules.h"
 #include "views/settings_test_util.h"
 #include "views_assets.h"
 
@@ -194,60 +195,182 @@ TEST_F(SettingsPageTest, FrameInOrder) {
   EXPECT_TRUE(contains(html, R"h(<a href="/settings" class="nav-item active">)h"));
   EXPECT_TRUE(contains(html, "teyo1x9f...7k2m"));
 
-  std::string styles = render(views::settingsStyles());
-  std::string header =
-      R"h( <header class="page-header"><div class="wa-stack wa-gap-2xs"><span class="wa-heading-xl">Settings</span> <span class="wa-caption-s" style="color: var(--wa-color-neutral-500)">Manage your account preferences and security</span></div></header><div class="settings-container"><wa-tab-group class="settings-tabs">)h";
-  std::string tabs =
-      R"h(<wa-tab panel="profile"><wa-icon name="user"></wa-icon> Profile</wa-tab> <wa-tab panel="devices"><wa-icon name="laptop"></wa-icon> Devices</wa-tab> <wa-tab panel="oauth"><wa-icon name="key"></wa-icon> OAuth</wa-tab> <wa-tab panel="notifications"><wa-icon name="bell"></wa-icon> Notifications</wa-tab> <wa-tab panel="emails"><wa-icon name="envelope"></wa-icon> Emails</wa-tab> <wa-tab panel="phones"><wa-icon name="phone"></wa-icon> Phone Numbers</wa-tab> <wa-tab panel="developer" active><wa-icon name="code"></wa-icon> Developer</wa-tab>)h";
-  std::string panels =
-      R"h( <wa-tab-panel name="profile">)h" + render(views::ProfileTab(data.Profile)) +
-      R"h(</wa-tab-panel> <wa-tab-panel name="devices">)h" +
-      render(views::DevicesTab(data.Devices)) + R"h(</wa-tab-panel> <wa-tab-panel name="oauth">)h" +
-      render(views::OAuthTab(data.OAuth)) +
-      R"h(</wa-tab-panel> <wa-tab-panel name="notifications">)h" +
-      render(views::NotificationsTab(data.Notifications)) +
-      R"h(</wa-tab-panel> <wa-tab-panel name="emails">)h" + render(views::EmailsTab(data.Emails)) +
-      R"h(</wa-tab-panel> <wa-tab-panel name="phones">)h" +
-      render(views::PhonesTab(data.Phones, data.SMSSettings)) +
-      R"h(</wa-tab-panel> <wa-tab-panel name="developer">)h" +
-      render(views::DeveloperTab(data.Developer)) + "</wa-tab-panel></wa-tab-group></div>";
-  std::string dialogs = render(views::AddEmailDialog()) + " " + render(views::AddPhoneDialog()) +
-                        " " + render(views::AddDeviceDialog()) + " " +
-                        render(views::GenerateKeyDialog()) + " " +
-                        render(views::AddWebhookDialog());
-  std::string content =
-      styles + header + tabs + panels + dialogs + " " + render(views::settingsScripts());
-  EXPECT_TRUE(contains(html, "<main>" + content + "</main>"));
+  // The layout's main area holds the page's content and nothing else.
+  const std::size_t open = html.find("<main>");
+  const std::size_t close = html.find("</main>");
+  ASSERT_NE(open, std::string::npos);
+  ASSERT_NE(close, std::string::npos);
+  const std::string main = html.substr(open + 6, close - open - 6);
+  EXPECT_TRUE(main.starts_with("<style>"));
+  EXPECT_EQ(count(main, "<style>"), 1u);
+
+  // Then, in this order: the header, the tab group with its seven tabs, the
+  // seven panels each holding its tab, the five dialogs and the script.
+  const std::string kHeader =
+      R"h(</style> <header class="page-header"><div class="wa-stack wa-gap-2xs">)h"
+      R"h(<span class="wa-heading-xl">Settings</span> )h"
+      R"h(<span class="wa-caption-s" style="color: var(--wa-color-neutral-500)">)h"
+      R"h(Manage your account preferences and security</span></div></header>)h"
+      R"h(<div class="settings-container"><wa-tab-group class="settings-tabs">)h";
+  const std::string kTabs =
+      R"h(<wa-tab panel="profile"><wa-icon name="user"></wa-icon> Profile</wa-tab> )h"
+      R"h(<wa-tab panel="devices"><wa-icon name="laptop"></wa-icon> Devices</wa-tab> )h"
+      R"h(<wa-tab panel="oauth"><wa-icon name="key"></wa-icon> OAuth</wa-tab> )h"
+      R"h(<wa-tab panel="notifications"><wa-icon name="bell"></wa-icon> Notifications</wa-tab> )h"
+      R"h(<wa-tab panel="emails"><wa-icon name="envelope"></wa-icon> Emails</wa-tab> )h"
+      R"h(<wa-tab panel="phones"><wa-icon name="phone"></wa-icon> Phone Numbers</wa-tab> )h"
+      R"h(<wa-tab panel="developer" active><wa-icon name="code"></wa-icon> Developer</wa-tab>)h";
+  std::size_t at = main.find(kHeader + kTabs);
+  ASSERT_NE(at, std::string::npos);
+  at += kHeader.size() + kTabs.size();
+  // Each panel opens after a single space and begins with its own tab.
+  const std::pair<const char*, const char*> kPanels[] = {
+      {"profile", R"h(<div class="wa-stack wa-gap-xl"><div class="form-section">)h"},
+      {"devices",
+       R"h(<div class="wa-stack wa-gap-xl"><div class="wa-flank">)h"
+       R"h(<div class="wa-stack wa-gap-2xs"><span class="wa-heading-m">Linked Devices)h"},
+      {"oauth", R"h(<div class="wa-stack wa-gap-xl"><div class="wa-flank">)h"
+                R"h(<div class="wa-stack wa-gap-2xs"><span class="wa-heading-m">OAuth Settings)h"},
+      {"notifications", R"h(<div class="wa-stack wa-gap-xl"><div class="wa-stack wa-gap-2xs">)h"
+                        R"h(<span class="wa-heading-m">Notification Preferences)h"},
+      {"emails",
+       R"h(<div class="wa-stack wa-gap-xl"><div class="wa-flank">)h"
+       R"h(<div class="wa-stack wa-gap-2xs"><span class="wa-heading-m">Email Addresses)h"},
+      {"phones", R"h(<div class="wa-stack wa-gap-xl"><div class="wa-flank">)h"
+                 R"h(<div class="wa-stack wa-gap-2xs"><span class="wa-heading-m">Phone Numbers)h"},
+      {"developer", R"h(<div class="wa-stack wa-gap-xl"><div class="wa-stack wa-gap-2xs">)h"
+                    R"h(<span class="wa-heading-m">Developer Settings)h"},
+  };
+  for (const auto& [name, begins] : kPanels) {
+    SCOPED_TRACE(name);
+    const std::string opening = std::string(" <wa-tab-panel name=\"") + name + "\">" + begins;
+    ASSERT_EQ(main.compare(at, opening.size(), opening), 0) << main.substr(at, 120);
+    at = main.find("</wa-tab-panel>", at);
+    ASSERT_NE(at, std::string::npos);
+    at += std::string_view("</wa-tab-panel>").size();
+  }
+  EXPECT_EQ(count(main, "<wa-tab-panel "), 7u);
+  const std::string kAfterPanels = "</wa-tab-group></div><wa-dialog ";
+  ASSERT_EQ(main.compare(at, kAfterPanels.size(), kAfterPanels), 0) << main.substr(at, 120);
+  // The dialogs sit outside the container, in order, a space between each.
+  std::size_t previous = at;
+  for (const char* id : {"add-email-dialog", "add-phone-dialog", "add-device-dialog",
+                         "generate-key-dialog", "add-webhook-dialog"}) {
+    std::size_t d = main.find(std::string(" id=\"") + id + "\"", previous);
+    ASSERT_NE(d, std::string::npos) << id;
+    EXPECT_EQ(main.rfind("<wa-dialog ", d), main.find("<wa-dialog ", previous)) << id;
+    previous = main.find("</wa-dialog>", d);
+    ASSERT_NE(previous, std::string::npos) << id;
+    previous += std::string_view("</wa-dialog>").size();
+    EXPECT_EQ(main[previous], ' ') << id;
+  }
+  // Last, the page script.
+  EXPECT_EQ(main.find("<script>"), previous + 1);
+  EXPECT_TRUE(main.ends_with("</script>"));
+  EXPECT_EQ(count(main, "<script>"), 1u);
 }
 
-TEST(SettingsAssets, StyleAndScriptBlocks) {
-  std::string styles = render(views::settingsStyles());
-  EXPECT_EQ(styles, "<style>" + std::string(views::assets::settings_css.view()) + "</style>");
-  for (const char* selector : {".page-header {",
-                               ".settings-container {",
-                               ".settings-tabs {",
-                               ".settings-tabs wa-tab-panel {",
-                               "wa-tab-group.settings-tabs::part(base) {",
-                               "wa-tab-group.settings-tabs::part(nav) {",
-                               ".form-section {",
-                               ".form-row {",
-                               "@media (max-width: 768px)",
-                               ".form-label {",
-                               ".avatar-upload {",
-                               ".avatar-upload wa-avatar {",
-                               ".device-item,\n.contact-item {",
-                               ".device-icon {",
-                               ".device-info {",
-                               ".api-key-display {",
-                               ".api-key-display span {",
-                               ".webhook-item,\n.oauth-client-card {",
-                               ".notification-row {",
-                               ".notification-row:last-child {"}) {
-    EXPECT_TRUE(contains(styles, selector)) << selector;
+TEST(SettingsStyles, OneWholeBlockWithThePagesRules) {
+  const std::string got = render(views::settingsStyles());
+  ASSERT_TRUE(got.starts_with("<style>"));
+  ASSERT_TRUE(got.ends_with("</style>"));
+  EXPECT_EQ(count(got, "<style"), 1u);
+  const style_rules::Sheet sheet(got);
+  EXPECT_TRUE(sheet.balanced());
+  constexpr std::string_view kNarrow = "@media (max-width: 768px)";
+  struct Case {
+    std::string_view selector, property, want, media = "";
+  } cases[] = {
+      {".page-header", "margin-bottom", "var(--wa-space-xl)"},
+      {".settings-container", "background", "var(--wa-color-surface)"},
+      {".settings-container", "border-radius", "var(--wa-radius-l)"},
+      {".settings-container", "overflow", "hidden"},
+      {".settings-tabs", "--indicator-color", "var(--wa-color-primary)"},
+      {".settings-tabs wa-tab-panel", "padding", "var(--wa-space-xl)"},
+      {"wa-tab-group.settings-tabs::part(base)", "display", "flex"},
+      {"wa-tab-group.settings-tabs::part(base)", "flex-direction", "column"},
+      {"wa-tab-group.settings-tabs::part(nav)", "background", "var(--wa-color-surface)"},
+      {"wa-tab-group.settings-tabs::part(nav)", "border-bottom",
+       "1px solid var(--wa-color-neutral-200)"},
+      {"wa-tab-group.settings-tabs::part(nav)", "padding", "0 var(--wa-space-m)"},
+      {".form-section", "padding", "var(--wa-space-l) 0"},
+      {".form-section", "border-bottom", "1px solid var(--wa-color-neutral-100)"},
+      {".form-section:nth-child(1 of .form-section)", "padding-top", "0"},
+      {".form-section:nth-last-child(1 of .form-section)", "border-bottom", "none"},
+      {".form-section:nth-last-child(1 of .form-section)", "padding-bottom", "0"},
+      {".form-row", "display", "grid"},
+      {".form-row", "grid-template-columns", "200px 1fr"},
+      {".form-row", "gap", "var(--wa-space-xl)"},
+      {".form-row", "align-items", "start"},
+      {".form-row", "grid-template-columns", "1fr", kNarrow},
+      {".form-row", "gap", "var(--wa-space-s)", kNarrow},
+      {".form-label", "padding-top", "var(--wa-space-xs)"},
+      {".avatar-upload", "display", "flex"},
+      {".avatar-upload", "align-items", "center"},
+      {".avatar-upload", "gap", "var(--wa-space-l)"},
+      {".avatar-upload wa-avatar", "--size", "80px"},
+      {".device-item", "display", "flex"},
+      {".device-item", "gap", "var(--wa-space-m)"},
+      {".device-item", "padding", "var(--wa-space-m)"},
+      {".device-item", "background", "var(--wa-color-surface-alt)"},
+      {".device-item", "border-radius", "var(--wa-radius-m)"},
+      {".contact-item", "background", "var(--wa-color-surface-alt)"},
+      {".contact-item", "align-items", "center"},
+      {".device-icon", "width", "48px"},
+      {".device-icon", "height", "48px"},
+      {".device-icon", "justify-content", "center"},
+      {".device-icon", "background", "var(--wa-color-surface)"},
+      {".device-icon", "border", "1px solid var(--wa-color-neutral-200)"},
+      {".device-info", "flex", "1"},
+      {".api-key-display", "background", "var(--wa-color-neutral-900)"},
+      {".api-key-display", "color", "var(--wa-color-neutral-100)"},
+      {".api-key-display", "font-family", "var(--wa-font-mono)"},
+      {".api-key-display", "font-size", "var(--wa-font-size-s)"},
+      {".api-key-display span", "flex", "1"},
+      {".api-key-display span", "overflow", "hidden"},
+      {".api-key-display span", "text-overflow", "ellipsis"},
+      {".webhook-item", "padding", "var(--wa-space-m)"},
+      {".oauth-client-card", "background", "var(--wa-color-surface-alt)"},
+      {".oauth-client-card", "border-radius", "var(--wa-radius-m)"},
+      {".notification-row", "justify-content", "space-between"},
+      {".notification-row", "padding", "var(--wa-space-m) 0"},
+      {".notification-row", "border-bottom", "1px solid var(--wa-color-neutral-100)"},
+      {".notification-row:last-child", "border-bottom", "none"},
+      // The layout mends.
+      {".settings-tabs .wa-flank > :last-child:not(:first-child)", "flex", "0 0 auto"},
+      {".settings-tabs .wa-flank > :last-child:not(:first-child)", "margin-inline-start", "auto"},
+      {".settings-tabs .wa-flank > wa-dropdown:last-child > [slot=\"trigger\"]",
+       "margin-inline-start", "auto"},
+      {".contact-item > .wa-stack", "min-inline-size", "0"},
+      {".webhook-item .wa-flank", "flex-wrap", "nowrap"},
+      {".device-info .wa-heading-s", "overflow-wrap", "anywhere"},
+      {".notification-row wa-input[type=\"number\"]", "min-inline-size", "8rem"},
+      {"#add-phone-dialog .wa-cluster", "flex-wrap", "nowrap"},
+      {"#add-phone-dialog .wa-cluster", "align-items", "flex-end"},
+      {"#add-device-dialog wa-icon[name=\"fingerprint\"]", "align-self", "center"},
+      {".settings-tabs wa-tab::part(base)", "padding-inline", "1em"},
+      {"wa-tab-group.settings-tabs::part(tabs)", "flex-wrap", "wrap"},
+      {".settings-tabs wa-tab-panel", "padding", "var(--wa-space-l) var(--wa-space-m)", kNarrow},
+      {".settings-tabs wa-tab::part(base)", "padding", "0.75em", kNarrow},
+      {".form-row[style]", "grid-template-columns", "1fr !important", kNarrow},
+      {".device-item", "display", "grid", kNarrow},
+      {".device-item", "grid-template-columns", "auto minmax(0, 1fr) auto", kNarrow},
+      {".device-item > .wa-align-items-end", "grid-row", "2", kNarrow},
+      {".device-item > wa-dropdown", "grid-column", "3", kNarrow},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(sheet.value(c.selector, c.property, c.media), std::string(c.want))
+        << c.media << " " << c.selector << " " << c.property;
   }
-  std::string script = render(views::settingsScripts());
-  EXPECT_EQ(script, "<script>" + std::string(views::assets::settings_js.view()) + "</script>");
-  // The page script must not end its own element early.
+}
+
+TEST(SettingsScripts, OneScriptElementThatCannotEndEarly) {
+  const std::string got = render(views::settingsScripts());
+  EXPECT_TRUE(got.starts_with("<script>"));
+  EXPECT_TRUE(got.ends_with("</script>"));
+  EXPECT_EQ(count(got, "<script"), 1u);
+  EXPECT_EQ(count(got, "</script"), 1u);
+  // Nothing in the script's text could end its element early.
   EXPECT_FALSE(contains(views::assets::settings_js.view(), "</"));
 }
 
