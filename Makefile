@@ -1,12 +1,12 @@
 # make run    optimised build, then the server on port 8080
-# make test   sanitizer build, every unit and browser test, format and script checks
+# make test   sanitizer build, every unit and browser test, format, script and source checks
 # make bench  optimised build, load and render benchmarks
 JOBS ?= $(shell nproc)
 RELEASE := build/release
 ASAN := build/asan
 CMAKE_FLAGS ?=
 
-.PHONY: run test build-release build-asan unit e2e format-check js-check format bench fuzz clean
+.PHONY: run test build-release build-asan unit e2e format-check js-check sources-check format bench fuzz clean
 
 run: build-release
 	$(RELEASE)/src/cmd/server/tarnel-server
@@ -21,7 +21,7 @@ build-asan:
 	cmake -S . -B $(ASAN) -DCMAKE_BUILD_TYPE=Debug -DTARNEL_SANITIZE=ON -DTARNEL_WERROR=ON $(CMAKE_FLAGS) >/dev/null
 	cmake --build $(ASAN) -j $(JOBS)
 
-test: build-asan format-check js-check
+test: build-asan format-check js-check sources-check
 	cd $(ASAN) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 	  ctest --output-on-failure -j $(JOBS)
 	@if [ -f e2e/package.json ]; then $(MAKE) --no-print-directory e2e; fi
@@ -32,6 +32,9 @@ e2e:
 format-check:
 	@files=$$(git ls-files --cached --others --exclude-standard '*.cpp' '*.h'); \
 	  clang-format --dry-run --Werror $$files && echo "format: ok"
+
+sources-check:
+	@scripts/check-sources.sh
 
 format:
 	clang-format -i $$(git ls-files --cached --others --exclude-standard '*.cpp' '*.h')
