@@ -336,6 +336,17 @@ for (const [screen, viewport] of h.viewports) {
         expect(await h.scrollsSideways(page)).toBe(false);
         const close = await page.locator('#auth-content wa-button').boundingBox();
         expect(close.width).toBeGreaterThan(40);
+        // The icon, the heading and the caption share one centre line.
+        const centres = await page.locator('#auth-content > .wa-stack > :not(wa-button)').evaluateAll(
+            (els) => els.map((el) => {
+              const box = el.getBoundingClientRect();
+              const range = document.createRange();
+              range.selectNodeContents(el);
+              const ink = el.localName === 'wa-icon' ? box : range.getBoundingClientRect();
+              return Math.round(ink.left + ink.width / 2);
+            }));
+        expect(centres).toHaveLength(3);
+        for (const c of centres) expect(Math.abs(c - centres[1])).toBeLessThanOrEqual(2);
         await harness.screenshot(heading);
       }
     });

@@ -131,7 +131,9 @@
 //                                         while the spinner is marked: no second press
 //   approval rows (wa-flank)            last item at its own width at the row end, rows and
 //                                         their avatar clusters on one line, avatars unshrunk
-//   approval tabs up to 400px wide      font size s, inline padding 2xs: no scroll buttons
+//   approval tabs                       inline padding m (2xs and font size s up to 400px
+//                                         wide): the three fit without scroll buttons
+//   approval result icon                centred above its texts (align-self)
 //   .verification-code-input            also ::part(input): the text itself centred, spaced
 //
 // Settings:

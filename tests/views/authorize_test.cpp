@@ -56,10 +56,12 @@ TEST(AuthorizeStyles, OneBlockWithTheSharedRulesAndTheApprovalRules) {
               {"", ".tx-detail-row:not(:last-child)", "border-bottom",
                "1px solid var(--wa-color-neutral-200)"},
               {"", ".auth-actions wa-button", "flex", "1"},
+              {"", "#auth-content > .wa-stack > wa-icon", "align-self", "center"},
               // A row's last item keeps its width at the row's end, on the row's line.
               {"", "#auth-content .wa-flank", "flex-wrap", "nowrap"},
               {"", "#auth-content .wa-flank > :last-child", "flex", "0 0 auto"},
               {"", "#auth-content .wa-flank wa-avatar", "flex-shrink", "0"},
+              {"", ".request-tabs wa-tab::part(tab)", "padding-inline", "var(--wa-space-m)"},
               {"@media (max-width: 400px)", ".request-tabs wa-tab::part(tab)", "padding-inline",
                "var(--wa-space-2xs)"},
               {"@media (max-width: 400px)", ".app-logo", "width", "48px"},
