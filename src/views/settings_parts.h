@@ -85,11 +85,15 @@ inline constexpr kit::Html kMenuClose = "</wa-dropdown>"_html;
 inline constexpr kit::Html kDangerItemOpen =
     R"h(<wa-dropdown-item style="color: var(--wa-color-danger)")h"_html;
 
+// No further attributes. A named constant rather than a literal in the default
+// argument: some compilers refuse an immediate call there.
+inline constexpr kit::Html kNoAttributes = ""_html;
+
 // The divider, the Remove that ends a row's menu, and the menu's end: DELETE
 // `url` + id, dropping the row "#" + `rowPrefix` + id. `extra` holds further
 // attributes (a leading space each).
 inline void writeRemoveItem(kit::Renderer& r, kit::Html url, kit::Html rowPrefix,
-                            std::string_view id, bool disabled, kit::Html extra = ""_html) {
+                            std::string_view id, bool disabled, kit::Html extra = kNoAttributes) {
   r << kMenuDivider << kDangerItemOpen << R"h( hx-delete=")h"_html << url << id
     << R"h(" hx-target="#)h"_html << rowPrefix << id << R"h(" hx-swap="delete")h"_html << extra
     << (disabled ? " disabled"_html : ""_html) << R"h(>
