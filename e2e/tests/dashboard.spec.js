@@ -83,6 +83,25 @@ test.describe('dashboard pages', () => {
     });
   }
 
+  test('an NFT card shows its actions and their tooltips under the pointer', async ({page, harness}) => {
+    await harness.open('/dashboard?tab=nfts');
+    const card = page.locator('.nft-card').filter({hasText: 'Bored Ape #4521'});
+    const actions = card.locator('.nft-actions');
+    await expect(actions).toHaveCSS('opacity', '0');
+    await card.hover();
+    await expect(actions).toHaveCSS('opacity', '1');
+    // A name with spaces still gives each button an id its tooltip can find.
+    for (const label of ['Send', 'Hide']) {
+      const button = actions.locator('wa-button').filter({has: page.locator(`wa-icon[label="${label}"]`)});
+      const id = await button.getAttribute('id');
+      expect(id).toMatch(/^[A-Za-z0-9._-]+$/);
+      await button.hover();
+      const tip = page.locator(`wa-tooltip[for="${id}"]`);
+      await expect(tip).toHaveText(label);
+      await expect(tip.locator('[part~="body"]')).toBeVisible();
+    }
+  });
+
   test('an unknown tab shows an empty content element', async ({page, harness}) => {
     await harness.open('/dashboard?tab=Overview');
     await expect(page.locator('#dashboard-content')).toBeAttached();

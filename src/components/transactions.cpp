@@ -307,13 +307,13 @@ kit::Component TxTime(std::string_view time, std::string_view status) {
 kit::Component TxActions(std::string_view hash) {
   return [hash](kit::Renderer& r) {
     // The explorer button is inert: the row's explorer address is never linked.
-    r << R"(<div class="tx-actions"><wa-button appearance="plain" id="tx-explorer-)"_html << hash
-      << R"(">
+    r << R"(<div class="tx-actions"><wa-button appearance="plain" id="tx-explorer-)"_html
+      << kit::IdPart{hash} << R"(">
             <wa-icon name="arrow-up-right-from-square" label="Explorer"></wa-icon>
             </wa-button>
             <wa-tooltip for="tx-explorer-)"_html
-      << hash << R"(">View on Explorer</wa-tooltip> <wa-copy-button value=")"_html << hash
-      << R"(" copy-label="Copy hash"></wa-copy-button></div>)"_html;
+      << kit::IdPart{hash} << R"(">View on Explorer</wa-tooltip> <wa-copy-button value=")"_html
+      << hash << R"(" copy-label="Copy hash"></wa-copy-button></div>)"_html;
   };
 }
 

@@ -41,6 +41,16 @@ Renderer& Renderer::operator<<(StylePart s) {
   return *this;
 }
 
+Renderer& Renderer::operator<<(IdPart id) {
+  if (err_) return *this;
+  for (char c : id.value) {
+    const bool keep = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                      c == '-' || c == '_' || c == '.';
+    out_.push_back(keep ? c : '-');
+  }
+  return *this;
+}
+
 Renderer& Renderer::operator<<(URL u) {
   if (!err_) escapeTo(sanitizeURL(u.value));
   return *this;

@@ -82,6 +82,12 @@ struct Style {
 struct StylePart {
   std::string_view value;
 };
+// A part of an element id built from data: ASCII letters, digits, '-', '_'
+// and '.' as they are, every other byte as '-', so that the id has no
+// whitespace and needs no escaping in a selector or an attribute.
+struct IdPart {
+  std::string_view value;
+};
 // A link address built from data (see sanitizeURL); escaped too.
 struct URL {
   std::string_view value;
@@ -135,6 +141,7 @@ class Renderer {
   Renderer& operator<<(const Classes& c);
   Renderer& operator<<(Style s);
   Renderer& operator<<(StylePart s);
+  Renderer& operator<<(IdPart id);
   Renderer& operator<<(URL u);
   Renderer& operator<<(UnsafeRaw raw) {
     if (!err_) out_.append(raw.value);

@@ -69,13 +69,25 @@ kit::Component NFTCard(const models::NFT& nft) {
       r << R"(<div class="nft-badge"><wa-badge variant=")"_html << nftBadgeVariant(nft.Badge)
         << R"(" pill>)"_html << nft.Badge << "</wa-badge></div>"_html;
     }
-    r << R"(<div class="nft-actions"><wa-button appearance="plain" id="nft-)"_html << nft.Name
-      << R"(-send"><wa-icon name="paper-plane" label="Send"></wa-icon></wa-button><wa-tooltip for="nft-)"_html
-      << nft.Name << R"(-send">Send</wa-tooltip> <wa-button appearance="plain" id="nft-)"_html
-      << nft.Name
-      << R"(-hide"><wa-icon name="eye-slash" label="Hide"></wa-icon></wa-button><wa-tooltip for="nft-)"_html
-      << nft.Name
-      << R"(-hide">Hide</wa-tooltip></div></div>)"
+    // The tooltips find their buttons by id; a name may hold spaces.
+    const kit::IdPart id{nft.Name};
+    r << R"(<div class="nft-actions">
+              <wa-button appearance="plain" id="nft-)"_html
+      << id << R"(-send">
+                <wa-icon name="paper-plane" label="Send"></wa-icon>
+              </wa-button>
+              <wa-tooltip for="nft-)"_html
+      << id
+      << R"(-send">Send</wa-tooltip> <wa-button)"
+         R"( appearance="plain" id="nft-)"_html
+      << id << R"(-hide">
+                <wa-icon name="eye-slash" label="Hide"></wa-icon>
+              </wa-button>
+              <wa-tooltip for="nft-)"_html
+      << id
+      << R"(-hide">Hide</wa-tooltip>
+            </div>
+          </div>)"
          R"(<div class="nft-info"><div class="nft-collection">)"_html;
     if (nft.Verified) {
       r << R"(<wa-icon name="badge-check" variant="solid")"

@@ -90,12 +90,13 @@ kit::Component TokenTableRow(const models::Token& token) {
       << R"(</td><td><div class="wa-stack wa-gap-0"><span class="wa-heading-s">)"_html
       << token.Value
       << R"(</span></div></td><td><div class="table-actions"><wa-button appearance="plain" id="token-)"_html
-      << token.Symbol
+      << kit::IdPart{token.Symbol}
       << R"(-send"><wa-icon name="arrow-up" label="Send"></wa-icon></wa-button><wa-tooltip for="token-)"_html
-      << token.Symbol << R"(-send">Send</wa-tooltip> <wa-button appearance="plain" id="token-)"_html
-      << token.Symbol
+      << kit::IdPart{token.Symbol}
+      << R"(-send">Send</wa-tooltip> <wa-button appearance="plain" id="token-)"_html
+      << kit::IdPart{token.Symbol}
       << R"(-receive"><wa-icon name="arrow-down" label="Receive"></wa-icon></wa-button><wa-tooltip for="token-)"_html
-      << token.Symbol << R"(-receive">Receive</wa-tooltip> <wa-dropdown>
+      << kit::IdPart{token.Symbol} << R"(-receive">Receive</wa-tooltip> <wa-dropdown>
             <wa-button appearance="plain" slot="trigger">
             <wa-icon name="ellipsis-vertical" label="More"></wa-icon>
             </wa-button> <wa-dropdown-item>

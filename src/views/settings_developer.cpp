@@ -58,12 +58,12 @@ kit::Component APIKeyCard(const models::APIKey& key) {
                <div class="api-key-display">
                  <span>)h"_html
       << key.KeyPreview << R"h(</span> <wa-copy-button value=")h"_html << key.KeyFull
-      << R"h("></wa-copy-button> <wa-button appearance="plain" id="reveal-)h"_html << key.ID
-      << R"h(">
+      << R"h("></wa-copy-button> <wa-button appearance="plain" id="reveal-)h"_html
+      << kit::IdPart{key.ID} << R"h(">
                    <wa-icon name="eye" label="Reveal"></wa-icon>
                  </wa-button>
                  <wa-tooltip for="reveal-)h"_html
-      << key.ID << R"h(">Reveal key</wa-tooltip>
+      << kit::IdPart{key.ID} << R"h(">Reveal key</wa-tooltip>
                </div>
              </div>)h"_html;
   };

@@ -381,15 +381,17 @@ TEST(TxTime, BadgePerStatus) {
 
 TEST(TxActions, ExplorerButtonAndCopyOfTheHash) {
   // The explorer button's tooltip attaches by an id made of the hash.
-  const auto want = [](const std::string& hash) {
-    return R"(<div class="tx-actions"><wa-button appearance="plain" id="tx-explorer-)" + hash +
+  // The id keeps only the hash's id-safe bytes; the copied value is the whole hash.
+  const auto want = [](const std::string& id, const std::string& hash) {
+    return R"(<div class="tx-actions"><wa-button appearance="plain" id="tx-explorer-)" + id +
            R"("><wa-icon name="arrow-up-right-from-square" label="Explorer"></wa-icon></wa-button>)"
            R"(<wa-tooltip for="tx-explorer-)" +
-           hash + R"(">View on Explorer</wa-tooltip> <wa-copy-button value=")" + hash +
+           id + R"(">View on Explorer</wa-tooltip> <wa-copy-button value=")" + hash +
            R"(" copy-label="Copy hash"></wa-copy-button></div>)";
   };
-  EXPECT_EQ(render(TxActions("0x8f4a2b1c...")), want("0x8f4a2b1c..."));
-  EXPECT_EQ(render(TxActions(kHostile)), want(kHostileEscaped));
+  EXPECT_EQ(render(TxActions("0x8f4a2b1c...")), want("0x8f4a2b1c...", "0x8f4a2b1c..."));
+  EXPECT_EQ(render(TxActions(kHostile)),
+            want("-script-x--script---onmouseover--a--b", kHostileEscaped));
 }
 
 // ---- rows and groups ----
@@ -450,8 +452,8 @@ TEST(TxRow, HostileTextInEveryFieldIsEscaped) {
        at = got.find(kHostileEscaped, at + 1)) {
     ++n;
   }
-  // Eight fields, and the hash twice more in the explorer tooltip's id and `for`.
-  EXPECT_EQ(n, 10u) << got;
+  // Eight fields; the explorer tooltip's id and `for` keep only the hash's id-safe bytes.
+  EXPECT_EQ(n, 8u) << got;
 }
 
 TEST(TxDateGroupComponent, HeaderThenRowsInOrder) {

@@ -126,3 +126,24 @@ TEST(HtmlLiteral, LineBreaksAndTheirIndentationAreDropped) {
   };
   for (const Case& c : cases) EXPECT_EQ(c.got, c.want);
 }
+
+// Ids built from data keep only what an id and a selector take as it is.
+TEST(IdPart, EveryOtherByteBecomesADash) {
+  struct Case {
+    std::string_view in, want;
+  };
+  const Case cases[] = {
+      {"ETH", "ETH"},
+      {"0x1a2b3c4d...", "0x1a2b3c4d..."},
+      {"key_1-b", "key_1-b"},
+      {"Bored Ape #4521", "Bored-Ape--4521"},
+      {R"(" onmouseover="x)", "--onmouseover--x"},
+      {"<script>", "-script-"},
+      {"caf\xc3\xa9", "caf--"},
+      {"", ""},
+  };
+  for (const Case& c : cases) {
+    kit::Component id = [&c](kit::Renderer& r) { r << kit::IdPart{c.in}; };
+    EXPECT_EQ(kit::renderToString(id), c.want) << "in: " << c.in;
+  }
+}

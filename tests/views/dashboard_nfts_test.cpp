@@ -85,10 +85,10 @@ TEST(NFTCard, ExactMarkupOfTheFirstSample) {
       render(views::NFTCard(ape)),
       R"(<div class="nft-card"><div class="nft-image"><img src=")" + src +
           R"(" alt="Bored Ape #4521"> <div class="nft-badge"><wa-badge variant="success" pill>Listed</wa-badge></div>)"
-          R"(<div class="nft-actions"><wa-button appearance="plain" id="nft-Bored Ape #4521-send"><wa-icon name="paper-plane" label="Send"></wa-icon></wa-button>)"
-          R"(<wa-tooltip for="nft-Bored Ape #4521-send">Send</wa-tooltip> )"
-          R"(<wa-button appearance="plain" id="nft-Bored Ape #4521-hide"><wa-icon name="eye-slash" label="Hide"></wa-icon></wa-button>)"
-          R"(<wa-tooltip for="nft-Bored Ape #4521-hide">Hide</wa-tooltip></div></div>)"
+          R"(<div class="nft-actions"><wa-button appearance="plain" id="nft-Bored-Ape--4521-send"><wa-icon name="paper-plane" label="Send"></wa-icon></wa-button>)"
+          R"(<wa-tooltip for="nft-Bored-Ape--4521-send">Send</wa-tooltip> )"
+          R"(<wa-button appearance="plain" id="nft-Bored-Ape--4521-hide"><wa-icon name="eye-slash" label="Hide"></wa-icon></wa-button>)"
+          R"(<wa-tooltip for="nft-Bored-Ape--4521-hide">Hide</wa-tooltip></div></div>)"
           R"(<div class="nft-info"><div class="nft-collection"><wa-icon name="badge-check" variant="solid" style="color: var(--wa-color-primary); font-size: 12px;"></wa-icon> )"
           R"(<span class="nft-collection-name">Bored Ape Yacht Club</span></div><div class="nft-name">Bored Ape #4521</div>)"
           R"(<div class="nft-price-row"><span class="nft-floor">Floor: 28.5 ETH</span> <span class="nft-value">32.0 ETH</span></div></div></div>)");
@@ -120,9 +120,10 @@ TEST(NFTCard, HostileValuesEscaped) {
       contains(got, R"(<img src=")" + kHostileEscaped + R"(" alt=")" + kHostileEscaped + R"(">)"));
   EXPECT_TRUE(
       contains(got, R"(<wa-badge variant="neutral" pill>)" + kHostileEscaped + "</wa-badge>"));
-  // src, alt, badge, collection, name, floor, value, and the name in the ids and `for`s of the
-  // two tooltips
-  EXPECT_EQ(count(got, kHostileEscaped), 11u);
+  // src, alt, badge, collection, name, floor, value; the ids and `for`s of the two tooltips
+  // keep only the name's id-safe bytes.
+  EXPECT_EQ(count(got, kHostileEscaped), 7u);
+  EXPECT_EQ(count(got, R"("nft--script-x--script---onmouseover--a--b-send")"), 2u);
 }
 
 }  // namespace

@@ -102,9 +102,10 @@ TEST(TokenTableRow, HostileValuesEscapedInTextAndAttributes) {
   EXPECT_TRUE(contains(got, "<td>" + kHostileEscaped + " " + kHostileEscaped + "</td>"));
   EXPECT_TRUE(contains(got, R"(<wa-avatar initials=")" + kHostileEscaped +
                                 R"(" style="--size: 36px; background: \00003Cscript&gt;)"));
-  // initials, name, symbol twice, network, change, balance, value, and the symbol in the
-  // ids and `for`s of the two tooltips
-  EXPECT_EQ(count(got, kHostileEscaped), 12u);
+  // initials, name, symbol twice, network, change, balance, value; the ids and `for`s of the
+  // two tooltips keep only the symbol's id-safe bytes.
+  EXPECT_EQ(count(got, kHostileEscaped), 8u);
+  EXPECT_EQ(count(got, R"("token--script-x--script---onmouseover--a--b-receive")"), 2u);
 }
 
 }  // namespace
