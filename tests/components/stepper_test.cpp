@@ -35,57 +35,55 @@ TEST(StepperStyles, OneStyleElementWithTheSettledValues) {
   EXPECT_TRUE(got.ends_with("</style>"));
   EXPECT_EQ(got.find("<style", 1), std::string::npos);
   const style_rules::Sheet sheet(got);
-  struct Case {
-    std::string_view context, selector, property, want;
-  };
   constexpr std::string_view wide = "@media (min-width: 480px)";
   constexpr std::string_view low = "@media (max-height: 600px)";
-  const Case cases[] = {
-      {"", ".onboarding-stepper", "display", "flex"},
-      {"", ".onboarding-stepper", "justify-content", "center"},
-      {"", ".onboarding-stepper", "align-items", "center"},
-      {"", ".onboarding-stepper", "gap", "var(--wa-space-s)"},
-      {"", ".onboarding-stepper", "padding", "var(--wa-space-m) 0"},
-      {"", ".stepper-item", "align-items", "center"},
-      {"", ".stepper-item", "gap", "var(--wa-space-xs)"},
-      {"", ".stepper-number", "width", "32px"},
-      {"", ".stepper-number", "height", "32px"},
-      {"", ".stepper-number", "border-radius", "50%"},
-      {"", ".stepper-number", "font-size", "var(--wa-font-size-s)"},
-      {"", ".stepper-number", "font-weight", "600"},
-      {"", ".stepper-number", "background", "var(--wa-color-neutral-200)"},
-      {"", ".stepper-number", "color", "var(--wa-color-neutral-600)"},
-      {"", ".stepper-number", "transition", "all 0.3s"},
-      {"", ".stepper-item.active .stepper-number", "background", "var(--wa-color-primary)"},
-      {"", ".stepper-item.active .stepper-number", "color", "white"},
-      {"", ".stepper-item.active .stepper-number", "box-shadow",
-       "0 0 0 4px var(--wa-color-primary-subtle)"},
-      {"", ".stepper-item.completed .stepper-number", "background", "var(--wa-color-success)"},
-      {"", ".stepper-item.completed .stepper-number", "color", "white"},
-      {"", ".stepper-label", "font-size", "var(--wa-font-size-xs)"},
-      {"", ".stepper-label", "color", "var(--wa-color-neutral-500)"},
-      {"", ".stepper-label", "display", "none"},
-      {wide, ".stepper-label", "display", "block"},
-      {"", ".stepper-item.active .stepper-label", "color", "var(--wa-color-primary)"},
-      {"", ".stepper-item.active .stepper-label", "font-weight", "500"},
-      {"", ".stepper-line", "width", "40px"},
-      {"", ".stepper-line", "height", "2px"},
-      {"", ".stepper-line", "background", "var(--wa-color-neutral-200)"},
-      {"", ".stepper-line", "transition", "background 0.3s"},
-      {"", ".stepper-line.completed", "background", "var(--wa-color-success)"},
-      {"", ".progress-dots", "gap", "var(--wa-space-xs)"},
-      {"", ".progress-dot", "width", "8px"},
-      {"", ".progress-dot", "border-radius", "50%"},
-      {"", ".progress-dot", "background", "var(--wa-color-neutral-200)"},
-      {"", ".progress-dot.active", "background", "var(--wa-color-primary)"},
-      {"", ".progress-dot.active", "transform", "scale(1.25)"},
-      {"", ".progress-dot.completed", "background", "var(--wa-color-success)"},
-      {low, ".onboarding-stepper", "padding", "var(--wa-space-s) 0"},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(sheet.value(c.selector, c.property, c.context), std::string(c.want))
-        << c.context << " " << c.selector << " { " << c.property << " }";
-  }
+  EXPECT_EQ(
+      style_rules::misses(
+          sheet,
+          {
+              {"", ".onboarding-stepper", "display", "flex"},
+              {"", ".onboarding-stepper", "justify-content", "center"},
+              {"", ".onboarding-stepper", "align-items", "center"},
+              {"", ".onboarding-stepper", "gap", "var(--wa-space-s)"},
+              {"", ".onboarding-stepper", "padding", "var(--wa-space-m) 0"},
+              {"", ".stepper-item", "align-items", "center"},
+              {"", ".stepper-item", "gap", "var(--wa-space-xs)"},
+              {"", ".stepper-number", "width", "32px"},
+              {"", ".stepper-number", "height", "32px"},
+              {"", ".stepper-number", "border-radius", "50%"},
+              {"", ".stepper-number", "font-size", "var(--wa-font-size-s)"},
+              {"", ".stepper-number", "font-weight", "600"},
+              {"", ".stepper-number", "background", "var(--wa-color-neutral-200)"},
+              {"", ".stepper-number", "color", "var(--wa-color-neutral-600)"},
+              {"", ".stepper-number", "transition", "all 0.3s"},
+              {"", ".stepper-item.active .stepper-number", "background", "var(--wa-color-primary)"},
+              {"", ".stepper-item.active .stepper-number", "color", "white"},
+              {"", ".stepper-item.active .stepper-number", "box-shadow",
+               "0 0 0 4px var(--wa-color-primary-subtle)"},
+              {"", ".stepper-item.completed .stepper-number", "background",
+               "var(--wa-color-success)"},
+              {"", ".stepper-item.completed .stepper-number", "color", "white"},
+              {"", ".stepper-label", "font-size", "var(--wa-font-size-xs)"},
+              {"", ".stepper-label", "color", "var(--wa-color-neutral-500)"},
+              {"", ".stepper-label", "display", "none"},
+              {wide, ".stepper-label", "display", "block"},
+              {"", ".stepper-item.active .stepper-label", "color", "var(--wa-color-primary)"},
+              {"", ".stepper-item.active .stepper-label", "font-weight", "500"},
+              {"", ".stepper-line", "width", "40px"},
+              {"", ".stepper-line", "height", "2px"},
+              {"", ".stepper-line", "background", "var(--wa-color-neutral-200)"},
+              {"", ".stepper-line", "transition", "background 0.3s"},
+              {"", ".stepper-line.completed", "background", "var(--wa-color-success)"},
+              {"", ".progress-dots", "gap", "var(--wa-space-xs)"},
+              {"", ".progress-dot", "width", "8px"},
+              {"", ".progress-dot", "border-radius", "50%"},
+              {"", ".progress-dot", "background", "var(--wa-color-neutral-200)"},
+              {"", ".progress-dot.active", "background", "var(--wa-color-primary)"},
+              {"", ".progress-dot.active", "transform", "scale(1.25)"},
+              {"", ".progress-dot.completed", "background", "var(--wa-color-success)"},
+              {low, ".onboarding-stepper", "padding", "var(--wa-space-s) 0"},
+          }),
+      std::vector<std::string>{});
 }
 
 TEST(StepperLine, CompletedFlag) {
