@@ -39,11 +39,15 @@ inline constexpr size_t kSniffBytes = 512;
 // Retry-After, so many connections each holding a large unfinished request
 // cannot add up: 64 MiB is some 1,300 requests of the largest size at once.
 inline constexpr size_t kMaxBufferedInputBytes = size_t{64} << 20;
-// What each connection holds of its own before it draws on that budget: one
-// read's room, enough for a browser's whole request. Ordinary requests never
-// touch the budget, so a full one does not lock them out; what connections
-// hold this way is bounded by how many there can be.
-inline constexpr size_t kConnectionInputBytes = size_t{4} << 10;
+// A connection's read buffer: the room it reads into first, enough for a
+// browser's whole request, and the most it keeps between requests.
+inline constexpr size_t kConnectionReadBytes = size_t{4} << 10;
+// What each connection holds of its own before it draws on that budget: its
+// read buffer and the request's copy of what it read (target, fields), with
+// what that copy kept from the connection's last request. Ordinary requests
+// never touch the budget, so a full one does not lock them out; what
+// connections hold this way is bounded by how many there can be.
+inline constexpr size_t kConnectionInputBytes = 2 * kConnectionReadBytes;
 // How long a client refused for a full budget is asked to wait.
 inline constexpr std::chrono::seconds kBusyRetryAfter{5};
 

@@ -468,7 +468,7 @@ class Exchange : private InputRoom {
                                          : refusal(Refusal::headerTooLarge);
       }
       size_t grown =
-          std::min(most, std::max({2 * cap, size + kMinReadBytes, kConnectionInputBytes}));
+          std::min(most, std::max({2 * cap, size + kMinReadBytes, kConnectionReadBytes}));
       if (!hold(held() - cap + grown)) return refusal(Refusal::busy);
       buffer_.max_size(grown);
       buffer_.prepare(grown - size);
@@ -582,7 +582,7 @@ class Exchange : private InputRoom {
   // they grew past the free share).
   void parkBuffers(BufferPool& pool) {
     if (buffer_.size() == 0) {
-      if (buffer_.capacity() > 0 && buffer_.capacity() <= kConnectionInputBytes &&
+      if (buffer_.capacity() > 0 && buffer_.capacity() <= kConnectionReadBytes &&
           pool.reads.size() < kParkedBuffersPerThread) {
         pool.reads.push_back(std::move(buffer_));
       }
@@ -619,15 +619,15 @@ class Exchange : private InputRoom {
   // Keeps the connection's buffers for reuse unless one request made them
   // big: of the request's, nothing beyond the free share stays.
   void releaseLargeBuffers() {
-    if (charged_ > 0 || consumed_ > kConnectionInputBytes / 2) {
-      if (req_.heldBytes() > kConnectionInputBytes) req_.release();
-      if (buffer_.capacity() > kConnectionInputBytes && buffer_.size() <= kConnectionInputBytes) {
+    if (charged_ > 0 || consumed_ > kConnectionReadBytes / 2) {
+      if (req_.heldBytes() > kConnectionReadBytes) req_.release();
+      if (buffer_.capacity() > kConnectionReadBytes && buffer_.size() <= kConnectionReadBytes) {
         // A pipelined request may have begun; it moves to a buffer of the
         // usual size.
         beast::flat_buffer smaller;
         if (buffer_.size() > 0) {
-          smaller.max_size(kConnectionInputBytes);
-          auto room = smaller.prepare(kConnectionInputBytes);
+          smaller.max_size(kConnectionReadBytes);
+          auto room = smaller.prepare(kConnectionReadBytes);
           smaller.commit(asio::buffer_copy(room, buffer_.cdata()));
         }
         buffer_ = std::move(smaller);
@@ -709,7 +709,7 @@ class Exchange : private InputRoom {
       if (headerEnded_) {
         // The parser is about to copy the fields beside the read buffer; a
         // large header is charged for them first.
-        if (scanned_ > kConnectionInputBytes / 2 && !hold(held() + scanned_)) {
+        if (scanned_ > kConnectionReadBytes / 2 && !hold(held() + scanned_)) {
           fault_ = refusal(Refusal::busy);
         }
         return;

@@ -717,7 +717,7 @@ TEST_F(ServerTest, InputBudgetRefusesWhatWouldPassItAndServesOthers) {
     }
     EXPECT_GT(refused, 0) << c.name;
     EXPECT_GT(holding, 0) << c.name;
-    // Each holds its share beyond the first 4 KiB a connection has of its own.
+    // Each holds its share beyond what a connection has of its own.
     EXPECT_LE(static_cast<size_t>(holding) * (c.heldBytes - http::kConnectionInputBytes),
               o.maxBufferedInputBytes)
         << c.name << ": " << holding << " held";
@@ -728,6 +728,31 @@ TEST_F(ServerTest, InputBudgetRefusesWhatWouldPassItAndServesOthers) {
     Client again(port());
     Response r = again.ask(c.request + (c.request.starts_with("GET") ? "\r\n" : "b"));
     EXPECT_EQ(r.status, 200) << c.name << " after the holders left";
+  }
+}
+
+// Ordinary requests never draw on the input budget, so a full one locks none
+// out: with no budget at all, browser-sized requests are served on new and
+// kept-alive connections, more of them idle at once than a thread keeps
+// parked read buffers for (those that find none get a new one).
+TEST_F(ServerTest, OrdinaryRequestsNeedNoInputBudget) {
+  http::ServerOptions o;
+  o.maxBufferedInputBytes = 0;
+  startServer(o);
+  const std::string request = "GET /hello HTTP/1.1\r\nHost: t\r\nUser-Agent: " +
+                              std::string(120, 'u') + "\r\nAccept: text/html\r\nCookie: " +
+                              std::string(1400, 'c') + "\r\nHX-Request: true\r\n\r\n";
+  std::vector<std::unique_ptr<Client>> clients;
+  for (size_t i = 0; i < 2 * http::kParkedBuffersPerThread + 16; ++i) {
+    clients.push_back(std::make_unique<Client>(port()));
+  }
+  for (int round = 0; round < 3; ++round) {
+    for (auto& c : clients) c->send(request);
+    for (size_t i = 0; i < clients.size(); ++i) {
+      std::optional<Response> r = clients[i]->read();
+      ASSERT_TRUE(r) << "round " << round << ", connection " << i;
+      EXPECT_EQ(r->status, 200) << "round " << round << ", connection " << i;
+    }
   }
 }
 
