@@ -739,9 +739,9 @@ TEST_F(ServerTest, OrdinaryRequestsNeedNoInputBudget) {
   http::ServerOptions o;
   o.maxBufferedInputBytes = 0;
   startServer(o);
-  const std::string request = "GET /hello HTTP/1.1\r\nHost: t\r\nUser-Agent: " +
-                              std::string(120, 'u') + "\r\nAccept: text/html\r\nCookie: " +
-                              std::string(1400, 'c') + "\r\nHX-Request: true\r\n\r\n";
+  const std::string request =
+      "GET /hello HTTP/1.1\r\nHost: t\r\nUser-Agent: " + std::string(120, 'u') +
+      "\r\nAccept: text/html\r\nCookie: " + std::string(1400, 'c') + "\r\nHX-Request: true\r\n\r\n";
   std::vector<std::unique_ptr<Client>> clients;
   for (size_t i = 0; i < 2 * http::kParkedBuffersPerThread + 16; ++i) {
     clients.push_back(std::make_unique<Client>(port()));
