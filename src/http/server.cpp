@@ -871,6 +871,8 @@ struct Worker {
   // ticks), for the other threads to compare.
   std::atomic<int64_t> oldestIdle{kNeverIdle};
   BufferPool pool;
+  // Idle connections of this thread that kept their buffers to read into.
+  size_t idleReaders = 0;
   bool stopping = false;
   std::thread thread;
 };
@@ -905,6 +907,7 @@ class Session : public std::enable_shared_from_this<Session> {
 
   ~Session() {
     if (idle_) worker_.wake(this);
+    if (readingIdle_) --worker_.idleReaders;
     if (prev_ != nullptr) {
       prev_->next_ = next_;
     } else {
@@ -1013,6 +1016,7 @@ class Session : public std::enable_shared_from_this<Session> {
   }
 
   void onRead(beast::error_code ec, size_t n) {
+    if (readingIdle_) endIdleRead(ec);
     if (ec == asio::error::eof) return (this->*then_)(ex_.endOfInput());
     if (ec) return (this->*then_)(ec);
     ex_.commit(n);
@@ -1116,8 +1120,32 @@ class Session : public std::enable_shared_from_this<Session> {
       headerDeadline_ = Clock::now() + options_.headerTimeout;
       return readHeader();
     }
+    if (worker_.idleReaders < kParkedBuffersPerThread) return readWhileIdle();
     ex_.parkBuffers(worker_.pool);
     awaitInput(Clock::now() + options_.idleTimeout, true);
+  }
+
+  // While its thread has few such connections, an idle one keeps its
+  // buffers and has its read wait in the event queue as it is; a bare wait
+  // for input costs a system call to arm it again for every request.
+  void readWhileIdle() {
+    ++worker_.idleReaders;
+    readingIdle_ = true;
+    worker_.goIdle(this);
+    ex_.next();
+    stream_.expires_after(options_.idleTimeout);
+    readUntil(Exchange::Goal::header, &Session::onHeader);
+  }
+
+  // The idle read ended: with the first bytes of a request, whose header
+  // time limit starts now, or with the connection's end.
+  void endIdleRead(beast::error_code ec) {
+    readingIdle_ = false;
+    --worker_.idleReaders;
+    if (idle_) worker_.wake(this);
+    if (ec) return;
+    headerDeadline_ = Clock::now() + options_.headerTimeout;
+    stream_.expires_at(headerDeadline_);
   }
 
   // Closes our side, then reads and drops what the client still sends for a
@@ -1174,6 +1202,7 @@ class Session : public std::enable_shared_from_this<Session> {
   bool closed_ = false;
   bool waiting_ = false;
   bool idle_ = false;
+  bool readingIdle_ = false;  // reading while idle, its buffers kept (see readWhileIdle)
   Session* prev_ = nullptr;
   Session* next_ = nullptr;
 };

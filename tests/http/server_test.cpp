@@ -874,6 +874,17 @@ TEST_F(ServerTest, HeaderDeadlineClosesSlowClients) {
     Response r = c.ask(get("/hello"));
     EXPECT_EQ(r.body, "hello");
   }
+  {
+    // A kept-alive connection's next header has the header time from its
+    // first byte on, not what is left of the idle time.
+    Client c(port());
+    ASSERT_EQ(c.ask(get("/hello")).body, "hello");
+    std::this_thread::sleep_for(100ms);
+    c.send("GET /hello HTTP/1.1\r\n");
+    auto start = Clock::now();
+    EXPECT_TRUE(c.closedWithin(3s));
+    EXPECT_GE(Clock::now() - start, 250ms);
+  }
 }
 
 TEST_F(ServerTest, IdleTimeoutClosesKeepAliveConnections) {
