@@ -589,6 +589,13 @@ class Exchange : private InputRoom {
       buffer_ = beast::flat_buffer();
       settle();
     }
+    parkBody(pool);
+  }
+
+  // The body buffer alone goes to the pool: the connection waits reading
+  // into its own read buffer, and whichever request comes next on this
+  // thread renders into a body that was just used, still in the caches.
+  void parkBody(BufferPool& pool) {
     if (res_.bodyView().capacity() > kSmallBodyBytes) {
       std::string body;
       res_.swapBody(body);
@@ -871,7 +878,7 @@ struct Worker {
   // ticks), for the other threads to compare.
   std::atomic<int64_t> oldestIdle{kNeverIdle};
   BufferPool pool;
-  // Idle connections of this thread that kept their buffers to read into.
+  // Idle connections of this thread that kept their read buffer to read into.
   size_t idleReaders = 0;
   bool stopping = false;
   std::thread thread;
@@ -1125,14 +1132,15 @@ class Session : public std::enable_shared_from_this<Session> {
     awaitInput(Clock::now() + options_.idleTimeout, true);
   }
 
-  // While its thread has few such connections, an idle one keeps its
-  // buffers and has its read wait in the event queue as it is; a bare wait
+  // While its thread has few such connections, an idle one keeps its read
+  // buffer and has its read wait in the event queue as it is; a bare wait
   // for input costs a system call to arm it again for every request.
   void readWhileIdle() {
     ++worker_.idleReaders;
     readingIdle_ = true;
     worker_.goIdle(this);
     ex_.next();
+    ex_.parkBody(worker_.pool);
     stream_.expires_after(options_.idleTimeout);
     readUntil(Exchange::Goal::header, &Session::onHeader);
   }
@@ -1202,7 +1210,7 @@ class Session : public std::enable_shared_from_this<Session> {
   bool closed_ = false;
   bool waiting_ = false;
   bool idle_ = false;
-  bool readingIdle_ = false;  // reading while idle, its buffers kept (see readWhileIdle)
+  bool readingIdle_ = false;  // reading while idle into its own buffer (see readWhileIdle)
   Session* prev_ = nullptr;
   Session* next_ = nullptr;
 };
