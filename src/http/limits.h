@@ -54,9 +54,10 @@ inline constexpr std::chrono::seconds kBusyRetryAfter{5};
 // A connection keeps buffers up to this size for its next request; larger
 // ones are released so that one big request does not pin memory.
 inline constexpr size_t kMaxRetainedBufferBytes = size_t{256} << 10;
-// Idle keep-alive connections hold no read or body buffer: they park them
-// with their thread, which keeps up to this many of each for the next
-// request of any of its connections.
+// Idle keep-alive connections hold no body buffer: they park it with their
+// thread, which keeps up to this many for the next request of any of its
+// connections. Up to this many of them per thread keep their read buffer to
+// wait in; the rest park it too, and the thread keeps as many of those.
 inline constexpr size_t kParkedBuffersPerThread = 32;
 // Descriptors the server keeps for itself (per thread an acceptor, its event
 // queue and timers, a connection waiting for room; standard streams) when it

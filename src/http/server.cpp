@@ -577,9 +577,9 @@ class Exchange : private InputRoom {
     return out;
   }
 
-  // While the connection waits for its next request it holds no read or body
-  // buffer: both go to its thread's pool (or are freed when that is full or
-  // they grew past the free share).
+  // While the connection waits bare for its next request it holds no read or
+  // body buffer: both go to its thread's pool (or are freed when that is full
+  // or they grew past the free share).
   void parkBuffers(BufferPool& pool) {
     if (buffer_.size() == 0) {
       if (buffer_.capacity() > 0 && buffer_.capacity() <= kConnectionReadBytes &&
