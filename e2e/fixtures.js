@@ -273,9 +273,14 @@ class Harness {
   }
 
   async pageCheck(page) {
-    // Content swapped in a moment ago may still be loading its components.
+    // Content swapped in a moment ago may still be loading its components,
+    // and a request may still be running: htmx keeps it marked until the
+    // swap's view transition ends, and until then the page takes no pointer
+    // and the step content is inert. The check is of the page a user meets
+    // once it is still.
     await page.waitForFunction((tags) => [...document.querySelectorAll(':not(:defined)')]
-                                             .every((el) => !tags.includes(el.localName)),
+                                             .every((el) => !tags.includes(el.localName)) &&
+                                         !document.querySelector('.htmx-request'),
                                [...this.definedTags], {timeout: 3000}).catch(() => {});
     for (let attempt = 0; ; attempt++) {
       try {
