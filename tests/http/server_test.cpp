@@ -733,8 +733,9 @@ TEST_F(ServerTest, InputBudgetRefusesWhatWouldPassItAndServesOthers) {
 
 // Ordinary requests never draw on the input budget, so a full one locks none
 // out: with no budget at all, browser-sized requests are served on new and
-// kept-alive connections, more of them idle at once than a thread keeps
-// parked read buffers for (those that find none get a new one).
+// kept-alive connections, more of them idle at once than a thread lets keep
+// their read buffer and parks buffers for (those that find none get a new
+// one).
 TEST_F(ServerTest, OrdinaryRequestsNeedNoInputBudget) {
   http::ServerOptions o;
   o.maxBufferedInputBytes = 0;
@@ -743,7 +744,9 @@ TEST_F(ServerTest, OrdinaryRequestsNeedNoInputBudget) {
       "GET /hello HTTP/1.1\r\nHost: t\r\nUser-Agent: " + std::string(120, 'u') +
       "\r\nAccept: text/html\r\nCookie: " + std::string(1400, 'c') + "\r\nHX-Request: true\r\n\r\n";
   std::vector<std::unique_ptr<Client>> clients;
-  for (size_t i = 0; i < 2 * http::kParkedBuffersPerThread + 16; ++i) {
+  // Two server threads, each with room for that many idle readers and as
+  // many parked buffers, and some over.
+  for (size_t i = 0; i < 2 * 2 * http::kParkedBuffersPerThread + 32; ++i) {
     clients.push_back(std::make_unique<Client>(port()));
   }
   for (int round = 0; round < 3; ++round) {
