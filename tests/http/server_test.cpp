@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "count_allocations.h"
+#include "framing_cases.h"
 #include "http/limits.h"
 #include "http/mux.h"
 #include "test_util.h"
@@ -546,6 +547,36 @@ TEST_F(ServerTest, BadInputGetsItsStatusAndTheConnectionCloses) {
       EXPECT_TRUE(client.closedWithin(3s)) << c.name << ": the connection must close";
     }
     expectServing(c.name);
+  }
+}
+
+// The framing cases over a socket that stays open, sent whole and a byte at
+// a time: each answer comes at once, long before the header time limit; a
+// closing one ends the connection, after a served one it takes another
+// request.
+TEST_F(ServerTest, FramingAnswersWholeAndByteByByte) {
+  for (const http_test::FramingCase& c : http_test::framingCases()) {
+    for (bool byByte : {false, true}) {
+      std::string how = c.name + (byByte ? ", a byte at a time" : ", whole");
+      Client client(port());
+      if (byByte) {
+        for (char ch : c.input) client.send(std::string_view(&ch, 1));
+      } else {
+        client.send(c.input);
+      }
+      bool answered = true;
+      for (int status : c.statuses) {
+        std::optional<Response> r = client.read(false, 3s);
+        if (!(answered = r.has_value())) break;
+        EXPECT_EQ(r->status, status) << how;
+      }
+      EXPECT_TRUE(answered) << how << ": no answer";
+      if (c.closes) {
+        EXPECT_TRUE(client.closedWithin(3s)) << how;
+      } else if (answered) {
+        EXPECT_EQ(client.ask(get("/hello")).body, "hello") << how;
+      }
+    }
   }
 }
 
