@@ -918,7 +918,7 @@ struct Worker {
   void run();
   void trimEverySecond();
 
-  // Idle keep-alive connections in the order they went idle.
+  // Idle connections, new or kept alive, in the order they went idle.
   void goIdle(Session* s);
   void wake(Session* s);
   void publishOldestIdle();
@@ -1024,6 +1024,12 @@ class Session : public std::enable_shared_from_this<Session> {
 
   void markIdle(bool on) { idle_ = on; }
 
+  // Whether the client sent bytes the server has not read yet.
+  bool inputWaiting() {
+    beast::error_code ec;
+    return stream_.socket().available(ec) > 0 && !ec;
+  }
+
  private:
   using Then = void (Session::*)(beast::error_code);
 
@@ -1033,11 +1039,13 @@ class Session : public std::enable_shared_from_this<Session> {
   }
 
   // Waits, holding no buffer, until a request starts to arrive or the
-  // deadline passes. Only a connection kept alive after an answer counts as
-  // idle, to be closed first when the server needs room for a new one.
+  // deadline passes. Meanwhile the connection counts as idle, new or kept
+  // alive after an answer: when the server needs room for a new one, those
+  // that waited longest are closed first.
   void awaitInput(Clock::time_point deadline, bool keptAlive) {
     waiting_ = true;
-    if (keptAlive) worker_.goIdle(this);
+    keptAlive_ = keptAlive;
+    worker_.goIdle(this);
     timer_.expires_at(deadline);
     timer_.async_wait(bind(&Session::onWaitEnd));
     stream_.socket().async_wait(tcp::socket::wait_read, bind(&Session::onReadable));
@@ -1050,7 +1058,6 @@ class Session : public std::enable_shared_from_this<Session> {
   }
 
   void onReadable(beast::error_code ec) {
-    bool keptAlive = idle_;
     waiting_ = false;
     if (idle_) worker_.wake(this);
     timer_.cancel();
@@ -1058,7 +1065,7 @@ class Session : public std::enable_shared_from_this<Session> {
       if (!isQuiet(ec) && ec != asio::error::operation_aborted) logFailure(ec, "wait for request");
       return close();
     }
-    if (keptAlive) headerDeadline_ = Clock::now() + options_.headerTimeout;
+    if (keptAlive_) headerDeadline_ = Clock::now() + options_.headerTimeout;
     readHeader();
   }
 
@@ -1274,6 +1281,7 @@ class Session : public std::enable_shared_from_this<Session> {
   Then then_ = nullptr;
   bool closed_ = false;
   bool waiting_ = false;
+  bool keptAlive_ = false;  // waiting after an answer, not since the accept
   bool idle_ = false;
   bool readingIdle_ = false;  // reading while idle into its own buffer (see readWhileIdle)
   Session* prev_ = nullptr;
@@ -1431,7 +1439,12 @@ void Worker::publishOldestIdle() {
 }
 
 void Worker::closeLongestIdle() {
-  if (idleHead != nullptr) idleHead->close();
+  while (Session* s = idleHead) {
+    // Bytes that came but are not read yet are a request begun: its
+    // connection leaves the idle list, and its read takes them shortly.
+    if (!s->inputWaiting()) return s->close();
+    wake(s);
+  }
 }
 
 Worker::Room Worker::makeRoom() {

@@ -847,6 +847,35 @@ TEST_F(ServerTest, AtTheConnectionCapIdleConnectionsMakeWayLongestIdleFirst) {
   EXPECT_EQ(midHeader.ask("").body, "hello");
 }
 
+// Connections that have sent nothing yet make way at the cap as idle ones
+// do, in one order: whichever has waited longest for a request goes first.
+// One thread accepts in the order the clients connect, so that order is
+// plain without pauses.
+TEST_F(ServerTest, AtTheConnectionCapSilentAndIdleConnectionsMakeWayLongestWaitingFirst) {
+  http::ServerOptions o;
+  o.maxConnections = 4;
+  server_ = std::make_unique<http::Server>(app_.handler(), loopback(1, o));
+  ASSERT_FALSE(server_->listen());
+  server_->start();
+  Client midLine(port());
+  midLine.send("GET /hel");
+  Client idleFirst(port());
+  ASSERT_EQ(idleFirst.ask(get("/hello")).body, "hello");
+  Client silent(port());
+  Client idleLast(port());
+  ASSERT_EQ(idleLast.ask(get("/hello")).body, "hello");
+  Client* inOrder[] = {&idleFirst, &silent, &idleLast};
+  std::vector<std::unique_ptr<Client>> fresh;
+  for (int i = 0; i < 3; ++i) {
+    fresh.push_back(std::make_unique<Client>(port()));
+    EXPECT_EQ(fresh.back()->ask(get("/hello")).body, "hello") << "new client " << i;
+    EXPECT_TRUE(inOrder[i]->closedWithin(1s)) << "waiting longest, " << i << ", made way";
+  }
+  midLine.send("lo HTTP/1.1\r\nHost: t\r\n\r\n");
+  EXPECT_EQ(midLine.ask("").body, "hello") << "one in the middle of a request stays";
+  EXPECT_EQ(fresh.back()->ask(get("/hello")).body, "hello");
+}
+
 TEST_F(ServerTest, AtTheConnectionCapWithNoIdleConnectionNewClientsWait) {
   http::ServerOptions o;
   o.maxConnections = 3;
