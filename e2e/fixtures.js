@@ -117,6 +117,7 @@
 //                                         wa- element the package has is defined; fails on
 //                                         any other wa- element.
 //   await harness.checkControls(page)     the element and control checks above, now.
+//   await harness.still(page, timeout)    waits for a still page (above); throws after timeout.
 //   await harness.mark(page)              after load, sets a token on window ...
 //   await harness.isMarked(page)          ... true while the same document lives (a swap),
 //                                         false after a full load.
@@ -289,7 +290,7 @@ class Harness {
     // view transition is waited out too: while it runs Chromium sends every
     // pointer hit to the root. The check is of the page a user meets once it
     // is still.
-    await page.waitForFunction(stillPage, [...this.definedTags], {timeout: 3000}).catch(() => {});
+    await this.still(page, 3000).catch(() => {});
     for (let attempt = 0; ; attempt++) {
       try {
         return [...await page.evaluate(undefinedWaElements), ...await page.evaluate(controlProblems)];
@@ -327,6 +328,11 @@ class Harness {
     return tags.filter((t) => !this.definedTags.has(t)).sort();
   }
 
+  // Waits until the page is still (see stillPage); throws after `timeout` ms.
+  async still(page = this.page, timeout = 5000) {
+    await page.waitForFunction(stillPage, [...this.definedTags], {timeout});
+  }
+
   async mark(page = this.page) {
     await page.waitForLoadState('load');
     const token = `mark-${Date.now()}-${Math.random().toString(36).slice(2)}`;
@@ -345,7 +351,8 @@ class Harness {
 
   screenshotPath(label) {
     const info = this.testInfo;
-    const spec = path.basename(info.file).replace(/\.spec\.[cm]?js$/, '');
+    // Named after the spec file that registered the test (a table runner in lib/ may define it).
+    const spec = path.basename(info.titlePath[0] || info.file).replace(/\.spec\.[cm]?js$/, '');
     let name = info.titlePath.slice(1).map(fileName).join('--');
     if (info.repeatEachIndex) name += `-repeat${info.repeatEachIndex}`;
     if (info.retry) name += `-retry${info.retry}`;
