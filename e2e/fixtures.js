@@ -80,9 +80,17 @@
 //     at its centre would not reach (document.elementFromPoint lands elsewhere; controls
 //     under an open pop-up, or behind an open dialog or drawer, are not judged), or that
 //     cannot take keyboard focus.
+//   Every such check first waits (up to 3 s) for a still page: no htmx request marked and no
+//   view transition running (a script's htmx.ajax swap and a page-to-page transition mark
+//   nothing, and while a transition runs every pointer hit goes to the root).
 //   Drive every control as a user would: page.click, locator.press, page.keyboard.
 //   harness.definedTags is the package's set of tags; await harness.undefinedTagsIn(page)
 //   lists the undefined wa- tags in the current DOM.
+
+// Accessibility (lib/a11y.js)
+//   await expectNoAxeViolations(page, label)   axe-core's WCAG 2.0/2.1 A and AA rules on the
+//       still page, open shadow roots included; fails with one line per node. No rule or
+//       selector is left out. axeViolations(page) returns the lines instead.
 
 // harness: what the page met outside the server
 //   cdn.jsdelivr.net/npm/<pkg>@<version>/<path>  from node_modules/<pkg>/<path> for the
@@ -109,6 +117,7 @@
 //                                         wa- element the package has is defined; fails on
 //                                         any other wa- element.
 //   await harness.checkControls(page)     the element and control checks above, now.
+//   await harness.still(page, timeout)    waits for a still page (above); throws after timeout.
 //   await harness.mark(page)              after load, sets a token on window ...
 //   await harness.isMarked(page)          ... true while the same document lives (a swap),
 //                                         false after a full load.
@@ -133,7 +142,7 @@ const path = require('path');
 const base = require('@playwright/test');
 const {startServer} = require('./lib/server');
 const {routeOutside, webAwesomeTags} = require('./lib/cdn');
-const {undefinedWaElements, controlProblems} = require('./lib/page-checks');
+const {undefinedWaElements, controlProblems, stillPage} = require('./lib/page-checks');
 const {WebAuthn, bytes} = require('./lib/webauthn');
 
 const kOutputDir = path.join(__dirname, 'output');
@@ -276,12 +285,12 @@ class Harness {
     // Content swapped in a moment ago may still be loading its components,
     // and a request may still be running: htmx keeps it marked until the
     // swap's view transition ends, and until then the page takes no pointer
-    // and the step content is inert. The check is of the page a user meets
-    // once it is still.
-    await page.waitForFunction((tags) => [...document.querySelectorAll(':not(:defined)')]
-                                             .every((el) => !tags.includes(el.localName)) &&
-                                         !document.querySelector('.htmx-request'),
-                               [...this.definedTags], {timeout: 3000}).catch(() => {});
+    // and the step content is inert. A swap a script started (htmx.ajax, no
+    // indicator) and a page-to-page transition mark nothing, so the running
+    // view transition is waited out too: while it runs Chromium sends every
+    // pointer hit to the root. The check is of the page a user meets once it
+    // is still.
+    await this.still(page, 3000).catch(() => {});
     for (let attempt = 0; ; attempt++) {
       try {
         return [...await page.evaluate(undefinedWaElements), ...await page.evaluate(controlProblems)];
@@ -319,6 +328,11 @@ class Harness {
     return tags.filter((t) => !this.definedTags.has(t)).sort();
   }
 
+  // Waits until the page is still (see stillPage); throws after `timeout` ms.
+  async still(page = this.page, timeout = 5000) {
+    await page.waitForFunction(stillPage, [...this.definedTags], {timeout});
+  }
+
   async mark(page = this.page) {
     await page.waitForLoadState('load');
     const token = `mark-${Date.now()}-${Math.random().toString(36).slice(2)}`;
@@ -337,7 +351,8 @@ class Harness {
 
   screenshotPath(label) {
     const info = this.testInfo;
-    const spec = path.basename(info.file).replace(/\.spec\.[cm]?js$/, '');
+    // Named after the spec file that registered the test (a table runner in lib/ may define it).
+    const spec = path.basename(info.titlePath[0] || info.file).replace(/\.spec\.[cm]?js$/, '');
     let name = info.titlePath.slice(1).map(fileName).join('--');
     if (info.repeatEachIndex) name += `-repeat${info.repeatEachIndex}`;
     if (info.retry) name += `-retry${info.retry}`;
@@ -459,6 +474,8 @@ const test = base.test.extend({
     await harness.install();
     await use(harness);
     if (!page.isClosed() && page.url() !== 'about:blank') {
+      // The picture is of the page a user meets once a swap has landed.
+      await harness.still(page, 3000).catch(() => {});
       await harness.screenshot('', page, {final: true}).catch(() => {});
     }
     // A request the test started may still be landing; let its events arrive.

@@ -154,4 +154,12 @@ function controlProblems() {
   return out;
 }
 
-module.exports = {undefinedWaElements, controlProblems};
+// Whether the page is still: every component it holds is defined, no htmx
+// request is marked and no view transition runs. Runs in the page.
+function stillPage(tags) {
+  if ([...document.querySelectorAll(':not(:defined)')].some((el) => tags.includes(el.localName))) return false;
+  if (document.querySelector('.htmx-request')) return false;
+  return !document.documentElement.matches(':active-view-transition');
+}
+
+module.exports = {undefinedWaElements, controlProblems, stillPage};

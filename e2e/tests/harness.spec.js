@@ -425,6 +425,44 @@ test.describe('controls a user cannot use fail the test', () => {
   });
 });
 
+test.describe('checks judge a still page', () => {
+  // A swap a script starts inside a view transition marks no element; while
+  // the transition runs every pointer hit goes to the root. The check waits
+  // it out instead of reporting the controls as unreachable.
+  test('a control check during a view transition sees the page after it', async ({page, harness}) => {
+    await routeInShell(page, harness, '/harness-fixture',
+                       '<style>::view-transition-group(*),::view-transition-old(*),::view-transition-new(*)' +
+                       '{animation-duration:1.5s}</style><main><div id="box">before</div></main>');
+    await harness.open('/harness-fixture');
+    await page.evaluate(() => {
+      window.transitionDone = false;
+      document.startViewTransition(() => {
+        document.getElementById('box').innerHTML = '<wa-button id="after">After</wa-button>';
+      }).finished.then(() => { window.transitionDone = true; });
+    });
+    await expect(page.locator('#after')).toBeAttached();
+    expect(await page.evaluate(() => document.documentElement.matches(':active-view-transition'))).toBe(true);
+    await harness.checkControls();
+    expect(await page.evaluate(() => window.transitionDone)).toBe(true);
+  });
+});
+
+test.describe('axe-core judges the page', () => {
+  const {axeViolations} = require('../lib/a11y');
+  test('a sound page has no violations, an unnamed icon button and a missing label are named', async ({page, harness}) => {
+    await routeInShell(page, harness, '/harness-fixture',
+                       '<main><h1>Fixture</h1><wa-button id="named">Named</wa-button>' +
+                       '<div id="faulty"><button id="bare"><wa-icon name="copy"></wa-icon></button>' +
+                       '<input id="unlabelled"></div></main>');
+    await harness.open('/harness-fixture');
+    const lines = await axeViolations(page);
+    expect(lines.some((l) => l.startsWith('button-name:') && l.includes('#bare'))).toBe(true);
+    expect(lines.some((l) => l.startsWith('label:') && l.includes('#unlabelled'))).toBe(true);
+    await page.evaluate(() => document.getElementById('faulty').remove());
+    expect(await axeViolations(page)).toEqual([]);
+  });
+});
+
 test.describe('console warnings fail the test', () => {
   test('an expected warning is allowed, and Web Awesome\'s deprecation notices are warnings', async ({page, harness}) => {
     harness.expectConsoleWarning(/size/);
