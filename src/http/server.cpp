@@ -759,22 +759,24 @@ class Exchange : private InputRoom {
         return;
       }
       bool empty = at + 1 - lineStart_ == 2;
-      if (empty && firstLine_) {
-        // A client may end the request before with one CRLF too many; the
-        // parser has taken nothing of this one yet.
-        if (++emptyLines_ > kMaxEmptyLinesBeforeRequest) {
-          fault_ = refusal(Refusal::badRequest);
-          return;
+      if (firstLine_) {
+        if (empty) {
+          // A client may end the request before with one CRLF too many;
+          // the parser has taken nothing of this one yet.
+          if (++emptyLines_ > kMaxEmptyLinesBeforeRequest) {
+            fault_ = refusal(Refusal::badRequest);
+            return;
+          }
+          buffer_.consume(2);
+          data = unparsed();
+          end = data.size();
+          scanned_ = 0;
+          continue;
         }
-        buffer_.consume(2);
-        data = unparsed();
-        end = data.size();
-        scanned_ = 0;
-        continue;
+        firstLine_ = false;
+        requestLineEnd_ = scanned_;
       }
       headerEnded_ = empty;
-      if (firstLine_) requestLineEnd_ = scanned_;
-      firstLine_ = false;
       lineStart_ = checkedTo_ = scanned_;
       if (headerEnded_) {
         // The parser is about to copy the fields beside the read buffer; a

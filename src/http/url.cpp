@@ -43,18 +43,6 @@ bool allOf(std::string_view s, bool (*pred)(char)) {
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 bool isHexDigit(char c) { return unhex(c) >= 0; }
 
-bool isRegName(std::string_view s) {
-  for (size_t i = 0; i < s.size(); ++i) {
-    if (s[i] == '%') {
-      if (s.size() - i < 3 || !isHexDigit(s[i + 1]) || !isHexDigit(s[i + 2])) return false;
-      i += 2;
-    } else if (!kHostChars[static_cast<unsigned char>(s[i])]) {
-      return false;
-    }
-  }
-  return true;
-}
-
 // Four decimal octets, 0 to 255, without leading zeros.
 bool isIPv4(std::string_view s) {
   for (int part = 0; part < 4; ++part) {
@@ -119,6 +107,16 @@ void appendEscaped(unsigned char c, std::string& out) {
   out.push_back('%');
   out.push_back(kHex[c >> 4]);
   out.push_back(kHex[c & 15]);
+}
+
+// Where the bracketed literal at the start of `value` ends (past its "]"),
+// or 0 when it is not an IPv6 or future address. Apart, so that the common
+// reg-name path stays small.
+[[gnu::noinline]] size_t literalEnd(std::string_view value) {
+  size_t close = value.find(']');
+  if (close == std::string_view::npos) return 0;
+  std::string_view literal = value.substr(1, close - 1);
+  return isIPv6(literal) || isIPvFuture(literal) ? close + 1 : 0;
 }
 
 }  // namespace
@@ -202,21 +200,25 @@ bool parseTarget(std::string_view target, URL& url) {
 }
 
 bool validHost(std::string_view value) {
-  std::string_view port;
-  if (value.starts_with('[')) {
-    size_t close = value.find(']');
-    if (close == std::string_view::npos) return false;
-    std::string_view literal = value.substr(1, close - 1);
-    if (!isIPv6(literal) && !isIPvFuture(literal)) return false;
-    std::string_view rest = value.substr(close + 1);
-    if (!rest.empty() && rest.front() != ':') return false;
-    if (!rest.empty()) port = rest.substr(1);
+  size_t i = 0, n = value.size();
+  if (n > 0 && value[0] == '[') {
+    i = literalEnd(value);
+    if (i == 0 || (i < n && value[i] != ':')) return false;
   } else {
-    size_t colon = value.find(':');
-    if (colon != std::string_view::npos) port = value.substr(colon + 1);
-    if (!isRegName(value.substr(0, colon))) return false;
+    // A reg-name (which takes in every IPv4 address), in one pass.
+    for (;;) {
+      while (i < n && kHostChars[static_cast<unsigned char>(value[i])]) ++i;
+      if (i == n || value[i] == ':') break;
+      if (value[i] != '%' || n - i < 3 || !isHexDigit(value[i + 1]) || !isHexDigit(value[i + 2])) {
+        return false;
+      }
+      i += 3;
+    }
   }
-  return allOf(port, isDigit);
+  for (++i; i < n; ++i) {
+    if (!isDigit(value[i])) return false;
+  }
+  return true;
 }
 
 }  // namespace http
