@@ -122,6 +122,10 @@
 //
 // harness: helpers (page defaults to the test's page)
 //   await harness.open(path, page)        goto, then settle(); returns the response.
+//   await harness.adoptPage(page)         a tab Chromium opened itself (Ctrl/Shift/middle-click
+//                                         on a link): Playwright attaches to it only after its
+//                                         first load, which met the closed network; what that
+//                                         load printed is dropped and the page loaded again.
 //   await harness.settle(page)            waits until Web Awesome removed wa-cloak and every
 //                                         wa- element the package has is defined; fails on
 //                                         any other wa- element.
@@ -215,21 +219,23 @@ class Harness {
   async install() {
     await routeOutside(this.context, this.server.origin, this.recorder());
     await this.context.addInitScript(recordPointerListeners);
+    // Each record knows its page (not shown), so that adoptPage can drop a page's first load.
+    const fromPage = (record, page) => Object.defineProperty(record, 'page', {value: page});
     this.context.on('console', (msg) => {
       const type = msg.type();
       const text = msg.text();
       const url = msg.location() ? msg.location().url : '';
       if (type === 'warning') {
-        this.consoleWarnings.push({text, url});
+        this.consoleWarnings.push(fromPage({text, url}, msg.page()));
       } else if (type === 'error') {
-        if (kLoadResourceError.test(text)) this.loadResourceErrors.push({text, url});
-        else this.consoleErrors.push({kind: 'console', text, url});
+        if (kLoadResourceError.test(text)) this.loadResourceErrors.push(fromPage({text, url}, msg.page()));
+        else this.consoleErrors.push(fromPage({kind: 'console', text, url}, msg.page()));
       }
     });
     this.context.on('weberror', (webError) => {
       const err = webError.error();
-      this.consoleErrors.push({kind: 'pageerror', text: `${err.name}: ${err.message}`,
-                               url: err.stack || ''});
+      this.consoleErrors.push(fromPage({kind: 'pageerror', text: `${err.name}: ${err.message}`,
+                                        url: err.stack || ''}, webError.page()));
     });
     this.context.on('requestfailed', (request) => {
       const errorText = (request.failure() || {}).errorText || 'failed';
@@ -327,6 +333,19 @@ class Harness {
         if (!p.isClosed()) this.pageProblems.push(`page check failed${label}: ${err.message.split('\n')[0]}`);
       }
     }
+  }
+
+  // A tab Chromium opens itself (a link opened with Ctrl, Shift or the middle
+  // button) is attached to only after its first load, which therefore met the
+  // closed network instead of the local packages. What that load printed is
+  // dropped, and the page is loaded again as the harness serves it.
+  async adoptPage(page) {
+    await page.waitForLoadState('load');
+    for (const list of ['consoleErrors', 'consoleWarnings', 'loadResourceErrors']) {
+      this[list] = this[list].filter((r) => r.page !== page);
+    }
+    await page.reload();
+    await this.settle(page);
   }
 
   async open(target, page = this.page) {

@@ -243,13 +243,17 @@ function pointerOnlyProblems({describe, within, deepActive, openModals}) {
   };
   const roleOf = (el) => (el.getAttribute('role') || '').trim().split(/\s+/)[0] || implicitRole(el);
   const off = (el) => el.matches(':disabled') || Boolean(el.closest('[inert]'));
-  // Reached by Tab, or by arrows from the group's one tabbable item.
+  // Reached by Tab, or by arrows from the one tabbable item among its own
+  // (the group may sit in a component's shadow root, as a dropdown's menu does).
   const byKeyboard = (el) => {
     if (el.tabIndex >= 0) return true;
-    if (!el.hasAttribute('tabindex') || !kRoving.has(roleOf(el))) return false;
-    const group = el.parentElement?.closest(kGroups);
-    return Boolean(group) && (group.tabIndex >= 0 ||
-                              [...group.querySelectorAll('[tabindex]')].some((n) => n.tabIndex >= 0 && !off(n)));
+    const role = roleOf(el);
+    if (!el.hasAttribute('tabindex') || !kRoving.has(role)) return false;
+    let group = null;
+    for (let n = flatParent(el); n && !group; n = flatParent(n)) if (n instanceof Element && n.matches(kGroups)) group = n;
+    if (!group) return false;
+    return group.tabIndex >= 0 ||
+           [...el.parentElement.children].some((n) => n !== el && roleOf(n) === role && n.tabIndex >= 0 && !off(n));
   };
   const before = document.activeElement;
   const verdicts = new Map();

@@ -444,6 +444,10 @@ test.describe('elements only a pointer can use fail the test', () => {
     // element: their own listeners, not the page's.
     '<span id="ok-anchor">Anchor</span><wa-tooltip for="ok-anchor">Tip</wa-tooltip>',
     '<span id="ok-htmx" hx-get="/echo/x" hx-trigger="click" style="cursor:auto">htmx</span>',
+    // Content that polls by itself takes no pointer cursor from the shell.
+    '<div id="ok-poll" hx-get="/echo/poll" hx-trigger="every 600s">Waiting</div>',
+    '<wa-dropdown><wa-button slot="trigger" id="ok-menu">Menu</wa-button>',
+    '<wa-dropdown-item value="a">First</wa-dropdown-item><wa-dropdown-item value="b">Second</wa-dropdown-item></wa-dropdown>',
   ].join('');
   // [what is wrong, the faulty markup, the line that names it]
   const cases = [
@@ -470,6 +474,10 @@ test.describe('elements only a pointer can use fail the test', () => {
       expect(failure).toMatch(want);
       expect(failure.split('\n').filter((l) => l.startsWith('  '))).toHaveLength(1);  // only the faulty one
       await page.evaluate(() => document.getElementById('faulty').remove());
+      await harness.checkControls();
+      // The items of an open menu are reached by arrows from the one that has focus.
+      await page.click('#ok-menu');
+      await expect(page.locator('wa-dropdown-item[value="a"]')).toBeFocused();
       await harness.checkControls();
     });
   }
