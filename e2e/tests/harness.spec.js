@@ -461,6 +461,9 @@ test.describe('elements only a pointer can use fail the test', () => {
      /<li#row> "Row" reacts to a pointer \(pointerdown listener from \/harness-fixture\)/],
     ['a mousedown attribute', '<p id="hold" onmousedown="void 0">Hold</p>',
      /<p#hold> "Hold" reacts to a pointer \(onmousedown attribute\)/],
+    ['a click handler set as a property',
+     '<p id="prop">Tap</p><script>document.getElementById(\'prop\').onclick = () => {}</script>',
+     /<p#prop> "Tap" reacts to a pointer \(click listener from \/harness-fixture\)/],
     ['a radio out of reach', `<div role="radio" id="lost" aria-checked="false">Lost</div>${listen('lost', 'click')}`,
      /<div#lost\[role="radio"\]> "Lost" reacts to a pointer \(click listener .*it takes no keyboard focus/],
   ];
