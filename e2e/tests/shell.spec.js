@@ -64,6 +64,21 @@ test.describe('a tab link opened elsewhere', () => {
     });
   }
 
+  // Cmd is the new-tab key where the browser runs on a Mac; the Linux
+  // browser here follows the link as a plain one, a whole load. Either way
+  // htmx neither preloads nor swaps.
+  test('Cmd+click leaves the link to the browser', async ({page, context, harness}) => {
+    await harness.open('/dashboard');
+    await harness.mark();
+    const sent = htmxRequests(page);
+    await tabLink(page).click({modifiers: ['Meta']});
+    await page.waitForURL(/tab=transactions$/);
+    await harness.settle();
+    expect(await harness.isMarked(), 'a whole load, not a swap').toBe(false);
+    expect(sent, 'no preload and no swap').toEqual([]);
+    expect(context.pages()).toHaveLength(1);
+  });
+
   test('a plain click still swaps the tab in', async ({page, context, harness}) => {
     await harness.open('/dashboard');
     await harness.mark();
