@@ -4,6 +4,8 @@
 // security-key ceremonies against Chromium's virtual authenticators.
 const {test, expect, bytes} = require('../fixtures');
 const h = require('./ceremony-helpers');
+const {decodeQR} = require('../lib/qr');
+const {PNG} = require('../lib/png');
 
 const kHeading = '#step-content h2';
 const kPasskeyStep = '/register/step/2';
@@ -237,21 +239,25 @@ test.describe('registration by QR code and completion', () => {
   });
 
   const copies = [
-    // [step, the fields' values in order]
-    ['/register/step/3', ['tk_pub_live_k5m0p3r8t1v6x9z2b4d7', 'rk_sec_e2g5i8k1m4o7q0s3u6w9']],
-    ['/register/step/2?method=qr-code', [/^[^/]+\/r\/pqd406mtn815$/]],
+    // [step, [copy button's name, the code it copies]...]
+    ['/register/step/3', [['Copy Account ID', 'tk_pub_live_k5m0p3r8t1v6x9z2b4d7'],
+                          ['Copy Backup Code', 'rk_sec_e2g5i8k1m4o7q0s3u6w9']]],
+    ['/register/step/2?method=qr-code', [['Copy link', /^[^/]+\/r\/pqd406mtn815$/]]],
   ];
   for (const [path, values] of copies) {
     for (const use of ['click', 'Enter']) {
-      test(`the copy buttons of ${path} copy their field's value by ${use}`, async ({page, context, harness, baseURL}) => {
+      test(`the copy buttons of ${path} copy their code by ${use}`, async ({page, context, harness, baseURL}) => {
         await context.grantPermissions(['clipboard-read', 'clipboard-write'], {origin: baseURL});
         await harness.open(path);
         const clipboard = () => page.evaluate(() => navigator.clipboard.readText());
-        const fields = page.locator('#step-content wa-input:has(wa-copy-button)');
-        await expect(fields).toHaveCount(values.length);
-        for (const [i, want] of values.entries()) {
-          const button = fields.nth(i).locator('wa-copy-button');
-          await expect(fields.nth(i)).toHaveJSProperty('value', await button.getAttribute('value'));
+        const blocks = page.locator('#step-content .code-block');
+        await expect(blocks).toHaveCount(values.length);
+        for (const [i, [name, want]] of values.entries()) {
+          // Named for what it copies, and copying what the block shows.
+          const button = blocks.nth(i).locator('wa-copy-button');
+          expect((await h.accessibleNames(page, 'button')).filter((n) => n === name)).toHaveLength(1);
+          const shown = await blocks.nth(i).locator('code').textContent();
+          await expect(blocks.nth(i).locator('wa-copy-button')).toHaveAttribute('value', shown);
           await page.evaluate(() => navigator.clipboard.writeText(''));
           if (use === 'click') {
             await button.click();
@@ -260,8 +266,9 @@ test.describe('registration by QR code and completion', () => {
             await page.keyboard.press(use);
           }
           await expect.poll(clipboard).not.toBe('');
-          if (want instanceof RegExp) expect(await clipboard()).toMatch(want);
-          else expect(await clipboard()).toBe(want);
+          expect(await clipboard()).toBe(shown);
+          if (want instanceof RegExp) expect(shown).toMatch(want);
+          else expect(shown).toBe(want);
         }
       });
     }
@@ -521,6 +528,228 @@ test.describe('registration layout', () => {
         await expect.poll(() => page.evaluate(() => innerHeight + scrollY >= document.documentElement.scrollHeight - 1))
             .toBe(true);
         await harness.checkControls(page);
+      });
+    }
+  }
+});
+
+test.describe('codes a user must read', () => {
+  const codes = [
+    // [step, the codes it shows]
+    ['/register/step/3', ['tk_pub_live_k5m0p3r8t1v6x9z2b4d7', 'rk_sec_e2g5i8k1m4o7q0s3u6w9']],
+    ['/register/step/2?method=qr-code', [/^[^/]+\/r\/pqd406mtn815$/]],
+  ];
+  for (const width of [360, 390]) {
+    for (const [path, want] of codes) {
+      test(`${path} shows each code whole and selectable at ${width}`, async ({page, harness}) => {
+        await page.setViewportSize({width, height: 844});
+        await harness.open(path);
+        const values = page.locator('#step-content .code-block-value');
+        await expect(values).toHaveCount(want.length);
+        for (const [i, code] of want.entries()) {
+          const value = values.nth(i);
+          const text = await value.textContent();
+          if (code instanceof RegExp) expect(text).toMatch(code);
+          else expect(text).toBe(code);
+          // Every character inside the box, none cut or scrolled away.
+          const fit = await value.evaluate((el) => ({scroll: el.scrollWidth, client: el.clientWidth,
+                                                      overflow: getComputedStyle(el).overflow}));
+          expect(fit.scroll, `${text} is cut`).toBeLessThanOrEqual(fit.client);
+          const range = await value.evaluate((el) => {
+            const r = document.createRange();
+            r.selectNodeContents(el);
+            const box = r.getBoundingClientRect();
+            const own = el.getBoundingClientRect();
+            return {left: box.left, right: box.right, ownLeft: own.left, ownRight: own.right};
+          });
+          expect(range.left).toBeGreaterThanOrEqual(range.ownLeft - 0.5);
+          expect(range.right).toBeLessThanOrEqual(range.ownRight + 0.5);
+          // The copy button stays beside it, clear of the text.
+          const copy = await value.locator('xpath=..').locator('wa-copy-button').boundingBox();
+          expect(copy.width).toBeGreaterThan(0);
+          expect(copy.x).toBeGreaterThanOrEqual(range.right);
+          expect(copy.x + copy.width).toBeLessThanOrEqual(width);
+          // A user can select it: three clicks take the whole code.
+          await value.click({clickCount: 3});
+          expect((await page.evaluate(() => getSelection().toString())).trim()).toBe(text);
+        }
+        expect(await h.scrollsSideways(page)).toBe(false);
+        expect(await h.overflowsCard(page)).toEqual([]);
+        await harness.screenshot(`codes-${width}`);
+      });
+    }
+  }
+});
+
+test.describe('the QR code', () => {
+  // The dark pixels' box, and the light margin around it in module widths, read
+  // from a screenshot of the element as a phone camera would see it.
+  async function quietZone(locator) {
+    const png = PNG.decode(await locator.screenshot());
+    const dark = (x, y) => {
+      const i = (y * png.width + x) * 4;
+      return 0.2126 * png.data[i] + 0.7152 * png.data[i + 1] + 0.0722 * png.data[i + 2] < 128;
+    };
+    // The outermost pixels blend the element's edge with the page behind it.
+    const edge = 2;
+    let top = -1, left = png.width, right = -1, bottom = -1;
+    for (let y = edge; y < png.height - edge; y++) {
+      for (let x = edge; x < png.width - edge; x++) {
+        if (!dark(x, y)) continue;
+        if (top < 0) top = y;
+        bottom = y;
+        left = Math.min(left, x);
+        right = Math.max(right, x);
+      }
+    }
+    // The finder pattern in the corner is seven modules wide.
+    let run = 0;
+    while (dark(left + run, top + 1)) run++;
+    const module = run / 7;
+    const margin = Math.min(left, top, png.width - 1 - right, png.height - 1 - bottom);
+    return {modules: margin / module, module, size: png.width};
+  }
+
+  for (const [name, viewport] of h.viewports) {
+    for (const scheme of ['wa-dark', 'wa-light']) {
+      test(`scans to its link in ${scheme} at ${name}`, async ({page, harness}) => {
+        await page.setViewportSize(viewport);
+        await harness.open('/register/step/2?method=qr-code');
+        await h.inScheme(page, scheme);
+        const qr = page.locator('#step-content wa-qr-code');
+        const link = await qr.getAttribute('value');
+        expect(link).toMatch(/^https:\/\/[^/]+\/register\?token=pqd406mtn815$/);
+        // The library redraws once it sees the new colour.
+        await expect.poll(() => decodeQR(qr)).toBe(link);
+        const zone = await quietZone(qr);
+        expect(zone.module).toBeGreaterThan(1);
+        expect(zone.modules, 'the light quiet zone, in modules').toBeGreaterThanOrEqual(4);
+        await harness.screenshot(`qr-${scheme}-${name}`);
+      });
+    }
+  }
+});
+
+test.describe('the code field', () => {
+  for (const [width, size] of [[1400, '24px'], [390, '20px']]) {
+    test(`centres and spaces the typed code at ${width}`, async ({page, harness}) => {
+      await page.setViewportSize({width, height: 900});
+      await harness.open('/register/step/2?method=qr-code');
+      await h.tabTo(page, page.locator('#verification-code'));
+      await page.keyboard.type('123456');
+      const input = page.locator('#verification-code input');
+      await expect(input).toHaveValue('123456');
+      const style = await input.evaluate((el) => {
+        const s = getComputedStyle(el);
+        return {align: s.textAlign, spacing: parseFloat(s.letterSpacing), size: s.fontSize};
+      });
+      expect(style).toEqual({align: 'center', spacing: expect.any(Number), size});
+      expect(style.spacing).toBeCloseTo(parseFloat(size) * 0.3, 1);
+      // The six digits fit the field without scrolling it.
+      expect(await input.evaluate((el) => el.scrollWidth <= el.clientWidth)).toBe(true);
+      await harness.screenshot(`code-${width}`);
+    });
+  }
+});
+
+test.describe('one press, one ceremony', () => {
+  const cases = [
+    // [ceremony, step, Continue, authenticator transport]
+    ['passkey', kPasskeyStep, '#btn-register-passkey', 'internal'],
+    ['security key', kKeyStep, '#btn-register-security-key', 'usb'],
+  ];
+  for (const [name, path, button, transport] of cases) {
+    test(`a double click on the ${name} Continue makes one credential`, async ({page, harness, server, webauthn}) => {
+      await harness.open(path);
+      const auth = await webauthn.addAuthenticator({transport});
+      await h.fillInput(page, 'username', 'frank');
+      const seen = h.recordServerRequests(page, server);
+      await page.locator(button).dblclick();
+      await expect(page.locator(kHeading)).toHaveText("You're All Set");
+      await h.settleTransition(page);
+      expect(webauthn.calls('create')).toHaveLength(1);
+      expect(await auth.getCredentials()).toHaveLength(1);
+      expect(seen).toEqual([{method: 'GET', path: '/register/step/3', hx: 'true'}]);
+    });
+
+    test(`presses while the ${name} step 3 is on its way start nothing`, async ({page, harness, server, webauthn}) => {
+      await harness.open(path);
+      const auth = await webauthn.addAuthenticator({transport});
+      await h.fillInput(page, 'username', 'grace');
+      const seen = h.recordServerRequests(page, server);
+      const gate = await h.holdBack(page, '**/register/step/3');
+      await page.locator(button).click();
+      await gate.requested;
+      // The button shows it is busy, and neither a click nor a key starts a second ceremony.
+      await expect(page.locator(button)).toHaveAttribute('loading', '');
+      await page.locator(button).click();
+      await page.locator(button).press('Enter');
+      await page.locator(button).press('Space');
+      gate.release();
+      await expect(page.locator(kHeading)).toHaveText("You're All Set");
+      expect(webauthn.calls('create')).toHaveLength(1);
+      expect(await auth.getCredentials()).toHaveLength(1);
+      expect(seen).toEqual([{method: 'GET', path: '/register/step/3', hx: 'true'}]);
+    });
+  }
+
+  test('after a failed ceremony the button takes a new press', async ({page, harness, webauthn}) => {
+    await harness.open(kPasskeyStep);
+    const auth = await webauthn.addAuthenticator({transport: 'internal'});
+    await auth.setUserVerified(false);
+    const alerts = h.recordDialogs(page);
+    harness.expectConsoleError(/^Passkey registration failed:/);
+    await h.fillInput(page, 'username', 'heidi');
+    await page.locator('#btn-register-passkey').click();
+    await expect.poll(() => alerts.length).toBe(1);
+    await expect(page.locator('#btn-register-passkey')).not.toHaveAttribute('loading');
+    await auth.setUserVerified(true);
+    await page.locator('#btn-register-passkey').click();
+    await expect(page.locator(kHeading)).toHaveText("You're All Set");
+    expect(webauthn.calls('create')).toHaveLength(2);
+  });
+
+  test('a made passkey whose step 3 did not arrive is not made again', async ({page, harness, server, webauthn}) => {
+    await harness.open(kPasskeyStep);
+    const auth = await webauthn.addAuthenticator({transport: 'internal'});
+    await h.fillInput(page, 'username', 'ivan');
+    const alerts = h.recordDialogs(page);
+    let refuse = true;
+    await page.route('**/register/step/3', (route) => (refuse ? route.abort('internetdisconnected') : route.continue()));
+    harness.expectRequestFailure(/\/register\/step\/3$/);
+    harness.expectConsoleError(/htmx:error: Failed to fetch/);
+    await page.locator('#btn-register-passkey').click();
+    await expect.poll(() => alerts).toEqual([
+      "Your key is registered, but the next step didn't load. Press Continue to try again."]);
+    await expect(page.locator(kHeading)).toHaveText('Set Up Face or Fingerprint');
+    refuse = false;
+    const seen = h.recordServerRequests(page, server);
+    await page.locator('#btn-register-passkey').click();
+    await expect(page.locator(kHeading)).toHaveText("You're All Set");
+    expect(webauthn.calls('create')).toHaveLength(1);
+    expect(await auth.getCredentials()).toHaveLength(1);
+    expect(seen).toEqual([{method: 'GET', path: '/register/step/3', hx: 'true'}]);
+  });
+});
+
+test.describe('the stepper reads in both schemes', () => {
+  for (const path of ['/register/step/2', '/welcome/step/2']) {
+    for (const scheme of ['wa-dark', 'wa-light']) {
+      test(`${path} in ${scheme}`, async ({page, harness}) => {
+        await harness.open(path);
+        await h.inScheme(page, scheme);
+        const item = (state) => page.locator(`#stepper-container .stepper-item${state}`).first();
+        const ratios = {
+          activeNumber: await h.contrast(item('.active').locator('.stepper-number')),
+          pendingNumber: await h.contrast(item(':not(.active):not(.completed)').locator('.stepper-number')),
+          activeLabel: await h.contrast(item('.active').locator('.stepper-label')),
+          pendingLabel: await h.contrast(item(':not(.active):not(.completed)').locator('.stepper-label')),
+          doneLabel: await h.contrast(item('.completed').locator('.stepper-label')),
+        };
+        for (const [part, ratio] of Object.entries(ratios)) expect(ratio, part).toBeGreaterThanOrEqual(4.5);
+        // The check of a completed step is a graphic: 3:1.
+        expect(await h.contrast(item('.completed').locator('wa-icon'))).toBeGreaterThanOrEqual(3);
+        await harness.screenshot(`stepper-${scheme}`);
       });
     }
   }

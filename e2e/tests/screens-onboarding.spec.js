@@ -12,4 +12,4 @@ describeStates([
   ['register step 2 security key', '/register/step/2?method=security-key', null, heading('Set Up Hardware Key')],
   ['register step 2 phone', '/register/step/2?method=qr-code', null, heading('Use Your Phone')],
   ['register step 3', '/register/step/3', null, heading('You\'re All Set')],
-]);
+], {viewports: ['phone', 'tablet', 'laptop', 'desktop'], axe: ['phone', 'desktop']});

@@ -116,6 +116,35 @@
 //   and on the saved-codes checkbox
 //   code field without a value          value="" (an empty code travels as "code=",
 //                                       as a native field's would, not left out)
+//   user.id of 16 zero bytes            16 random bytes for each ceremony: resident
+//                                       credentials are keyed by the handle, so one
+//                                       shared handle let each passkey replace the last
+//   the capability answer's preselection  applied only while nothing is chosen: a late
+//                                       answer keeps the visitor's choice, and Continue's
+//                                       address is set to what the group shows
+//   "/register/step/2?method=" + value  the value encoded (encodeURIComponent)
+//   a ceremony's Continue pressed again ignored while its ceremony or the step 3 request
+//                                       runs (the button shows loading); a credential made
+//                                       is not made again when step 3 failed to arrive, a
+//                                       press retries the step alone, and an alert says so
+//   Account ID, Backup Code and the     not a disabled wa-input (cut at 390, neither
+//     QR step's short link                scrollable nor selectable): the label, then a
+//                                       monospace block (.code-field, .code-block) that
+//                                       wraps, can be selected and keeps the copy button;
+//                                       role="group" named by the label (the short link's
+//                                       by its caption, id short-link-label)
+//   wa-copy-button value=V              also copy-label "Copy Account ID", "Copy Backup
+//                                       Code", "Copy link": its name and tooltip
+//   step headings (h1, h2)              tabindex="-1": the frame moves focus there after
+//                                       a step move
+//   capability rows' check and cross    label "Supported" / "Not supported"; the row list
+//                                       #capabilities aria-live="polite" (its answer is read)
+//   wa-qr-code                          dark modules on white with a 16px white quiet zone
+//                                       (over four modules) in either scheme
+//   .verification-code-input            also ::part(input): the text itself centred,
+//                                       spaced and sized, with less padding beside it
+//   .stepper-item.active number white   the palette's dark end (white on the primary reads
+//                                       2:1); its label on a light card a darker primary
 //
 // Sign-in, approval and the step-flow frame:
 //   wa-icon-button name="chevron-down"  wa-button appearance="plain" variant="plain" holding
