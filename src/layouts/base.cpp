@@ -164,6 +164,16 @@
 //                                         wide): the three fit without scroll buttons
 //   approval result icon                centred above its texts (align-self)
 //   .verification-code-input            also ::part(input): the text itself centred, spaced
+//   (every step page, approval too)     after the spinner, div#step-status (role status,
+//                                         one clipped pixel) and div#step-alert (role
+//                                         alert); after a step move the frame script
+//                                         focuses the new step's first heading
+//                                         (tabindex -1) or first control and names it in
+//                                         step-status
+//   an error answer or a network        not swapped in: the step stays, step-alert says
+//     failure of a step move            "Couldn't load the next step. ..." (approval:
+//                                         "Couldn't send your answer. ...") and the
+//                                         pressed control gets the focus back
 //
 // Settings:
 //   wa-tooltip content=C around X       as in the Dashboard family; the API key's

@@ -323,7 +323,8 @@ TEST(RegisterPage, WholeDocumentWithEachFrameIdOnce) {
       R"(<div slot="header" id="stepper-container" hx-swap-oob:inherited="true">)" + stepper(2) +
           R"(</div><div id="step-content" class="step-content">)" +
           render(views::RegisterStep2QRCode()) +
-          R"(</div><div id="htmx-indicator" class="htmx-indicator"><wa-spinner></wa-spinner></div><footer slot="footer">)" +
+          R"(</div><div id="htmx-indicator" class="htmx-indicator"><wa-spinner></wa-spinner></div>)" +
+          render(views::stepFlowMessages()) + R"(<footer slot="footer">)" +
           render(views::RegisterFooter()) + "</footer>"));
 }
 
