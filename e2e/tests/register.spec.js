@@ -719,9 +719,11 @@ test.describe('one press, one ceremony', () => {
     harness.expectRequestFailure(/\/register\/step\/3$/);
     harness.expectConsoleError(/htmx:error: Failed to fetch/);
     await page.locator('#btn-register-passkey').click();
-    await expect.poll(() => alerts).toEqual([
-      "Your key is registered, but the next step didn't load. Press Continue to try again."]);
+    // The frame says so beside the step, and the button takes a new press.
+    await expect(page.locator('#step-alert wa-callout')).toContainText("Couldn't");
+    await expect(page.locator('#btn-register-passkey')).not.toHaveAttribute('loading');
     await expect(page.locator(kHeading)).toHaveText('Set Up Face or Fingerprint');
+    expect(alerts).toEqual([]);
     refuse = false;
     const seen = h.recordServerRequests(page, server);
     await page.locator('#btn-register-passkey').click();
@@ -753,4 +755,147 @@ test.describe('the stepper reads in both schemes', () => {
       });
     }
   }
+});
+
+test.describe('registration by keyboard alone', () => {
+  async function pressOn(page, locator, key = 'Enter') {
+    await h.tabTo(page, locator);
+    await page.keyboard.press(key);
+  }
+
+  // The new step's heading holds the focus and the live region names it.
+  async function expectFocusOnStep(page, title) {
+    const heading = page.locator(kHeading);
+    await expect(heading).toHaveText(title);
+    await expect.poll(() => h.focusedIn(page, heading)).toBe(true);
+    await expect(page.locator('#step-status')).toHaveText(title);
+  }
+
+  // Step 1 as a keyboard user meets it: the method chosen with arrows, then Continue.
+  async function chooseMethod(page, arrows) {
+    await expect(page.locator('#btn-continue')).not.toHaveAttribute('disabled');
+    // The checked radio takes the group's one Tab stop.
+    await h.tabTo(page, page.locator('#radio-passkey'));
+    for (const key of arrows) await page.keyboard.press(key);
+    await pressOn(page, page.locator('#btn-continue'));
+  }
+
+  // Step 3: the copy buttons, the checkbox by Space, then the way out by `leave`.
+  async function finish(page, harness, leave) {
+    const finishButton = page.locator('#btn-finish');
+    await expect(finishButton).toHaveAttribute('disabled', '');
+    await pressOn(page, page.locator('#confirm-saved'), 'Space');
+    await expect(page.locator('#confirm-saved')).toHaveJSProperty('checked', true);
+    await expect(finishButton).not.toHaveAttribute('disabled');
+    await page.keyboard.press('Space');
+    await expect(finishButton).toHaveAttribute('disabled', '');
+    await page.keyboard.press('Space');
+    await expect(finishButton).not.toHaveAttribute('disabled');
+    await harness.screenshot('step-3-ticked');
+    h.allowSkippedPageTransition(harness);
+    const [target, control] = leave === 'dashboard' ?
+      ['/dashboard', finishButton] :
+      ['/login', page.locator('footer wa-button').filter({hasText: 'Sign In'})];
+    await h.tabTo(page, control);
+    await Promise.all([page.waitForURL((u) => u.pathname === target), page.keyboard.press('Enter')]);
+    await harness.settle();
+    expect(await harness.isMarked()).toBe(false);
+  }
+
+  const ceremonies = [
+    // [method, arrows in the group, the step's heading, its button, key on it, transport,
+    //  display name typed, options, way out]
+    ['passkey', [], 'Set Up Face or Fingerprint', '#btn-register-passkey', 'Enter', 'internal', 'Kim K',
+     {attachment: 'platform', userVerification: 'required', residentKey: 'required'}, 'dashboard'],
+    ['security-key', ['ArrowDown'], 'Set Up Hardware Key', '#btn-register-security-key', 'Space', 'usb', null,
+     {attachment: 'cross-platform', userVerification: 'preferred'}, 'login'],
+  ];
+  for (const [method, arrows, title, button, key, transport, displayName, options, leave] of ceremonies) {
+    test(`by ${method}: choice, ceremony, step 3 and out by ${leave}`, async ({page, harness, server, webauthn}) => {
+      await harness.open('/register');
+      await harness.mark();
+      const auth = await webauthn.addAuthenticator({transport});
+      const seen = h.recordServerRequests(page, server);
+      await chooseMethod(page, arrows);
+      await expectFocusOnStep(page, title);
+      expect(seen.filter((r) => r.path.startsWith('/register/step/')))
+          .toEqual([{method: 'GET', path: `/register/step/2?method=${method}&auth-method=${method}`, hx: 'true'}]);
+
+      await h.tabTo(page, page.locator('wa-input[name="username"]'));
+      await page.keyboard.type('kim');
+      if (displayName) {
+        await page.keyboard.press('Tab');
+        await page.keyboard.type(displayName);
+      }
+      await harness.screenshot('step-2-filled');
+      const before = seen.length;
+      await pressOn(page, page.locator(button), key);
+      await expectFocusOnStep(page, "You're All Set");
+      expect(seen.slice(before)).toEqual([{method: 'GET', path: '/register/step/3', hx: 'true'}]);
+      const calls = webauthn.calls('create');
+      expect(calls).toHaveLength(1);
+      expectCreateOptions(calls[0], {...options, name: 'kim', displayName: displayName || 'kim'});
+      expect(await auth.getCredentials()).toHaveLength(1);
+      await expect.poll(() => h.stepperState(page)).toEqual(h.stepperAt(3));
+      await expect(page.locator('#step-content .code-block-value'))
+          .toHaveText(['tk_pub_live_k5m0p3r8t1v6x9z2b4d7', 'rk_sec_e2g5i8k1m4o7q0s3u6w9']);
+      await finish(page, harness, leave);
+    });
+  }
+
+  test('by phone: choice, typed code, Verify, step 3 and out by Sign In', async ({page, harness, server}) => {
+    await harness.open('/register');
+    await harness.mark();
+    const seen = h.recordServerRequests(page, server, {body: true});
+    await chooseMethod(page, ['ArrowDown', 'ArrowDown']);
+    await expectFocusOnStep(page, 'Use Your Phone');
+    expect(seen.filter((r) => r.path.startsWith('/register/step/'))).toEqual(
+        [{method: 'GET', path: '/register/step/2?method=qr-code&auth-method=qr-code', hx: 'true', body: null}]);
+    await expect(page.locator('#step-content .code-block-value')).toHaveText(/\/r\/pqd406mtn815$/);
+
+    await h.tabTo(page, page.locator('#verification-code'));
+    await page.keyboard.type('654321');
+    const before = seen.length;
+    await pressOn(page, page.locator('#btn-verify-code'));
+    await expectFocusOnStep(page, "You're All Set");
+    expect(seen.slice(before)).toEqual(
+        [{method: 'POST', path: '/register/verify-code', hx: 'true', body: 'code=654321'}]);
+    await expect.poll(() => h.stepperState(page)).toEqual(h.stepperAt(3));
+    await finish(page, harness, 'login');
+  });
+
+  test('Back by keyboard returns to step 1 with the focus on its heading', async ({page, harness, server}) => {
+    await harness.open('/register/step/2?method=qr-code');
+    const seen = h.recordServerRequests(page, server);
+    await pressOn(page, page.locator('#step-content wa-button[hx-get="/register/step/1"]'));
+    await expectFocusOnStep(page, 'Create Your Account');
+    expect(seen.filter((r) => r.path.startsWith('/register/step/')))
+        .toEqual([{method: 'GET', path: '/register/step/1', hx: 'true'}]);
+    // The capability answer that follows leaves the focus where it is.
+    await expect(page.locator('#capabilities .capability-item.supported')).toHaveCount(3);
+    expect(await h.focusedIn(page, page.locator(kHeading))).toBe(true);
+  });
+
+  test('every control of each step has a name Chromium gives it', async ({page, harness}) => {
+    const steps = [
+      // [address, names of the buttons a user reaches]
+      ['/register', ['Continue', 'Sign In']],
+      [kPasskeyStep, ['Back', 'Continue', 'Sign In']],
+      ['/register/step/2?method=qr-code', ['Copy link', 'Back', 'Verify', 'Sign In']],
+      ['/register/step/3', ['Copy Account ID', 'Copy Backup Code', 'Go to Dashboard', 'Sign In']],
+    ];
+    for (const [path, names] of steps) {
+      await harness.open(path);
+      if (path === '/register') {
+        await expect(page.locator('#btn-continue')).not.toHaveAttribute('disabled');
+        expect(await h.accessibleNames(page, 'radiogroup')).toEqual(['How do you want to sign in?']);
+        expect(await h.accessibleNames(page, 'radio')).toEqual(
+            ['Use Face or Fingerprint (Recommended)', 'Use a Hardware Key', 'Use Another Device']);
+        // The marks of the capability rows say what they mean.
+        expect(await h.accessibleNames(page, 'image')).toEqual(expect.arrayContaining(['Supported']));
+      }
+      expect((await h.accessibleNames(page, 'button')).sort(), path).toEqual([...names].sort());
+      expect((await h.accessibleNames(page, 'textbox')).filter((n) => !n), path).toEqual([]);
+    }
+  });
 });

@@ -141,6 +141,9 @@
 //                                       #capabilities aria-live="polite" (its answer is read)
 //   wa-qr-code                          dark modules on white with a 16px white quiet zone
 //                                       (over four modules) in either scheme
+//   the code field (#verification-code) also label="Enter Code from Phone" with the
+//                                       release's wa-visually-hidden-label: named by the
+//                                       heading above it, which stays the visible label
 //   .verification-code-input            also ::part(input): the text itself centred,
 //                                       spaced and sized, with less padding beside it
 //   .stepper-item.active number white   the palette's dark end (white on the primary reads
@@ -163,6 +166,9 @@
 //   approval tabs                       inline padding m (2xs and font size s up to 400px
 //                                         wide): the three fit without scroll buttons
 //   approval result icon                centred above its texts (align-self)
+//   the code field (#verification-code) also label="Enter Code from Phone" with the
+//                                       release's wa-visually-hidden-label: named by the
+//                                       heading above it, which stays the visible label
 //   .verification-code-input            also ::part(input): the text itself centred, spaced
 //   (every step page, approval too)     after the spinner, div#step-status (role status,
 //                                         one clipped pixel) and div#step-alert (role

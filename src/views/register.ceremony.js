@@ -85,11 +85,11 @@
       console.error(kind.name + ' registration failed:', err);
       alert('Registration failed: ' + err.message);
     } finally {
-      // Still here: the ceremony failed, or step 3 did not arrive.
+      // Still here: the ceremony failed, or step 3 did not arrive (the frame
+      // says so); a new press then asks for step 3 alone.
       if (button.isConnected) {
         running = false;
         button.removeAttribute('loading');
-        if (created) alert("Your key is registered, but the next step didn't load. Press Continue to try again.");
       }
     }
   });

@@ -237,7 +237,8 @@ kit::Component RegisterStep2QRCode() {
                   R"(After scanning, enter the 6-digit code shown on your phone.)"
                 R"(</p>
                 <wa-input type="text" value="" placeholder="000000" maxlength="6" id="verification-code" )"
-                  R"(name="code" class="verification-code-input"></wa-input>
+                  R"(name="code" class="verification-code-input wa-visually-hidden-label" )"
+                  R"(label="Enter Code from Phone"></wa-input>
               </div>
               <div class="wa-cluster wa-justify-content-center wa-gap-s" style="width: 100%;">
                 <wa-button appearance="outlined" variant="neutral" hx-get="/register/step/1" )"

@@ -284,7 +284,7 @@ TEST(RegisterStep2QRCode, LinkCodeFieldAndVerify) {
           R"(" copy-label="Copy link"></wa-copy-button></div> <wa-divider>)"));
   EXPECT_TRUE(contains(
       got,
-      R"(<wa-input type="text" value="" placeholder="000000" maxlength="6" id="verification-code" name="code" class="verification-code-input"></wa-input>)"));
+      R"(<wa-input type="text" value="" placeholder="000000" maxlength="6" id="verification-code" name="code" class="verification-code-input wa-visually-hidden-label" label="Enter Code from Phone"></wa-input>)"));
   EXPECT_TRUE(contains(
       got, R"(<wa-button variant="brand" id="btn-verify-code" hx-post="/register/verify-code" )" +
                std::string(kMove) + R"( hx-include="#verification-code">Verify</wa-button>)"));
