@@ -899,3 +899,50 @@ test.describe('registration by keyboard alone', () => {
     }
   });
 });
+
+test.describe('answers that are no success', () => {
+  const failures = [
+    // [how the capability answer fails, what the route does]
+    ['a refusal', (route) => route.fulfill({status: 503, contentType: 'text/html', body: '<p>Service Unavailable</p>'})],
+    ['no answer', (route) => route.abort('internetdisconnected')],
+  ];
+  for (const [name, answer] of failures) {
+    test(`the capability check with ${name} keeps the rows and says so`, async ({page, harness, server}) => {
+      await page.route('**/register/capabilities', answer);
+      harness.expectRequestFailure(/\/register\/capabilities$/);
+      harness.expectConsoleError(/htmx:error/, {optional: true});
+      await harness.open('/register');
+      const note = page.locator('#capabilities-alert[role="alert"] wa-callout[variant="danger"]');
+      await expect(note).toHaveText("Couldn't check this device's sign-in options. You can still choose Use Another Device.");
+      // The rows keep their spinners: no error page stands in for them.
+      await expect(page.locator('#capabilities .capability-item wa-spinner')).toHaveCount(3);
+      await expect(page.locator('#capabilities p')).toHaveCount(0);
+      expect(await choiceState(page)).toEqual({value: null, passkey: true, key: true, qr: false, continue: true});
+      await harness.screenshot('capabilities-failed');
+      // Use Another Device still works, by keyboard.
+      const seen = h.recordServerRequests(page, server);
+      await h.tabTo(page, page.locator('#radio-qr'));
+      await page.keyboard.press('Space');
+      await h.tabTo(page, page.locator('#btn-continue'));
+      await page.keyboard.press('Enter');
+      await expect(page.locator(kHeading)).toHaveText('Use Your Phone');
+      expect(seen.map((r) => r.path)).toEqual(['/register/step/2?method=qr-code&auth-method=qr-code']);
+    });
+  }
+
+  test('a refused Verify keeps the step and the typed code, says so, and gives the focus back', async ({page, harness, server}) => {
+    await harness.open('/register/step/2?method=qr-code');
+    await page.route('**/register/verify-code', (route) => route.fulfill({status: 500, body: 'Internal Server Error'}));
+    harness.expectRequestFailure(/\/register\/verify-code$/, {status: 500});
+    await h.tabTo(page, page.locator('#verification-code'));
+    await page.keyboard.type('111222');
+    await h.tabTo(page, page.locator('#btn-verify-code'));
+    await page.keyboard.press('Enter');
+    await expect(page.locator('#step-alert[role="alert"] wa-callout')).toContainText("Couldn't");
+    await expect(page.locator(kHeading)).toHaveText('Use Your Phone');
+    await expect(page.locator('#verification-code input')).toHaveValue('111222');
+    await expect.poll(() => h.focusedIn(page, page.locator('#btn-verify-code'))).toBe(true);
+    await expect(page.locator('#step-content')).not.toContainText('Internal Server Error');
+    await harness.screenshot('verify-refused');
+  });
+});

@@ -127,6 +127,11 @@
 //                                       runs (the button shows loading); a credential made
 //                                       is not made again when step 3 failed to arrive, a
 //                                       press retries the step alone, and an alert says so
+//   a failed capability answer          its rows keep their spinners (htmx 4 would swap
+//                                       an error page in): an empty role="alert" element,
+//                                       #capabilities-alert, after the rows shows a danger
+//                                       callout with its data-failure text
+//   the footer's "|" between the links  aria-hidden="true" (a separator, not words)
 //   Account ID, Backup Code and the     not a disabled wa-input (cut at 390, neither
 //     QR step's short link                scrollable nor selectable): the label, then a
 //                                       monospace block (.code-field, .code-block) that

@@ -121,6 +121,9 @@ kit::Component RegisterStep1() {
       <<        capabilityRows(false, false, false, true)
       << R"(
               </div>
+              <div id="capabilities-alert" class="capabilities-alert" role="alert" )"
+                R"(data-failure="Couldn't check this device's sign-in options. )"
+                R"(You can still choose Use Another Device."></div>
               <wa-divider></wa-divider> )"
               R"(<wa-radio-group label="How do you want to sign in?" orientation="vertical" )"
                 R"(name="auth-method" id="auth-method-group">

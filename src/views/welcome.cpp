@@ -214,7 +214,7 @@ kit::Component WelcomeFooter() {
               </div>
               <div class="wa-cluster wa-justify-content-center wa-gap-m">)"_html
       << OutsideSiteButton("Learn about Teyo", TARNEL_SITE_URL)
-      << R"( <span style="color: var(--wa-color-neutral-300);">|</span> )"_html
+      << R"( <span style="color: var(--wa-color-neutral-300);" aria-hidden="true">|</span> )"_html
       << OutsideSiteButton("Documentation", TARNEL_DOCS_URL)
       << R"(
               </div>

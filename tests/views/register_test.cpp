@@ -221,6 +221,10 @@ TEST(RegisterStep1, FirstRenderIsLoadingWithChoicesDisabled) {
                                        true)) +
           render(views::CapabilityItem("cap-conditional", "", "Quick Sign-in", false, true)) +
           "</div>"));
+  // An empty alert region after the rows, for a capability answer that fails.
+  EXPECT_TRUE(contains(
+      got,
+      R"(</div><div id="capabilities-alert" class="capabilities-alert" role="alert" data-failure="Couldn't check this device's sign-in options. You can still choose Use Another Device."></div><wa-divider>)"));
   EXPECT_EQ(count(got, "wa-spinner"), 6u);  // three rows, open and close tags
   EXPECT_FALSE(contains(got, "capability-item supported"));
   EXPECT_FALSE(contains(got, "capability-item unsupported"));
