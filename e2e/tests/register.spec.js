@@ -908,10 +908,19 @@ test.describe('answers that are no success', () => {
   ];
   for (const [name, answer] of failures) {
     test(`the capability check with ${name} keeps the rows and says so`, async ({page, harness, server}) => {
-      await page.route('**/register/capabilities', answer);
+      // Answered once the page has settled, as a slow failure would be.
+      let opened;
+      const settled = new Promise((resolve) => {
+        opened = resolve;
+      });
+      await page.route('**/register/capabilities', async (route) => {
+        await settled;
+        await answer(route);
+      });
       harness.expectRequestFailure(/\/register\/capabilities$/);
       harness.expectConsoleError(/htmx:error/, {optional: true});
       await harness.open('/register');
+      opened();
       const note = page.locator('#capabilities-alert[role="alert"] wa-callout[variant="danger"]');
       await expect(note).toHaveText("Couldn't check this device's sign-in options. You can still choose Use Another Device.");
       // The rows keep their spinners: no error page stands in for them.
