@@ -810,59 +810,63 @@ test.describe('registration by keyboard alone', () => {
     ['security-key', ['ArrowDown'], 'Set Up Hardware Key', '#btn-register-security-key', 'Space', 'usb', null,
      {attachment: 'cross-platform', userVerification: 'preferred'}, 'login'],
   ];
-  for (const [method, arrows, title, button, key, transport, displayName, options, leave] of ceremonies) {
-    test(`by ${method}: choice, ceremony, step 3 and out by ${leave}`, async ({page, harness, server, webauthn}) => {
+  for (const [name, viewport] of h.viewports) {
+    for (const [method, arrows, title, button, key, transport, displayName, options, leave] of ceremonies) {
+      test(`by ${method}: choice, ceremony, step 3 and out by ${leave}, at ${name}`, async ({page, harness, server, webauthn}) => {
+        await page.setViewportSize(viewport);
+        await harness.open('/register');
+        await harness.mark();
+        const auth = await webauthn.addAuthenticator({transport});
+        const seen = h.recordServerRequests(page, server);
+        await chooseMethod(page, arrows);
+        await expectFocusOnStep(page, title);
+        expect(seen.filter((r) => r.path.startsWith('/register/step/')))
+            .toEqual([{method: 'GET', path: `/register/step/2?method=${method}&auth-method=${method}`, hx: 'true'}]);
+
+        await h.tabTo(page, page.locator('wa-input[name="username"]'));
+        await page.keyboard.type('kim');
+        if (displayName) {
+          await page.keyboard.press('Tab');
+          await page.keyboard.type(displayName);
+        }
+        await harness.screenshot('step-2-filled');
+        const before = seen.length;
+        await pressOn(page, page.locator(button), key);
+        await expectFocusOnStep(page, "You're All Set");
+        expect(seen.slice(before)).toEqual([{method: 'GET', path: '/register/step/3', hx: 'true'}]);
+        const calls = webauthn.calls('create');
+        expect(calls).toHaveLength(1);
+        expectCreateOptions(calls[0], {...options, name: 'kim', displayName: displayName || 'kim'});
+        expect(await auth.getCredentials()).toHaveLength(1);
+        await expect.poll(() => h.stepperState(page)).toEqual(h.stepperAt(3));
+        await expect(page.locator('#step-content .code-block-value'))
+            .toHaveText(['tk_pub_live_k5m0p3r8t1v6x9z2b4d7', 'rk_sec_e2g5i8k1m4o7q0s3u6w9']);
+        await finish(page, harness, leave);
+      });
+    }
+
+    test(`by phone: choice, typed code, Verify, step 3 and out by Sign In, at ${name}`, async ({page, harness, server}) => {
+      await page.setViewportSize(viewport);
       await harness.open('/register');
       await harness.mark();
-      const auth = await webauthn.addAuthenticator({transport});
-      const seen = h.recordServerRequests(page, server);
-      await chooseMethod(page, arrows);
-      await expectFocusOnStep(page, title);
-      expect(seen.filter((r) => r.path.startsWith('/register/step/')))
-          .toEqual([{method: 'GET', path: `/register/step/2?method=${method}&auth-method=${method}`, hx: 'true'}]);
+      const seen = h.recordServerRequests(page, server, {body: true});
+      await chooseMethod(page, ['ArrowDown', 'ArrowDown']);
+      await expectFocusOnStep(page, 'Use Your Phone');
+      expect(seen.filter((r) => r.path.startsWith('/register/step/'))).toEqual(
+          [{method: 'GET', path: '/register/step/2?method=qr-code&auth-method=qr-code', hx: 'true', body: null}]);
+      await expect(page.locator('#step-content .code-block-value')).toHaveText(/\/r\/pqd406mtn815$/);
 
-      await h.tabTo(page, page.locator('wa-input[name="username"]'));
-      await page.keyboard.type('kim');
-      if (displayName) {
-        await page.keyboard.press('Tab');
-        await page.keyboard.type(displayName);
-      }
-      await harness.screenshot('step-2-filled');
+      await h.tabTo(page, page.locator('#verification-code'));
+      await page.keyboard.type('654321');
       const before = seen.length;
-      await pressOn(page, page.locator(button), key);
+      await pressOn(page, page.locator('#btn-verify-code'));
       await expectFocusOnStep(page, "You're All Set");
-      expect(seen.slice(before)).toEqual([{method: 'GET', path: '/register/step/3', hx: 'true'}]);
-      const calls = webauthn.calls('create');
-      expect(calls).toHaveLength(1);
-      expectCreateOptions(calls[0], {...options, name: 'kim', displayName: displayName || 'kim'});
-      expect(await auth.getCredentials()).toHaveLength(1);
+      expect(seen.slice(before)).toEqual(
+          [{method: 'POST', path: '/register/verify-code', hx: 'true', body: 'code=654321'}]);
       await expect.poll(() => h.stepperState(page)).toEqual(h.stepperAt(3));
-      await expect(page.locator('#step-content .code-block-value'))
-          .toHaveText(['tk_pub_live_k5m0p3r8t1v6x9z2b4d7', 'rk_sec_e2g5i8k1m4o7q0s3u6w9']);
-      await finish(page, harness, leave);
+      await finish(page, harness, 'login');
     });
   }
-
-  test('by phone: choice, typed code, Verify, step 3 and out by Sign In', async ({page, harness, server}) => {
-    await harness.open('/register');
-    await harness.mark();
-    const seen = h.recordServerRequests(page, server, {body: true});
-    await chooseMethod(page, ['ArrowDown', 'ArrowDown']);
-    await expectFocusOnStep(page, 'Use Your Phone');
-    expect(seen.filter((r) => r.path.startsWith('/register/step/'))).toEqual(
-        [{method: 'GET', path: '/register/step/2?method=qr-code&auth-method=qr-code', hx: 'true', body: null}]);
-    await expect(page.locator('#step-content .code-block-value')).toHaveText(/\/r\/pqd406mtn815$/);
-
-    await h.tabTo(page, page.locator('#verification-code'));
-    await page.keyboard.type('654321');
-    const before = seen.length;
-    await pressOn(page, page.locator('#btn-verify-code'));
-    await expectFocusOnStep(page, "You're All Set");
-    expect(seen.slice(before)).toEqual(
-        [{method: 'POST', path: '/register/verify-code', hx: 'true', body: 'code=654321'}]);
-    await expect.poll(() => h.stepperState(page)).toEqual(h.stepperAt(3));
-    await finish(page, harness, 'login');
-  });
 
   test('Back by keyboard returns to step 1 with the focus on its heading', async ({page, harness, server}) => {
     await harness.open('/register/step/2?method=qr-code');

@@ -174,55 +174,59 @@ test.describe('welcome by keyboard alone', () => {
     await page.keyboard.press(key);
   }
 
-  test('every step and the way out, with focus and word of each new step', async ({page, harness, server}) => {
-    await harness.open('/');
-    await harness.mark();
-    const seen = h.recordServerRequests(page, server);
-    const heading = page.locator(kHeading);
-    const moves = [
-      // [control, key, request, heading of the new step, stepper step]
-      [page.locator(kStep(2)).filter({hasText: 'Learn More'}), 'Enter', '/welcome/step/2', 'How Ovel Works', 2],
-      [page.locator(kStep(3)).filter({hasText: 'Get Started'}), 'Space', '/welcome/step/3', 'Ready to Begin?', 3],
-      [page.locator(kStep(2)).filter({hasText: 'Back to How It Works'}), 'Enter', '/welcome/step/2', 'How Ovel Works', 2],
-      [page.locator(kStep(1)).filter({hasText: 'Back'}), 'Enter', '/welcome/step/1', 'Welcome to Teyo', 1],
-      [page.locator(kStep(2)).filter({hasText: 'Learn More'}), 'Space', '/welcome/step/2', 'How Ovel Works', 2],
-      [page.locator(kStep(3)).filter({hasText: 'Get Started'}), 'Enter', '/welcome/step/3', 'Ready to Begin?', 3],
-    ];
-    for (const [control, key, path, title, step] of moves) {
-      const before = seen.length;
-      await pressOn(page, control, key);
-      await expect(heading).toHaveText(title);
-      await expect.poll(() => h.stepperState(page)).toEqual(h.stepperAt(step));
-      await h.settleRequests(page);
-      expect(seen.slice(before).map((r) => `${r.method} ${r.path} ${r.hx}`)).toEqual([`GET ${path} true`]);
-      // The focus is on the new step's heading, and the new step is named.
-      await expect.poll(() => h.focusedIn(page, heading)).toBe(true);
-      await expect(page.locator('#step-status')).toHaveText(title);
-      expect(await harness.isMarked()).toBe(true);
-    }
-    await harness.screenshot('step-3-by-keyboard');
+  for (const [name, viewport] of h.viewports) {
+    test(`every step and the way out, with focus and word of each new step, at ${name}`, async ({page, harness, server}) => {
+      await page.setViewportSize(viewport);
+      await harness.open('/');
+      await harness.mark();
+      const seen = h.recordServerRequests(page, server);
+      const heading = page.locator(kHeading);
+      const moves = [
+        // [control, key, request, heading of the new step, stepper step]
+        [page.locator(kStep(2)).filter({hasText: 'Learn More'}), 'Enter', '/welcome/step/2', 'How Ovel Works', 2],
+        [page.locator(kStep(3)).filter({hasText: 'Get Started'}), 'Space', '/welcome/step/3', 'Ready to Begin?', 3],
+        [page.locator(kStep(2)).filter({hasText: 'Back to How It Works'}), 'Enter', '/welcome/step/2', 'How Ovel Works', 2],
+        [page.locator(kStep(1)).filter({hasText: 'Back'}), 'Enter', '/welcome/step/1', 'Welcome to Teyo', 1],
+        [page.locator(kStep(2)).filter({hasText: 'Learn More'}), 'Space', '/welcome/step/2', 'How Ovel Works', 2],
+        [page.locator(kStep(3)).filter({hasText: 'Get Started'}), 'Enter', '/welcome/step/3', 'Ready to Begin?', 3],
+      ];
+      for (const [control, key, path, title, step] of moves) {
+        const before = seen.length;
+        await pressOn(page, control, key);
+        await expect(heading).toHaveText(title);
+        await expect.poll(() => h.stepperState(page)).toEqual(h.stepperAt(step));
+        await h.settleRequests(page);
+        expect(seen.slice(before).map((r) => `${r.method} ${r.path} ${r.hx}`)).toEqual([`GET ${path} true`]);
+        // The focus is on the new step's heading, and the new step is named.
+        await expect.poll(() => h.focusedIn(page, heading)).toBe(true);
+        await expect(page.locator('#step-status')).toHaveText(title);
+        expect(await harness.isMarked()).toBe(true);
+      }
+      await harness.screenshot('step-3-by-keyboard');
 
-    // Tab order of step 3 follows the page: the two cards, Scan QR Code, then back.
-    const order = [];
-    await page.locator(kHeading).focus();
-    for (let i = 0; i < 4; i++) {
-      await page.keyboard.press('Tab');
-      order.push(await page.evaluate(() => {
-        const el = document.activeElement;
-        return el.getAttribute('href') || el.getAttribute('hx-get');
-      }));
-    }
-    expect(order).toEqual(['/register', '/login', '/welcome/qr-scanner', '/welcome/step/2']);
-    // The focused card shows its ring.
-    await page.locator('a.action-card[href="/register"]').focus();
-    await harness.screenshot('card-focused');
+      // Tab order of step 3 follows the page: the two cards, Scan QR Code, then back.
+      const order = [];
+      // From the heading the last move focused.
+      for (let i = 0; i < 4; i++) {
+        await page.keyboard.press('Tab');
+        order.push(await page.evaluate(() => {
+          const el = document.activeElement;
+          return el.getAttribute('href') || el.getAttribute('hx-get');
+        }));
+      }
+      expect(order).toEqual(['/register', '/login', '/welcome/qr-scanner', '/welcome/step/2']);
+      // Back up to the first card: it shows its ring.
+      for (let i = 0; i < 3; i++) await page.keyboard.press('Shift+Tab');
+      expect(await page.evaluate(() => document.activeElement.getAttribute('href'))).toBe('/register');
+      await harness.screenshot('card-focused');
 
-    h.allowSkippedPageTransition(harness);
-    await Promise.all([page.waitForURL((u) => u.pathname === '/register'), page.keyboard.press('Enter')]);
-    await harness.settle();
-    expect(await harness.isMarked()).toBe(false);
-    await expect(page.locator('#step-content h2')).toHaveText('Create Your Account');
-  });
+      h.allowSkippedPageTransition(harness);
+      await Promise.all([page.waitForURL((u) => u.pathname === '/register'), page.keyboard.press('Enter')]);
+      await harness.settle();
+      expect(await harness.isMarked()).toBe(false);
+      await expect(page.locator('#step-content h2')).toHaveText('Create Your Account');
+    });
+  }
 
   test('a focused action card looks as a hovered one does', async ({page, harness}) => {
     await harness.open('/welcome/step/3');
