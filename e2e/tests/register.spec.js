@@ -769,6 +769,7 @@ test.describe('registration by keyboard alone', () => {
     await expect(heading).toHaveText(title);
     await expect.poll(() => h.focusedIn(page, heading)).toBe(true);
     await expect(page.locator('#step-status')).toHaveText(title);
+    await h.settleTransition(page);
   }
 
   // Step 1 as a keyboard user meets it: the method chosen with arrows, then Continue.
@@ -791,6 +792,11 @@ test.describe('registration by keyboard alone', () => {
     await expect(finishButton).toHaveAttribute('disabled', '');
     await page.keyboard.press('Space');
     await expect(finishButton).not.toHaveAttribute('disabled');
+    // The tooltips the copy buttons showed while Tab passed them have gone.
+    await expect(page.locator('#step-content wa-copy-button').first()).toBeVisible();
+    await h.settleTransition(page);
+    await page.waitForFunction(() => document.getAnimations().every((a) => a.playState !== 'running' ||
+                                                                     a.effect?.getComputedTiming().iterations === Infinity));
     await harness.screenshot('step-3-ticked');
     h.allowSkippedPageTransition(harness);
     const [target, control] = leave === 'dashboard' ?
