@@ -5,6 +5,7 @@
 // footer's outside sites open without a way back to this tab.
 const {test, expect} = require('../fixtures');
 const h = require('./ceremony-helpers');
+const {expectNoAxeViolations} = require('../lib/a11y');
 
 const kStep = (n) => `#step-content [hx-get="/welcome/step/${n}"]`;
 const kHeading = '#step-content h1, #step-content h2';
@@ -228,6 +229,29 @@ test.describe('welcome by keyboard alone', () => {
     });
   }
 
+  const refusals = [
+    // [how the answer fails, what the route does]
+    ['is refused', (route) => route.fulfill({status: 502, body: 'Bad Gateway'})],
+    ['never comes', (route) => route.abort('internetdisconnected')],
+  ];
+  for (const [how, answer] of refusals) {
+    test(`a move whose answer ${how} keeps the step, says so and gives the focus back`, async ({page, harness}) => {
+      await harness.open('/');
+      await page.route('**/welcome/step/2', answer);
+      harness.expectRequestFailure(/\/welcome\/step\/2$/);
+      harness.expectConsoleError(/htmx:error/, {optional: true});
+      const learnMore = page.locator(kStep(2)).filter({hasText: 'Learn More'});
+      await h.tabTo(page, learnMore);
+      await page.keyboard.press('Enter');
+      await expect(page.locator('#step-alert[role="alert"] wa-callout')).toContainText("Couldn't");
+      await expect(page.locator(kHeading)).toHaveText('Welcome to Teyo');
+      await expect(page.locator('#step-content')).not.toContainText('Bad Gateway');
+      expect(await h.stepperState(page)).toEqual(h.stepperAt(1));
+      await expect.poll(() => h.focusedIn(page, learnMore)).toBe(true);
+      await harness.screenshot('refused');
+    });
+  }
+
   test('a focused action card looks as a hovered one does', async ({page, harness}) => {
     await harness.open('/welcome/step/3');
     const card = page.locator('a.action-card[href="/login"]');
@@ -246,4 +270,33 @@ test.describe('welcome by keyboard alone', () => {
     await page.mouse.move(1, 1);
     await harness.screenshot('focused');
   });
+});
+
+test.describe('the light scheme', () => {
+  // The family's steps with the release's light scheme in place of the page's dark
+  // one: axe-core's rules, contrast among them, on the computed colours.
+  const states = [
+    // [address, what must show]
+    ['/welcome/step/1', 'Welcome to Teyo'],
+    ['/welcome/step/2', 'How Ovel Works'],
+    ['/welcome/step/3', 'Ready to Begin?'],
+    ['/register', 'Create Your Account'],
+    ['/register/step/2?method=passkey', 'Set Up Face or Fingerprint'],
+    ['/register/step/2?method=security-key', 'Set Up Hardware Key'],
+    ['/register/step/2?method=qr-code', 'Use Your Phone'],
+    ['/register/step/3', "You're All Set"],
+  ];
+  for (const [name, viewport] of h.viewports) {
+    for (const [path, title] of states) {
+      test(`${path} reads at ${name}`, async ({page, harness}) => {
+        await page.setViewportSize(viewport);
+        await harness.open(path);
+        await expect(page.locator(kHeading)).toHaveText(title);
+        if (path === '/register') await expect(page.locator('#btn-continue')).not.toHaveAttribute('disabled');
+        await h.inScheme(page, 'wa-light');
+        await expectNoAxeViolations(page, `${path} in the light scheme at ${name}`);
+        await harness.screenshot('light');
+      });
+    }
+  }
 });

@@ -153,6 +153,8 @@
 //                                       #capabilities-alert, after the rows shows a danger
 //                                       callout with its data-failure text
 //   the footer's "|" between the links  aria-hidden="true" (a separator, not words)
+//   "Operational" in var(--wa-color-success)  var(--wa-color-success-on-quiet): the
+//                                       success green reads 3:1 on a light card
 //   Account ID, Backup Code and the     not a disabled wa-input (cut at 390, neither
 //     QR step's short link                scrollable nor selectable): the label, then a
 //                                       monospace block (.code-field, .code-block) that

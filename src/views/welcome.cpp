@@ -209,7 +209,7 @@ kit::Component WelcomeFooter() {
               <div class="network-status">
                 <div class="status-dot"></div>
                 <span class="wa-caption-s" style="color: var(--wa-color-neutral-600);">)"
-                  R"(Teyo Network: <strong style="color: var(--wa-color-success);">Operational</strong>
+                  R"(Teyo Network: <strong style="color: var(--wa-color-success-on-quiet);">Operational</strong>
                 </span>
               </div>
               <div class="wa-cluster wa-justify-content-center wa-gap-m">)"_html

@@ -212,7 +212,7 @@ TEST(WelcomeFooter, StylesStatusAndOutsideLinks) {
   EXPECT_EQ(
       got,
       styles() +
-          R"(<div class="wa-stack wa-gap-m wa-align-items-center"><div class="network-status"><div class="status-dot"></div><span class="wa-caption-s" style="color: var(--wa-color-neutral-600);">Teyo Network: <strong style="color: var(--wa-color-success);">Operational</strong></span></div><div class="wa-cluster wa-justify-content-center wa-gap-m">)" +
+          R"(<div class="wa-stack wa-gap-m wa-align-items-center"><div class="network-status"><div class="status-dot"></div><span class="wa-caption-s" style="color: var(--wa-color-neutral-600);">Teyo Network: <strong style="color: var(--wa-color-success-on-quiet);">Operational</strong></span></div><div class="wa-cluster wa-justify-content-center wa-gap-m">)" +
           render(views::OutsideSiteButton("Learn about Teyo", TARNEL_SITE_URL)) +
           R"( <span style="color: var(--wa-color-neutral-300);" aria-hidden="true">|</span> )" +
           render(views::OutsideSiteButton("Documentation", TARNEL_DOCS_URL)) + "</div></div>");
