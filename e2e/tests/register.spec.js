@@ -700,11 +700,15 @@ test.describe('one press, one ceremony', () => {
     const alerts = h.recordDialogs(page);
     harness.expectConsoleError(/^Passkey registration failed:/);
     await h.fillInput(page, 'username', 'heidi');
-    await page.locator('#btn-register-passkey').click();
+    const button = page.locator('#btn-register-passkey');
+    await h.tabTo(page, button);
+    await page.keyboard.press('Enter');
     await expect.poll(() => alerts.length).toBe(1);
-    await expect(page.locator('#btn-register-passkey')).not.toHaveAttribute('loading');
+    await expect(button).not.toHaveAttribute('loading');
+    // The focus stays on the button for the next try.
+    expect(await h.focusedIn(page, button)).toBe(true);
     await auth.setUserVerified(true);
-    await page.locator('#btn-register-passkey').click();
+    await page.keyboard.press('Enter');
     await expect(page.locator(kHeading)).toHaveText("You're All Set");
     expect(webauthn.calls('create')).toHaveLength(2);
   });
@@ -964,4 +968,24 @@ test.describe('answers that are no success', () => {
     await expect(page.locator('#step-content')).not.toContainText('Internal Server Error');
     await harness.screenshot('verify-refused');
   });
+});
+
+test.describe('the narrowest and widest screens', () => {
+  const steps = [
+    '/welcome/step/1', '/welcome/step/2', '/welcome/step/3', '/register',
+    '/register/step/2?method=passkey', '/register/step/2?method=security-key',
+    '/register/step/2?method=qr-code', '/register/step/3',
+  ];
+  for (const viewport of [{width: 360, height: 740}, {width: 1920, height: 1080}]) {
+    test(`every step fits ${viewport.width}x${viewport.height}`, async ({page, harness}) => {
+      await page.setViewportSize(viewport);
+      for (const path of steps) {
+        await harness.open(path);
+        await harness.still();
+        expect(await h.scrollsSideways(page), path).toBe(false);
+        expect(await h.overflowsCard(page), path).toEqual([]);
+        expect(await h.oneLine(page.locator('#stepper-container .stepper-item')), path).toBe(true);
+      }
+    });
+  }
 });
