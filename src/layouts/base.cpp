@@ -146,8 +146,10 @@
 //   "/register/step/2?method=" + value  the value encoded (encodeURIComponent)
 //   a ceremony's Continue pressed again ignored while its ceremony or the step 3 request
 //                                       runs (the button shows loading); a credential made
-//                                       is not made again when step 3 failed to arrive, a
-//                                       press retries the step alone, and an alert says so
+//                                       is not made again when step 3 failed to arrive (the
+//                                       frame's alert region says so): a press asks for
+//                                       step 3 alone
+//   .action-card:hover                  also :focus-visible, with the release's focus ring
 //   a failed capability answer          its rows keep their spinners (htmx 4 would swap
 //                                       an error page in): an empty role="alert" element,
 //                                       #capabilities-alert, after the rows shows a danger
