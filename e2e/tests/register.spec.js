@@ -72,7 +72,11 @@ test.describe('registration step 1', () => {
       await rewriteCapabilities(page, (body) => body.replace(
           'data-platform="true" data-cross-platform="true"',
           `data-platform="${platform}" data-cross-platform="${crossPlatform}"`));
+      // The rewritten answer goes through the test's own fetch: on a busy machine it
+      // may come later than a poll's first seconds.
+      const answered = page.waitForResponse((r) => new URL(r.url()).pathname === '/register/capabilities');
       await harness.open('/register');
+      await answered;
       await expect.poll(() => choiceState(page))
           .toEqual({value, ...disabled, qr: false, continue: false});
       await expect(page.locator(`wa-radio[value="${value}"]`)).toHaveJSProperty('checked', true);
