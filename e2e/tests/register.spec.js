@@ -568,6 +568,19 @@ test.describe('codes a user must read', () => {
           });
           expect(range.left).toBeGreaterThanOrEqual(range.ownLeft - 0.5);
           expect(range.right).toBeLessThanOrEqual(range.ownRight + 0.5);
+          // Where it wraps, it wraps between its parts: no part is split over two lines.
+          const split = await value.evaluate((el) => {
+            const out = [];
+            const walker = document.createTreeWalker(el, NodeFilter.SHOW_TEXT);
+            for (let node = walker.nextNode(); node; node = walker.nextNode()) {
+              const r = document.createRange();
+              r.selectNodeContents(node);
+              const lines = new Set([...r.getClientRects()].map((b) => Math.round(b.top)));
+              if (lines.size > 1) out.push(node.textContent);
+            }
+            return out;
+          });
+          expect(split, `parts of ${text} split over lines`).toEqual([]);
           // The copy button stays beside it, clear of the text.
           const copy = await value.locator('xpath=..').locator('wa-copy-button').boundingBox();
           expect(copy.width).toBeGreaterThan(0);

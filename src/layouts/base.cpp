@@ -160,7 +160,9 @@
 //   Account ID, Backup Code and the     not a disabled wa-input (cut at 390, neither
 //     QR step's short link                scrollable nor selectable): the label, then a
 //                                       monospace block (.code-field, .code-block) that
-//                                       wraps, can be selected and keeps the copy button;
+//                                       wraps (a <wbr> after each "_" and "/", so it
+//                                       wraps between its parts), can be selected and
+//                                       keeps the copy button;
 //                                       role="group" named by the label (the short link's
 //                                       by its caption, id short-link-label)
 //   wa-copy-button value=V              also copy-label "Copy Account ID", "Copy Backup

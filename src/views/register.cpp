@@ -14,15 +14,29 @@ constexpr std::string_view kShortLink = TARNEL_IDENTITY_HOST "/r/pqd406mtn815";
 constexpr std::string_view kAccountID = "tk_pub_live_k5m0p3r8t1v6x9z2b4d7";
 constexpr std::string_view kBackupCode = "rk_sec_e2g5i8k1m4o7q0s3u6w9";
 
+// A code's text with a line-break chance after each "_" and "/", so that a
+// code too long for its line wraps between its parts, not inside one.
+void writeBreakable(kit::Renderer& r, std::string_view value) {
+  std::size_t from = 0;
+  for (std::size_t i = 0; i < value.size(); ++i) {
+    if (value[i] != '_' && value[i] != '/') continue;
+    r << value.substr(from, i + 1 - from) << "<wbr>"_html;
+    from = i + 1;
+  }
+  r << value.substr(from);
+}
+
 // A code the user must read or write down, shown whole in a monospace block
 // that wraps and can be selected, with a copy button named for its value.
 // `labelId` names the element that labels it.
 kit::Component codeBlock(std::string_view labelId, std::string_view copyLabel,
                          std::string_view value) {
   return [labelId, copyLabel, value](kit::Renderer& r) {
+    r << R"(<div class="code-block" role="group" aria-labelledby=")"_html << labelId
+      << R"("><code class="code-block-value">)"_html;
+    writeBreakable(r, value);
     // clang-format off
-    r << R"(<div class="code-block" role="group" aria-labelledby=")"_html << labelId << R"(">
-              <code class="code-block-value">)"_html << value << R"(</code>
+    r << R"(</code>
               <wa-copy-button value=")"_html << value << R"(" copy-label=")"_html << copyLabel
       << R"("></wa-copy-button>
             </div>)"_html;

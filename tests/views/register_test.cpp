@@ -280,11 +280,13 @@ TEST(RegisterStep2QRCode, LinkCodeFieldAndVerify) {
   const std::string shortLink = TARNEL_IDENTITY_HOST "/r/pqd406mtn815";
   EXPECT_TRUE(contains(got, R"(<wa-qr-code value=")" + link +
                                 R"(" label="Scan with your phone camera"></wa-qr-code>)"));
-  // The short link whole in a selectable block, labelled by its caption.
+  // The short link whole in a selectable block, labelled by its caption, free to
+  // wrap after each "/".
+  const std::string shortLinkShown = TARNEL_IDENTITY_HOST "/<wbr>r/<wbr>pqd406mtn815";
   EXPECT_TRUE(contains(
       got,
       R"(<p class="wa-caption-s" id="short-link-label" style="color: var(--wa-color-neutral-500);">Or copy this link to your phone</p><div class="code-block" role="group" aria-labelledby="short-link-label"><code class="code-block-value">)" +
-          shortLink + R"(</code><wa-copy-button value=")" + shortLink +
+          shortLinkShown + R"(</code><wa-copy-button value=")" + shortLink +
           R"(" copy-label="Copy link"></wa-copy-button></div> <wa-divider>)"));
   EXPECT_TRUE(contains(
       got,
@@ -301,8 +303,8 @@ TEST(RegisterStep3, SampleCodesWithCopyButtonsAndLockedFinish) {
   EXPECT_TRUE(contains(got, R"(<h2 class="wa-heading-l" tabindex="-1">You're All Set</h2>)"));
   EXPECT_TRUE(contains(
       got,
-      R"(<div class="code-field"><span class="code-field-label" id="account-id-label">Account ID</span><div class="code-block" role="group" aria-labelledby="account-id-label"><code class="code-block-value">tk_pub_live_k5m0p3r8t1v6x9z2b4d7</code><wa-copy-button value="tk_pub_live_k5m0p3r8t1v6x9z2b4d7" copy-label="Copy Account ID"></wa-copy-button></div></div> )"
-      R"(<div class="code-field"><span class="code-field-label" id="backup-code-label">Backup Code</span><div class="code-block" role="group" aria-labelledby="backup-code-label"><code class="code-block-value">rk_sec_e2g5i8k1m4o7q0s3u6w9</code><wa-copy-button value="rk_sec_e2g5i8k1m4o7q0s3u6w9" copy-label="Copy Backup Code"></wa-copy-button></div></div>)"));
+      R"(<div class="code-field"><span class="code-field-label" id="account-id-label">Account ID</span><div class="code-block" role="group" aria-labelledby="account-id-label"><code class="code-block-value">tk_<wbr>pub_<wbr>live_<wbr>k5m0p3r8t1v6x9z2b4d7</code><wa-copy-button value="tk_pub_live_k5m0p3r8t1v6x9z2b4d7" copy-label="Copy Account ID"></wa-copy-button></div></div> )"
+      R"(<div class="code-field"><span class="code-field-label" id="backup-code-label">Backup Code</span><div class="code-block" role="group" aria-labelledby="backup-code-label"><code class="code-block-value">rk_<wbr>sec_<wbr>e2g5i8k1m4o7q0s3u6w9</code><wa-copy-button value="rk_sec_e2g5i8k1m4o7q0s3u6w9" copy-label="Copy Backup Code"></wa-copy-button></div></div>)"));
   EXPECT_TRUE(contains(
       got,
       R"(<wa-checkbox id="confirm-saved" required>I saved these codes somewhere safe</wa-checkbox> <wa-button variant="brand" id="btn-finish" disabled style="width: 100%;" onclick="window.location.href = '/dashboard'">Go to Dashboard)"));
