@@ -31,6 +31,8 @@ test.describe('welcome flow', () => {
     for (const [button, heading, step] of moves) {
       await button.click();
       await expect(page.locator(kHeading)).toHaveText(heading);
+      // A pointer's move lands the focus on the new heading too.
+      await expect.poll(() => h.focusedIn(page, page.locator(kHeading))).toBe(true);
       await expect.poll(() => h.stepperState(page)).toEqual(h.stepperAt(step));
       await h.settleRequests(page);
       expect(await harness.isMarked()).toBe(true);
