@@ -141,6 +141,32 @@
 //                                         focuses the new step's first heading
 //                                         (tabindex -1) or first control and names it in
 //                                         step-status
+//   method cards (div with a click      role radio in #auth-methods (role radiogroup,
+//     listener only)                      labelled by its caption, which takes the id
+//                                         auth-methods-label), aria-checked, named by
+//                                         their title (id method-<m>-title) and described
+//                                         by their text (method-<m>-text); one Tab stop
+//                                         (the chosen or first usable card), arrows,
+//                                         Home and End move and choose, Space and Enter
+//                                         choose; a disabled card is aria-disabled and
+//                                         skipped; a focus ring on :focus-visible
+//   Sign In on the QR method            one move: presses while it is on its way are
+//                                         ignored (a failed move may be tried again)
+//   wa-qr-code (both places)            class scannable-qr: modules and finder patterns
+//                                         black (the release draws them in the text colour
+//                                         and --corner-color; fill/background attributes
+//                                         are deprecated) on a white background with a
+//                                         20px quiet zone, in both schemes
+//   disabled wa-input (QR short link)   readonly, label "Sign-in link" visually hidden
+//                                         (wa-visually-hidden-label), class short-link: up
+//                                         to 400px wide its text xs with xs inline padding,
+//                                         so the whole link shows from 360px
+//   wa-copy-button (QR short link)      copy-label "Copy link", tooltip "none": the
+//                                         release names the button by its tooltip, whose
+//                                         hidden text gives no name; the check icon still
+//                                         shows the copy
+//   #qr-status                          role status
+//   centred card up to 400px wide       its spacing m (l before): room for the short link
 //   an error answer or a network        not swapped in: the step stays, step-alert says
 //     failure of a step move            "Couldn't load the next step. ..." (approval:
 //                                         "Couldn't send your answer. ...") and the
