@@ -1,14 +1,31 @@
 'use strict';
 // Every sign-in step and approval request as a user sees it (see lib/screens.js).
-const {describeStates, heading, panel, clickButton} = require('../lib/screens');
+const {expect} = require('../fixtures');
+const {describeStates, heading, panel, click, clickButton, steps} = require('../lib/screens');
+
+// A choice of the recovery radios, as a user makes it.
+const recoverBy = (label) => (page) => page.locator('#recovery-method-group wa-radio').filter({hasText: label}).click();
+// An approval tab, and the approval's buttons.
+const tab = (name) => click(`wa-tab[panel="${name}"]`);
+const result = (text) => (page) => page.locator('#auth-content').getByText(text, {exact: true});
+const details = (name) => steps(tab(name), (page) => page.locator(`wa-tab-panel[name="${name}"] wa-details`).click());
 
 describeStates([
   ['login step 1', '/login', null, heading('Welcome Back')],
+  ['login step 1 card chosen', '/login', click('#method-qr-code'), (page) => page.locator('#method-qr-code.selected')],
   ['login qr', '/login/step/qr', null, heading('Use Your Phone')],
   ['login recovery', '/login', clickButton('Can\'t sign in?'), heading('Recover Your Account')],
+  ['login recovery phone', '/login/step/recovery', recoverBy('Phone'), (page) => page.locator('#recovery-qr-form wa-qr-code')],
   ['login success', '/login/step/success', null, heading('You\'re In')],
 
   ['authorize connect', '/authorize', null, panel('connect')],
   ['authorize sign', '/authorize?type=sign', null, panel('sign')],
+  ['authorize sign details', '/authorize?type=sign', details('sign'), (page) => page.locator('wa-tab-panel[name="sign"] .raw-data-content')],
   ['authorize transaction', '/authorize?type=transaction', null, panel('transaction')],
-]);
+  ['authorize transaction details', '/authorize?type=transaction', details('transaction'),
+   (page) => page.locator('wa-tab-panel[name="transaction"] .raw-data-content')],
+  ['authorize connected', '/authorize', click('#approve-btn'), result('Connected')],
+  ['authorize signed', '/authorize?type=sign', click('#approve-btn'), result('Signed')],
+  ['authorize sent', '/authorize?type=transaction', click('#approve-btn'), result('Sent')],
+  ['authorize cancelled', '/authorize', click('#deny-btn'), result('Cancelled')],
+], {viewports: ['phone', 'tablet', 'laptop', 'desktop'], axe: ['phone', 'desktop']});

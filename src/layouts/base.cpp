@@ -167,6 +167,29 @@
 //                                         shows the copy
 //   #qr-status                          role status
 //   centred card up to 400px wide       its spacing m (l before): room for the short link
+//   wa-avatar beside the name it        aria-hidden="true" (the wallet's "T", the swap's
+//     stands for (approval)               token initials): the release gives it role img
+//                                         without a name
+//   .tx-preview max height 120px (100px none: the message to sign shows whole, down to
+//     up to 400px wide, 80px up to 600px  the signer's address and the nonce; words break
+//     high), words broken anywhere        only where they cannot fit a line (overflow-wrap
+//                                         anywhere: the address on a phone), never mid-word
+//   .raw-data-content in the dark       the lowered surface, the normal text colour and a
+//     scheme (neutral 900 / 100)          border (there the neutral scale's far end is the
+//                                         lightest colour)
+//   the transaction card's debit in     --wa-color-danger-on-quiet for --wa-color-danger
+//     the dark scheme                     inside the card: the key red reads 4.07:1 there
+//   wa-icon name="triangle-alert"       name="triangle-exclamation" (in no icon set; the
+//     (Large amount)                      release's warning icon)
+//   .tx-detail-row                      wraps, with a column gap m: a value too long for
+//                                         the line goes under its label, at the end
+//   approval wallet with balance        the balance goes under the wallet, at the end,
+//     (wa-flank on one line)              where both do not fit (up to about 370px wide)
+//   wa-tab active (approval tabs)       kept, and the group's active attribute names the
+//                                         same panel (the release documents that one)
+//   approval tab group                  without-scroll-controls: the three tabs fit from
+//                                         360px, and the release's scroll buttons, once
+//                                         shown, hid the last tab
 //   an error answer or a network        not swapped in: the step stays, step-alert says
 //     failure of a step move            "Couldn't load the next step. ..." (approval:
 //                                         "Couldn't send your answer. ...") and the
