@@ -1,7 +1,8 @@
 'use strict';
 // Every sign-in step and approval request as a user sees it (see lib/screens.js).
-const {expect} = require('../fixtures');
+const {test, expect} = require('../fixtures');
 const {describeStates, heading, panel, click, clickButton, steps} = require('../lib/screens');
+const {expectNoAxeViolations} = require('../lib/a11y');
 
 // A choice of the recovery radios, as a user makes it.
 const recoverBy = (label) => (page) => page.locator('#recovery-method-group wa-radio').filter({hasText: label}).click();
@@ -29,3 +30,28 @@ describeStates([
   ['authorize sent', '/authorize?type=transaction', click('#approve-btn'), result('Sent')],
   ['authorize cancelled', '/authorize', click('#deny-btn'), result('Cancelled')],
 ], {viewports: ['phone', 'tablet', 'laptop', 'desktop'], axe: ['phone', 'desktop']});
+
+// The pages ship in the dark scheme; the light one must read as well.
+test.describe('light scheme', () => {
+  for (const [name, address, action] of [
+    ['login step 1', '/login', null],
+    ['login qr', '/login/step/qr', null],
+    ['login recovery phone', '/login/step/recovery', recoverBy('Phone')],
+    ['login success', '/login/step/success', null],
+    ['authorize connect', '/authorize', null],
+    ['authorize sign details', '/authorize?type=sign', details('sign')],
+    ['authorize transaction details', '/authorize?type=transaction', details('transaction')],
+    ['authorize cancelled', '/authorize', click('#deny-btn')],
+  ]) {
+    test(name, async ({page, harness}) => {
+      await harness.open(address);
+      await page.evaluate(() => {
+        document.documentElement.classList.remove('wa-dark', 'wa-theme-dark');
+        document.documentElement.classList.add('wa-light');
+      });
+      if (action) await action(page);
+      await harness.still();
+      await expectNoAxeViolations(page, `${name} in the light scheme`);
+    });
+  }
+});

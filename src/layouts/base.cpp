@@ -118,8 +118,10 @@
 //                                       as a native field's would, not left out)
 //
 // Sign-in, approval and the step-flow frame:
-//   wa-icon-button name="chevron-down"  wa-button appearance="plain" variant="plain" holding
-//     variant="plain" (wallet chevron)  wa-icon name="chevron-down" label="Choose wallet"
+//   wa-icon-button name="chevron-down"  wa-button appearance="plain" variant="neutral"
+//     variant="plain" (wallet chevron)  holding wa-icon name="chevron-down" label="Choose
+//                                         wallet" (the release's button has no variant
+//                                         "plain"; the plain look is its appearance)
 //   size="small" (Can't sign in?,       size="s"
 //     Create Account)
 //   class wa-justify-content-between    class wa-justify-content-space-between
@@ -177,8 +179,9 @@
 //   .raw-data-content in the dark       the lowered surface, the normal text colour and a
 //     scheme (neutral 900 / 100)          border (there the neutral scale's far end is the
 //                                         lightest colour)
-//   the transaction card's debit in     --wa-color-danger-on-quiet for --wa-color-danger
-//     the dark scheme                     inside the card: the key red reads 4.07:1 there
+//   the transaction card's amounts      --wa-color-danger-on-quiet / success-on-quiet for
+//     (danger / success colour)           --wa-color-danger / success inside the card: the
+//                                         key colours read 4.07:1 (dark) and 3:1 (light)
 //   wa-icon name="triangle-alert"       name="triangle-exclamation" (in no icon set; the
 //     (Large amount)                      release's warning icon)
 //   .tx-detail-row                      wraps, with a column gap m: a value too long for

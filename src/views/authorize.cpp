@@ -122,7 +122,7 @@ kit::Component WalletSelector(const models::WalletInfo& wallet, bool showBadge,
       r << R"(<wa-badge variant="neutral">)"_html << badgeText << "</wa-badge>"_html;
     } else {
       r << R"(
-            <wa-button appearance="plain" variant="plain">
+            <wa-button appearance="plain" variant="neutral">
               <wa-icon name="chevron-down" label="Choose wallet"></wa-icon>
             </wa-button>)"_html;
     }

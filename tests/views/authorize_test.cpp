@@ -91,7 +91,7 @@ TEST(WalletSelector, BadgeOnlyWithTextOtherwiseTheChevron) {
       R"(<div class="wallet-selector"><div class="wa-flank"><div class="wa-cluster wa-gap-s"><wa-avatar initials="T" style="--size: 36px;" aria-hidden="true"></wa-avatar><div class="wa-stack wa-gap-0"><span class="wa-heading-s">Main &lt;Wallet&gt;</span> <span class="wallet-address">teyo1x9f...7k2m</span></div></div>)";
   const std::string chevron =
       head +
-      R"(<wa-button appearance="plain" variant="plain"><wa-icon name="chevron-down" label="Choose wallet"></wa-icon></wa-button></div></div>)";
+      R"(<wa-button appearance="plain" variant="neutral"><wa-icon name="chevron-down" label="Choose wallet"></wa-icon></wa-button></div></div>)";
   EXPECT_EQ(render(views::WalletSelector(wallet, true, "Signing")),
             head + R"(<wa-badge variant="neutral">Signing</wa-badge></div></div>)");
   EXPECT_EQ(render(views::WalletSelector(wallet, true, "")), chevron);
