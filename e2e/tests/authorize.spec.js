@@ -325,6 +325,18 @@ for (const [screen, viewport] of h.viewports) {
            }
          });
 
+    test('focus rings where the keyboard is: the approve button, then the result', async ({page, harness}) => {
+      await harness.open('/authorize?type=sign');
+      await h.tabTo(page, page.locator('#approve-btn'));
+      await harness.screenshot('approve-focused');
+      await page.keyboard.press('Enter');
+      const heading = page.locator('#auth-content .wa-heading-l');
+      await expect(heading).toBeFocused();
+      await h.settleTransition(page);
+      expect(await heading.evaluate((el) => getComputedStyle(el).outlineStyle)).toBe('solid');
+      await harness.screenshot('result-focused');
+    });
+
     test('every result', async ({page, harness}) => {
       const results = [
         // [kind, button, heading]

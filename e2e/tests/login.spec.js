@@ -556,6 +556,22 @@ for (const [screen, viewport] of h.viewports) {
   test.describe(`sign-in layout, ${screen}`, () => {
     test.use({viewport});
 
+    test('focus rings where the keyboard is: a card, then the new step\'s heading', async ({page, harness}) => {
+      await harness.open('/login');
+      await h.tabTo(page, page.locator('#auth-methods'));
+      await page.keyboard.press('ArrowDown');
+      const focused = page.locator('.auth-method-card:focus-visible');
+      await expect(focused).toHaveCount(1);
+      expect(await focused.evaluate((el) => getComputedStyle(el).outlineStyle)).toBe('solid');
+      await harness.screenshot('card-focused');
+      await h.tabTo(page, page.locator('#step-content wa-button').filter({hasText: "Can't sign in?"}));
+      await page.keyboard.press('Enter');
+      await expect(page.locator(kHeading)).toBeFocused();
+      await h.settleTransition(page);
+      expect(await page.locator(kHeading).evaluate((el) => getComputedStyle(el).outlineStyle)).toBe('solid');
+      await harness.screenshot('heading-focused');
+    });
+
     test('step 1: the cards, and the two buttons at the ends of their row',
          async ({page, harness}) => {
            await harness.open('/login');
@@ -920,6 +936,20 @@ test.describe('keyboard only', () => {
     });
   });
 
+  test('a second Recover while the success step is on its way moves once', async ({page, harness, server}) => {
+    await harness.open('/login/step/recovery');
+    const seen = h.recordServerRequests(page, server);
+    await h.fillInput(page, 'recovery-key', 'rk_sec_4f9a');
+    const gate = await h.holdBack(page, '**/login/step/success');
+    await page.locator('#btn-recover').click();
+    await gate.requested;
+    await page.locator('#btn-recover').click();
+    await page.keyboard.press('Enter');
+    gate.release();
+    await expectStep(page, "You're In");
+    expect(seen.map((r) => r.path)).toEqual(['/login/step/success']);
+  });
+
   test('recovery with a backup code, and with a phone code', async ({page, harness, server}) => {
     await harness.open('/login');
     const seen = h.recordServerRequests(page, server);
@@ -942,6 +972,7 @@ test.describe('keyboard only', () => {
     await page.keyboard.press('ArrowRight');
     await expect(page.locator('#recovery-qr-form')).toBeVisible();
     await h.tabTo(page, page.locator('#recovery-code'));
+    await expect(page.getByRole('textbox', {name: 'Code shown on your phone'})).toBeFocused();
     await page.keyboard.type('123456');
     await h.tabTo(page, page.locator('#btn-recover'));
     await page.keyboard.press('Space');

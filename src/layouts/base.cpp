@@ -173,8 +173,10 @@
 //                                         Home and End move and choose, Space and Enter
 //                                         choose; a disabled card is aria-disabled and
 //                                         skipped; a focus ring on :focus-visible
-//   Sign In on the QR method            one move: presses while it is on its way are
+//   Sign In on the QR method, Recover   one move: presses while it is on its way are
 //                                         ignored (a failed move may be tried again)
+//   recovery code field (no label)      label "Code shown on your phone", visually
+//                                         hidden (wa-visually-hidden-label)
 //   wa-qr-code (both places)            class scannable-qr: modules and finder patterns
 //                                         black (the release draws them in the text colour
 //                                         and --corner-color; fill/background attributes

@@ -213,7 +213,8 @@ kit::Component LoginRecoveryStep() {
       << kRecoveryQRValue
       << R"(" label="Scan with your phone" class="scannable-qr"></wa-qr-code>)"
          R"( <wa-input type="text" placeholder="000000" maxlength="6" id="recovery-code" name="recovery-code")"
-         R"( class="verification-code-input"></wa-input>
+         R"( class="verification-code-input wa-visually-hidden-label" label="Code shown on your phone">)"
+         R"(</wa-input>
             </div>
           </div>
           <div class="wa-cluster wa-justify-content-end wa-gap-s">
