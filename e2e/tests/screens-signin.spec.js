@@ -9,7 +9,13 @@ const recoverBy = (label) => (page) => page.locator('#recovery-method-group wa-r
 // An approval tab, and the approval's buttons.
 const tab = (name) => click(`wa-tab[panel="${name}"]`);
 const result = (text) => (page) => page.locator('#auth-content').getByText(text, {exact: true});
-const details = (name) => steps(tab(name), (page) => page.locator(`wa-tab-panel[name="${name}"] wa-details`).click());
+// The technical details of a tab, opened by a click: done once the box has finished opening.
+const details = (name) => steps(tab(name), async (page) => {
+  const box = page.locator(`wa-tab-panel[name="${name}"] wa-details`);
+  const opened = box.evaluate((el) => new Promise((resolve) => el.addEventListener('wa-after-show', resolve, {once: true})));
+  await box.click();
+  await opened;
+});
 
 describeStates([
   ['login step 1', '/login', null, heading('Welcome Back')],
