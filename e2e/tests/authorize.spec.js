@@ -4,6 +4,9 @@
 const {test, expect} = require('../fixtures');
 const h = require('./ceremony-helpers');
 
+// Everything a pointer can act on here, the keyboard reaches too.
+test.use({pointerOnlyCheck: true});
+
 const kPanels = ['connect', 'sign', 'transaction'];
 
 // What the page shows: the tab the group holds active and the visible panel.

@@ -6,6 +6,9 @@ const crypto = require('crypto');
 const {test, expect} = require('../fixtures');
 const h = require('./ceremony-helpers');
 
+// Everything a pointer can act on here, the keyboard reaches too.
+test.use({pointerOnlyCheck: true});
+
 const kHeading = '#step-content h2';
 const stepButton = (page, text) => page.locator('#step-content wa-button').filter({hasText: text});
 const card = (method) => `#method-${method}`;

@@ -4,6 +4,9 @@ const {test, expect} = require('../fixtures');
 const {describeStates, heading, panel, click, clickButton, steps} = require('../lib/screens');
 const {expectNoAxeViolations} = require('../lib/a11y');
 
+// Everything a pointer can act on here, the keyboard reaches too.
+test.use({pointerOnlyCheck: true});
+
 // A choice of the recovery radios, as a user makes it.
 const recoverBy = (label) => (page) => page.locator('#recovery-method-group wa-radio').filter({hasText: label}).click();
 // An approval tab, and the approval's buttons.

@@ -231,12 +231,11 @@
 //     up to 400px wide, 80px up to 600px  the signer's address and the nonce; words break
 //     high), words broken anywhere        only where they cannot fit a line (overflow-wrap
 //                                         anywhere: the address on a phone), never mid-word
-//   .raw-data-content in the dark       the lowered surface, the normal text colour and a
-//     scheme (neutral 900 / 100)          border (there the neutral scale's far end is the
-//                                         lightest colour)
-//   the transaction card's amounts      --wa-color-danger-on-quiet / success-on-quiet for
-//     (danger / success colour)           --wa-color-danger / success inside the card: the
-//                                         key colours read 4.07:1 (dark) and 3:1 (light)
+//   .raw-data-content neutral 900 /     the shell's mono strip tokens (dark on a light
+//     100                                 page; a lowered surface with the normal text in
+//                                         the dark scheme), and a border
+//   the transaction card's received     --wa-color-success-on-quiet for --wa-color-success
+//     amount (success colour)             inside the card: the key green reads 3:1 (light)
 //   wa-icon name="triangle-alert"       name="triangle-exclamation" (in no icon set; the
 //     (Large amount)                      release's warning icon)
 //   .tx-detail-row                      wraps, with a column gap m: a value too long for
