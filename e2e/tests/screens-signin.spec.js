@@ -3,6 +3,7 @@
 const {test, expect} = require('../fixtures');
 const {describeStates, heading, panel, click, clickButton, steps} = require('../lib/screens');
 const {expectNoAxeViolations} = require('../lib/a11y');
+const h = require('./ceremony-helpers');
 
 // Everything a pointer can act on here, the keyboard reaches too.
 test.use({pointerOnlyCheck: true});
@@ -40,18 +41,21 @@ describeStates([
   ['authorize cancelled', '/authorize', click('#deny-btn'), result('Cancelled')],
 ], {viewports: ['phone', 'tablet', 'laptop', 'desktop'], axe: ['phone', 'desktop']});
 
+// One of each kind of page, for the checks beyond the screen states.
+const kPages = [
+  ['login step 1', '/login', null],
+  ['login qr', '/login/step/qr', null],
+  ['login recovery phone', '/login/step/recovery', recoverBy('Phone')],
+  ['login success', '/login/step/success', null],
+  ['authorize connect', '/authorize', null],
+  ['authorize sign details', '/authorize?type=sign', details('sign')],
+  ['authorize transaction details', '/authorize?type=transaction', details('transaction')],
+  ['authorize sent', '/authorize?type=transaction', click('#approve-btn')],
+];
+
 // The pages ship in the dark scheme; the light one must read as well.
 test.describe('light scheme', () => {
-  for (const [name, address, action] of [
-    ['login step 1', '/login', null],
-    ['login qr', '/login/step/qr', null],
-    ['login recovery phone', '/login/step/recovery', recoverBy('Phone')],
-    ['login success', '/login/step/success', null],
-    ['authorize connect', '/authorize', null],
-    ['authorize sign details', '/authorize?type=sign', details('sign')],
-    ['authorize transaction details', '/authorize?type=transaction', details('transaction')],
-    ['authorize cancelled', '/authorize', click('#deny-btn')],
-  ]) {
+  for (const [name, address, action] of kPages) {
     test(name, async ({page, harness}) => {
       await harness.open(address);
       await page.evaluate(() => {
@@ -64,3 +68,20 @@ test.describe('light scheme', () => {
     });
   }
 });
+
+// The narrowest and widest screens the pages are made for: nothing wider than
+// the view, nothing sticking out of the card.
+for (const width of [360, 1920]) {
+  test.describe(`at ${width} wide`, () => {
+    test.use({viewport: {width, height: 900}});
+    for (const [name, address, action] of kPages) {
+      test(name, async ({page, harness}) => {
+        await harness.open(address);
+        if (action) await action(page);
+        await harness.still();
+        expect(await h.scrollsSideways(page), 'the page scrolls sideways').toBe(false);
+        expect(await h.overflowsCard(page), 'sticking out of the card').toEqual([]);
+      });
+    }
+  });
+}
