@@ -699,6 +699,24 @@ test.describe('focus after a step move', () => {
          await expect(alert).toBeEmpty();
        });
 
+  test('a script move that fails says so, and Sign In tries it again', async ({page, harness, server}) => {
+    await harness.open('/login');
+    const seen = h.recordServerRequests(page, server);
+    await page.route('**/login/step/qr', (route) => route.abort('connectionrefused'));
+    harness.expectRequestFailure(/\/login\/step\/qr$/);
+    harness.expectConsoleError(/Failed to fetch/);
+    await h.tabTo(page, page.locator('#auth-methods'));
+    await page.keyboard.press('End');
+    await h.tabTo(page, page.locator('#btn-signin'));
+    await page.keyboard.press('Enter');
+    await expect(page.getByRole('alert')).toHaveText("Couldn't load the next step. Check your connection and try again.");
+    await expect(page.locator('#btn-signin')).toBeFocused();
+    await page.unroute('**/login/step/qr');
+    await page.keyboard.press('Enter');
+    await expectFocusOnHeading(page, 'Use Your Phone');
+    expect(seen.filter((r) => r.path === '/login/step/qr')).toHaveLength(2);
+  });
+
   test('an error answer is not swapped in as a step', async ({page, harness}) => {
     await harness.open('/login');
     await page.route('**/login/step/recovery', (route) => route.fulfill({status: 500, body: 'oops'}));
