@@ -137,6 +137,9 @@ test.describe('approval view', () => {
          const chevron = page.locator('wa-tab-panel[name="connect"] .wallet-selector wa-button');
          await expect(chevron).toBeVisible();
          await expect(chevron.locator('wa-icon')).toHaveAttribute('name', 'chevron-down');
+         // Named by its action, as the keyboard finds it.
+         await expect(page.locator('wa-tab-panel[name="connect"]').getByRole('button', {name: 'Choose wallet'}))
+             .toBeVisible();
          const box = await chevron.boundingBox();
          expect(box.width).toBeGreaterThan(16);
          expect(box.height).toBeGreaterThan(16);
