@@ -923,8 +923,16 @@ test.describe('keyboard only', () => {
       await expectStep(page, 'Use Your Phone');
       await expect(page.locator(kHeading)).toBeFocused();
       const status = page.locator('#qr-status');
-      await expect(status).toHaveAttribute('role', 'status');
       await expect(status).toContainText('Waiting for your phone...');
+      // What the live region says from now on.
+      await expect(page.locator('#step-status')).toHaveText('Use Your Phone');
+      await page.evaluate(() => {
+        const region = document.getElementById('step-status');
+        window.__tarnelSaid = [];
+        new MutationObserver(() => {
+          if (region.textContent) window.__tarnelSaid.push(region.textContent);
+        }).observe(region, {childList: true, characterData: true, subtree: true});
+      });
       // The link's field and its copy button are on the way through the step.
       await h.tabTo(page, page.locator('#step-content wa-input'));
       await expect(page.getByRole('textbox', {name: 'Sign-in link'})).toBeFocused();
@@ -934,6 +942,8 @@ test.describe('keyboard only', () => {
       await expect(status).toContainText('Phone connected!', {timeout: 10000});
       await expectStep(page, "You're In");
       await expect(page.locator(kHeading)).toBeFocused();
+      // The two waiting polls said nothing; the connection and the new step were said once each.
+      await expect.poll(() => page.evaluate(() => window.__tarnelSaid)).toEqual(['Phone connected!', "You're In"]);
       expect(seen.filter((r) => r.path.startsWith('/login/step/')).map((r) => r.path))
           .toEqual(['/login/step/qr', '/login/step/success']);
       expect(seen.filter((r) => r.path === '/login/qr-status')).toHaveLength(3);

@@ -195,7 +195,8 @@
 //                                         alert); after a step move the frame script
 //                                         focuses the new step's first heading
 //                                         (tabindex -1) or first control and names it in
-//                                         step-status
+//                                         step-status; a step's [data-announce] line is
+//                                         said there when its words change
 //   method cards (div with a click      role radio in #auth-methods (role radiogroup,
 //     listener only)                      labelled by its caption, which takes the id
 //                                         auth-methods-label), aria-checked, named by
@@ -222,7 +223,9 @@
 //                                         release names the button by its tooltip, whose
 //                                         hidden text gives no name; the check icon still
 //                                         shows the copy
-//   #qr-status                          role status
+//   #qr-status                          data-announce: the frame says its words in
+//                                         step-status when they change ("Phone
+//                                         connected!"), not again at each waiting poll
 //   centred card up to 400px wide       its spacing m (l before): room for the short link
 //   wa-avatar beside the name it        aria-hidden="true" (the wallet's "T", the swap's
 //     stands for (approval)               token initials): the release gives it role img

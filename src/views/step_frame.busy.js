@@ -6,6 +6,8 @@
 // step's heading (or its first control) and the live region says where the
 // user is now. A move whose answer is no success leaves the step as it was,
 // says so in the alert region, and gives focus back to the pressed control.
+// A status line in a step (`data-announce`) is said in the live region when
+// its words change, not each time a poll brings the same words again.
 (function () {
   const indicator = document.getElementById('htmx-indicator');
   const content = document.getElementById('step-content') || document.getElementById('auth-content');
@@ -57,6 +59,18 @@
     if (content.inert) arrived = true;
     else focusStep();
   }).observe(content, {childList: true});
+
+  const said = new WeakMap();
+  function sayChangedStatus() {
+    content.querySelectorAll('[data-announce]').forEach((line) => {
+      const text = line.innerText.replace(/\s+/g, ' ').trim();
+      // As the step arrived it is no news: the heading is said then.
+      if (said.has(line) && said.get(line) !== text) say(status, text);
+      said.set(line, text);
+    });
+  }
+  new MutationObserver(sayChangedStatus).observe(content, {childList: true, subtree: true});
+  sayChangedStatus();
 
   if (indicator) {
     new MutationObserver(() => {
