@@ -949,6 +949,20 @@ test.describe('keyboard only', () => {
       expect(seen.filter((r) => r.path === '/login/qr-status')).toHaveLength(3);
     });
 
+    test('a poll that fails says so by the step, and the next answer clears it', async ({page, harness}) => {
+      harness.expectRequestFailure(/\/login\/qr-status$/);
+      harness.expectConsoleError(/Failed to fetch/);
+      await page.route('**/login/qr-status', (route) => route.abort('connectionrefused'));
+      await harness.open('/login/step/qr');
+      const alert = page.getByRole('alert');
+      await expect(alert).toHaveText("Couldn't check for your phone. Trying again...");
+      await expect(page.locator('#qr-status')).toContainText('Waiting for your phone...');
+      await harness.screenshot('poll-failed');
+      await page.unroute('**/login/qr-status');
+      await expect(alert).toBeEmpty({timeout: 5000});
+      await expect(page.locator('#qr-status')).toContainText('Waiting for your phone...');
+    });
+
     test('a second Sign In during the move to the QR step loads it once', async ({page, harness, server}) => {
       await harness.open('/login');
       const seen = h.recordServerRequests(page, server);

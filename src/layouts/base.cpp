@@ -225,7 +225,10 @@
 //                                         shows the copy
 //   #qr-status                          data-announce: the frame says its words in
 //                                         step-status when they change ("Phone
-//                                         connected!"), not again at each waiting poll
+//                                         connected!"), not again at each waiting poll;
+//                                         data-failure: a poll that fails is not swapped
+//                                         in, step-alert says "Couldn't check for your
+//                                         phone. Trying again..." until one succeeds
 //   centred card up to 400px wide       its spacing m (l before): room for the short link
 //   wa-avatar beside the name it        aria-hidden="true" (the wallet's "T", the swap's
 //     stands for (approval)               token initials): the release gives it role img

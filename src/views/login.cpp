@@ -171,7 +171,8 @@ kit::Component LoginQRStep() {
       << R"("></wa-copy-button>
           </wa-input> <wa-divider></wa-divider>
           <div class="wa-stack wa-gap-s wa-align-items-center" style="width: 100%;" id="qr-status")"
-         R"( data-announce hx-get="/login/qr-status" hx-trigger="every 2s" hx-target="this" hx-swap="innerHTML">)"_html
+         R"( data-announce data-failure="Couldn't check for your phone. Trying again...")"
+         R"( hx-get="/login/qr-status" hx-trigger="every 2s" hx-target="this" hx-swap="innerHTML">)"_html
       << QRStatusWaiting()
       << R"(
           </div>

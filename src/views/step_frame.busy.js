@@ -30,14 +30,14 @@
     if (alertBox) alertBox.replaceChildren();
   }
 
-  function showFailure() {
+  function showFailure(text) {
     if (!alertBox) return;
     const callout = document.createElement('wa-callout');
     callout.setAttribute('variant', 'danger');
     const icon = document.createElement('wa-icon');
     icon.setAttribute('slot', 'icon');
     icon.setAttribute('name', 'circle-exclamation');
-    callout.append(icon, alertBox.dataset.failure || "Couldn't reach the server. Try again.");
+    callout.append(icon, text);
     alertBox.replaceChildren(callout);
   }
 
@@ -90,18 +90,31 @@
     }).observe(indicator, {attributes: true, attributeFilter: ['class']});
   }
 
-  // htmx 4 swaps error answers too: an error page must not stand in for a step.
-  function ours(event) {
+  // htmx 4 swaps error answers too: an error page must not stand in for a
+  // step, nor for a line of one that polls (its `data-failure` words say so).
+  function failureOf(event) {
     const ctx = event.detail && event.detail.ctx;
-    return Boolean(ctx && ctx.target === content);
+    if (!ctx || !ctx.target) return null;
+    if (ctx.target === content) return alertBox ? alertBox.dataset.failure : null;
+    if (ctx.target.dataset && ctx.target.dataset.failure && content.contains(ctx.target)) {
+      return ctx.target.dataset.failure;
+    }
+    return null;
   }
   document.addEventListener('htmx:before:swap', (event) => {
-    const ctx = event.detail && event.detail.ctx;
-    if (!ours(event) || !ctx.response || ctx.response.status < 400) return;
+    const ctx = event.detail.ctx;
+    const failure = failureOf(event);
+    if (!failure || !ctx.response) return;
+    if (ctx.response.status < 400) {
+      // A polled line answered again: whatever failed before is over.
+      if (ctx.target !== content) clearFailure();
+      return;
+    }
     event.preventDefault();
-    showFailure();
+    showFailure(failure);
   });
   document.addEventListener('htmx:error', (event) => {
-    if (ours(event)) showFailure();
+    const failure = failureOf(event);
+    if (failure) showFailure(failure);
   });
 })();

@@ -179,7 +179,7 @@ TEST(LoginQRStep, CodeLinkPollingElementAndBack) {
           R"(/a/hfu362lqv904" readonly label="Sign-in link" class="wa-visually-hidden-label short-link")"
           R"( style="width: 100%;"><wa-copy-button slot="end" copy-label="Copy link" tooltip="none" value=")" +
           kHost +
-          R"(/a/hfu362lqv904"></wa-copy-button></wa-input> <wa-divider></wa-divider><div class="wa-stack wa-gap-s wa-align-items-center" style="width: 100%;" id="qr-status" data-announce hx-get="/login/qr-status" hx-trigger="every 2s" hx-target="this" hx-swap="innerHTML">)" +
+          R"(/a/hfu362lqv904"></wa-copy-button></wa-input> <wa-divider></wa-divider><div class="wa-stack wa-gap-s wa-align-items-center" style="width: 100%;" id="qr-status" data-announce data-failure="Couldn't check for your phone. Trying again..." hx-get="/login/qr-status" hx-trigger="every 2s" hx-target="this" hx-swap="innerHTML">)" +
           render(views::QRStatusWaiting()) +
           R"(</div><wa-button appearance="outlined" variant="neutral" style="width: 100%;" hx-get="/login/step/1" )" +
           std::string(kMove) + R"(>Back</wa-button></div>)");
