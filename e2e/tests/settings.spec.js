@@ -2,10 +2,12 @@
 // The settings page in a real browser, driven by real clicks and key presses:
 // tabs switch without requests, the page script opens and closes the dialogs,
 // every row menu item, button, switch and dialog submit sends its request
-// (which the server answers 405) and leaves the page as it was, a refused
-// switch returns to its state, copy buttons copy, the dashboard links load
-// whole pages, and every tab and dialog holds together in a wide window and
-// on a phone.
+// (which the server answers 405) and then says, beside it, that the change was
+// not made, as it does when the server cannot be reached; a refused switch
+// returns to its state and says so; a successful answer swaps where each
+// request names; every road works by keyboard alone; copy buttons copy, the
+// dashboard links load whole pages, and every tab and dialog holds together
+// in a wide window and on a phone.
 const {test, expect} = require('../fixtures');
 
 // Counts finished htmx requests, so a test can wait until htmx has handled an
@@ -45,6 +47,15 @@ async function openSettings(page, harness, tab) {
 async function expectUnchanged(page, harness) {
   expect(await harness.isMarked()).toBe(true);
   expect(await page.content()).not.toContain('Method Not Allowed');
+}
+
+// The refusal a user sees and a screen reader hears: one alert inside `home`
+// with `text`.
+async function expectRefused(home, text) {
+  const alert = home.getByRole('alert');
+  await expect(alert).toHaveCount(1);
+  await expect(alert).toHaveText(text);
+  await expect(alert).toBeVisible();
 }
 
 // A row's options menu, opened by a click on its trigger.
@@ -137,7 +148,7 @@ test.describe('settings tabs', () => {
     await expect(page.locator('wa-tab-panel[name="profile"]')).toBeHidden();
   });
 
-  test('no query shows Profile; every element is defined; two icons need stand-ins', async (
+  test('no query shows Profile; every element is defined; one icon needs a stand-in', async (
       {page, harness}) => {
     await openSettings(page, harness);
     await expect(page.locator('wa-tab-panel[name="profile"]')).toBeVisible();
@@ -145,9 +156,9 @@ test.describe('settings tabs', () => {
     // The layout highlights Settings in its navigation.
     await expect(page.locator('a.nav-item.active')).toHaveAttribute('href', '/settings');
     for (const name of kPanels) await page.locator(`wa-tab[panel="${name}"]`).click();
-    // Glyphs the free icon set lacks.
-    await expect.poll(() => [...harness.standInIcons].sort())
-        .toEqual(['solid/shield-check', 'solid/triangle-alert']);
+    // The glyph the free icon set lacks (the warnings use the release's own
+    // triangle-exclamation).
+    await expect.poll(() => [...harness.standInIcons].sort()).toEqual(['solid/shield-check']);
     // Every Web Awesome element of the page's own content (tabs and dialogs)
     // is one the release defines.
     expect(await page.locator('main').evaluate((main) => [...main.querySelectorAll('*')]
@@ -243,20 +254,22 @@ test.describe('settings dialogs', () => {
 
   const kSubmits = [
     {tab: 'emails', opener: 'add-email-btn', dialog: 'add-email-dialog', path: '/api/settings/emails',
-     list: '#emails-list', button: 'Send Verification',
+     list: '#emails-list', button: 'Send Verification', failure: "Couldn't add this email address",
      fill: [['wa-input[name="email"]', 'robin@example.org']]},
     {tab: 'phones', opener: 'add-phone-btn', dialog: 'add-phone-dialog', path: '/api/settings/phones',
-     list: '#phones-list', button: 'Send Code', fill: [['wa-input[name="phone"]', '5550100']]},
+     list: '#phones-list', button: 'Send Code', failure: "Couldn't add this phone number",
+     fill: [['wa-input[name="phone"]', '5550100']]},
     {tab: 'developer', opener: 'generate-key-btn', dialog: 'generate-key-dialog',
      path: '/api/settings/api-keys', list: '#api-keys-list', button: 'Generate Key',
-     fill: [['wa-input[name="key-name"]', 'CI server']]},
+     failure: "Couldn't generate the key", fill: [['wa-input[name="key-name"]', 'CI server']]},
     {tab: 'developer', opener: 'add-webhook-btn', dialog: 'add-webhook-dialog',
      path: '/api/settings/webhooks', list: '#webhooks-list', button: 'Create Webhook',
-     fill: [['wa-input[name="webhook-url"]', 'https://hooks.example.org/in'],
+     failure: "Couldn't create the webhook", fill: [['wa-input[name="webhook-url"]', 'https://hooks.example.org/in'],
             ['wa-input[name="webhook-desc"]', 'ci']]},
   ];
   for (const s of kSubmits) {
-    test(`${s.dialog} submit posts an empty body and changes nothing`, async ({page, harness}) => {
+    test(`${s.dialog} submit posts an empty body; refused, the dialog stays open and says so`, async (
+        {page, harness}) => {
       harness.expectRequestFailure(s.path, {status: 405});
       await openSettings(page, harness, s.tab);
       const sent = recordAPI(page);
@@ -270,12 +283,23 @@ test.describe('settings dialogs', () => {
         await page.keyboard.type(value);
         await expect(dialog.locator(selector)).toHaveJSProperty('value', value);
       }
-      await dialog.locator('wa-button[variant="brand"]', {hasText: s.button}).click();
+      const submit = dialog.locator('wa-button[variant="brand"]', {hasText: s.button});
+      await submit.click();
       await expect.poll(() => finished(page)).toBe(1);
       expect(sent).toEqual([{method: 'POST', path: s.path, body: '', hx: 'true'}]);
-      expect(await list.innerHTML()).toBe(before);
-      // No script closes a dialog after its submit; its Cancel does.
+      // No script closes a dialog after its submit: it stays open, says the
+      // address was not added and keeps what was typed; the list is as it was.
+      await expectRefused(dialog, s.failure);
       await expect(dialog).toHaveJSProperty('open', true);
+      for (const [selector, value] of s.fill) {
+        await expect(dialog.locator(selector)).toHaveJSProperty('value', value);
+      }
+      expect(await list.innerHTML()).toBe(before);
+      await harness.screenshot('refused');
+      // A second try is refused again: the message is said anew, not twice.
+      await submit.click();
+      await expect.poll(() => finished(page)).toBe(2);
+      await expectRefused(dialog, s.failure);
       await expectUnchanged(page, harness);
       await dialog.locator('[data-dialog="close"]').click();
       await expect(dialog).toHaveJSProperty('open', false);
@@ -284,22 +308,22 @@ test.describe('settings dialogs', () => {
 });
 
 // The row menu items that send a request, each chosen by pointer and by
-// keyboard. Each answer is a 405, which changes nothing on the page.
+// keyboard. Each answer is a 405: the row stays and says what was not done.
 const kMenuRequests = [
   {tab: 'devices', row: '#device-dev-2', item: 'Remove', method: 'DELETE',
-   path: '/api/devices/dev-2', confirm: 'Remove this device?'},
+   path: '/api/devices/dev-2', confirm: 'Remove this device?', failure: "Couldn't remove this device"},
   {tab: 'emails', row: '#email-email-2', item: 'Resend Verification', method: 'POST',
-   path: '/api/settings/emails/email-2/resend'},
+   path: '/api/settings/emails/email-2/resend', failure: "Couldn't resend the verification email"},
   {tab: 'emails', row: '#email-email-2', item: 'Remove', method: 'DELETE',
-   path: '/api/settings/emails/email-2'},
+   path: '/api/settings/emails/email-2', failure: "Couldn't remove this email address"},
   {tab: 'phones', row: '#phone-phone-2', item: 'Send Test SMS', method: 'POST',
-   path: '/api/settings/phones/phone-2/test'},
+   path: '/api/settings/phones/phone-2/test', failure: "Couldn't send the test SMS"},
   {tab: 'phones', row: '#phone-phone-2', item: 'Remove', method: 'DELETE',
-   path: '/api/settings/phones/phone-2'},
+   path: '/api/settings/phones/phone-2', failure: "Couldn't remove this phone number"},
   {tab: 'developer', row: '#webhooks-list .webhook-item >> nth=0', item: 'Send Test',
-   method: 'POST', path: '/api/webhooks/wh-1/test'},
+   method: 'POST', path: '/api/webhooks/wh-1/test', failure: "Couldn't send the test event"},
   {tab: 'developer', row: '#webhooks-list .webhook-item >> nth=1', item: 'Delete',
-   method: 'DELETE', path: '/api/webhooks/wh-2'},
+   method: 'DELETE', path: '/api/webhooks/wh-2', failure: "Couldn't delete this webhook"},
 ];
 
 // Each tab's rows with how many there are, to see that none was removed.
@@ -338,6 +362,7 @@ test.describe('settings row menus', () => {
         expect(asked).toEqual(c.confirm ? [c.confirm] : []);
         await expect(row.locator('wa-dropdown')).toHaveJSProperty('open', false);
         await expect(row).toBeAttached();
+        await expectRefused(row, c.failure);
         await expect(page.locator(kRows[c.tab][0])).toHaveCount(kRows[c.tab][1]);
         await expectUnchanged(page, harness);
       });
@@ -366,6 +391,8 @@ test.describe('settings row menus', () => {
     await expect.poll(() => finished(page)).toBe(kWays.length);
     expect(sent).toEqual([]);
     await expect(page.locator('#devices-list .device-item')).toHaveCount(4);
+    // Nothing was asked of the server, so nothing was refused.
+    await expect(row.getByRole('alert')).toHaveCount(0);
     await expectUnchanged(page, harness);
   });
 
@@ -420,13 +447,17 @@ test.describe('settings row menus', () => {
 test.describe('settings buttons and switches', () => {
   const kPosts = [
     {name: 'Revoke', tab: 'oauth', button: '.oauth-client-card >> nth=0 >> wa-button',
-     path: '/api/oauth/clients/client-1/revoke'},
+     path: '/api/oauth/clients/client-1/revoke', home: '.oauth-client-card >> nth=0',
+     failure: "Couldn't revoke access"},
     {name: 'Save Preferences', tab: 'notifications',
-     button: 'wa-button:has-text("Save Preferences")', path: '/api/settings/notifications'},
+     button: 'wa-button:has-text("Save Preferences")', path: '/api/settings/notifications',
+     home: '.wa-cluster:has(> wa-button:has-text("Save Preferences"))',
+     failure: "Couldn't save your preferences"},
   ];
   for (const c of kPosts) {
     for (const how of ['click', 'Enter']) {
-      test(`${c.name} by ${how} posts to ${c.path} and changes nothing`, async ({page, harness}) => {
+      test(`${c.name} by ${how} posts to ${c.path}; refused, it says so beside it`, async (
+          {page, harness}) => {
         harness.expectRequestFailure(c.path, {status: 405});
         await openSettings(page, harness, c.tab);
         const sent = recordAPI(page);
@@ -437,6 +468,10 @@ test.describe('settings buttons and switches', () => {
         else await button.press('Enter');
         await expect.poll(() => finished(page)).toBe(1);
         expect(sent).toEqual([{method: 'POST', path: c.path, body: '', hx: 'true'}]);
+        const home = page.locator(`wa-tab-panel[name="${c.tab}"] ${c.home}`);
+        await expectRefused(home, c.failure);
+        // Besides the message, the panel is as it was.
+        await home.getByRole('alert').evaluate((el) => el.remove());
         expect(await panel.innerHTML()).toBe(before);
         await expectUnchanged(page, harness);
       });
@@ -461,9 +496,11 @@ test.describe('settings buttons and switches', () => {
       await expect.poll(() => finished(page)).toBe(1);
       expect(sent).toEqual([{method: 'POST', path: '/api/settings/notifications',
                              body: 'key=tx.incoming', hx: 'true'}]);
-      // The server refused: the switch shows its old state again, and no
-      // other switch moved.
+      // The server refused: the switch shows its old state again and says
+      // so in its row, and no other switch moved.
       await expect(target).toHaveJSProperty('checked', true);
+      const row = page.locator('.notification-row', {has: target});
+      await expectRefused(row, "Couldn't change this notification: it is still on");
       expect(await states()).toEqual(before);
 
       // A second try sends again and ends the same way.
@@ -471,6 +508,7 @@ test.describe('settings buttons and switches', () => {
       await expect.poll(() => finished(page)).toBe(2);
       expect(sent).toHaveLength(2);
       await expect(target).toHaveJSProperty('checked', true);
+      await expectRefused(row, "Couldn't change this notification: it is still on");
       await page.waitForTimeout(300);
       expect(sent).toHaveLength(2);
       expect(await states()).toEqual(before);
@@ -488,9 +526,11 @@ test.describe('settings buttons and switches', () => {
     await expect.poll(() => finished(page)).toBe(1);
     expect(sent.map((s) => s.body)).toEqual(['key=marketing.newsletter']);
     await expect(target).toHaveJSProperty('checked', false);
+    await expectRefused(page.locator('.notification-row', {has: target}),
+                        "Couldn't change this notification: it is still off");
   });
 
-  test('Save Changes posts the eight profile fields with their values', async (
+  test('Save Changes posts the eight profile fields; refused, it says so and keeps them', async (
       {page, harness}) => {
     harness.expectRequestFailure('/api/settings/profile', {status: 405});
     await openSettings(page, harness);
@@ -521,7 +561,12 @@ test.describe('settings buttons and switches', () => {
       ['profile-website', 'https://robinquade.example.com'],
     ]);
     await expect(save).toHaveText('Save Changes');
+    // Nothing looks saved: the row of buttons says the changes were not
+    // saved, and what the user typed and chose stays for another try.
+    await expectRefused(save.locator('xpath=..'), "Couldn't save your changes");
     await expect(name).toHaveJSProperty('value', 'Robin Q.');
+    await expect(panel.locator('wa-radio-group')).toHaveJSProperty('value', 'private');
+    await harness.screenshot('refused');
     await expectUnchanged(page, harness);
   });
 });

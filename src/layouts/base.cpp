@@ -147,6 +147,40 @@
 //   a dashboard link's press and click  the page script passes them by htmx: the
 //     name #dashboard-content, absent   link is followed as a plain link (htmx 4
 //     here                              warns of the missing target)
+//   wa-tab active (the tab shown)       kept, and active=<its panel> on the wa-tab-group,
+//                                       where the release reads the panel to show
+//   a notification switch posting on    hx-trigger="change": a click on the switch's
+//     htmx's default click              label reaches its inner control as well, so
+//                                       a click trigger posted twice per toggle
+//   wa-switch with no content (every    the row's title inside it, shown to screen
+//     switch row)                       readers only (class wa-visually-hidden-label):
+//                                       the switch takes its row's name
+//   wa-select, wa-radio-group and       label=<the heading or title beside it> with
+//     wa-input with no label (Session   class wa-visually-hidden-label: "Session
+//     Duration, Consent Prompt,         Duration", "Consent Prompt", "Profile
+//     Profile Visibility, a threshold,  Visibility", "<row title> threshold",
+//     a redirect URI, country code)     "Redirect URI <n>", "Country code"
+//   wa-avatar initials=I (a client,     aria-hidden="true" beside the client's name;
+//     the profile)                      label="Avatar: I" on the profile, alone
+//   wa-copy-button value=V              also copy-label: "Copy API key", "Copy client
+//                                       ID", "Copy client secret"
+//   wa-icon name="triangle-alert"       name="triangle-exclamation" (in no icon set)
+//   wa-icon variant="brand" (social     also family="brands": the release finds brand
+//     links)                            icons by family, not by variant
+//   a request refused (an error status  data-failure=<what was not done> on each
+//     or no answer) says nothing        request site ("Couldn't save your changes",
+//                                       ...); the page script shows it beside the
+//                                       control in a role="alert" paragraph (a
+//                                       switch's adds ": it is still on/off"), in a
+//                                       dialog below its fields, and clears it on the
+//                                       next try or a success
+//   the country code's width: 100px     at least 7rem: "+44" whole beside the arrow
+//   .api-key-display on neutral-900     surface-lowered with text-normal and a border
+//     with neutral-100 text, its key    (the far end of the neutral scale was the
+//     cut with an ellipsis              brightest thing on a dark page); the key wraps,
+//                                       shown whole; client ids wrap likewise
+//   a Remove that drops the row with    focus goes to the next row's menu, else the
+//     the focused menu in it            one before, else the list's add button
 //
 
 namespace layouts {

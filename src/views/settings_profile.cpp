@@ -15,7 +15,9 @@ kit::Component ProfileTab(const models::ProfileSettings& profile) {
     r << R"h(<div class="avatar-upload">
                <wa-avatar initials=")h"_html
       << profile.Initials
-      << R"h(" style="background: linear-gradient(135deg, #17c2ff, #0090ff)"></wa-avatar>
+      << R"h(" style="background: linear-gradient(135deg, #17c2ff, #0090ff)" label="Avatar: )h"_html
+      << profile.Initials
+      << R"h("></wa-avatar>
                <div class="wa-stack wa-gap-s">
                  <div class="wa-cluster wa-gap-s">
                    <wa-button size="s" variant="neutral" appearance="outlined">
@@ -77,7 +79,7 @@ kit::Component ProfileTab(const models::ProfileSettings& profile) {
 
     openSection(r, "Profile Visibility"_html, "Control who can see your profile"_html);
     r << R"h(<wa-radio-group name="profile-visibility" value=")h"_html << profile.Visibility
-      << R"h(">
+      << R"h(" label="Profile Visibility" class="wa-visually-hidden-label">
                <wa-radio value="public">
                  <div class="wa-stack wa-gap-0">
                    <span>Public</span>)h"
@@ -107,7 +109,8 @@ kit::Component ProfileTab(const models::ProfileSettings& profile) {
     r << R"h(<div class="wa-cluster wa-gap-s" style="justify-content: flex-end">
                <wa-button variant="neutral" appearance="outlined">Cancel</wa-button>)h"
          R"h( <wa-button variant="brand" hx-post="/api/settings/profile")h"
-         R"h( hx-include="[name^='profile-']">Save Changes</wa-button>
+         R"h( hx-include="[name^='profile-']" data-failure="Couldn't save your changes">)h"
+         R"h(Save Changes</wa-button>
              </div>
            </div>)h"_html;
   };

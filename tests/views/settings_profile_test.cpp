@@ -21,7 +21,8 @@ TEST_F(ProfileTabTest, SampleProfile) {
   EXPECT_TRUE(contains(
       h,
       R"h(<div class="avatar-upload">)h"
-      R"h(<wa-avatar initials="RQ" style="background: linear-gradient(135deg, #17c2ff, #0090ff)"></wa-avatar>)h"));
+      R"h(<wa-avatar initials="RQ" style="background: linear-gradient(135deg, #17c2ff, #0090ff)")h"
+      R"h( label="Avatar: RQ"></wa-avatar>)h"));
   EXPECT_TRUE(contains(
       h,
       R"h(<wa-input name="profile-display-name" value="Robin Quade" placeholder="Enter display name"></wa-input>)h"));
@@ -37,13 +38,15 @@ TEST_F(ProfileTabTest, SampleProfile) {
   for (const char* social : {"twitter", "github", "discord"}) {
     EXPECT_EQ(attrOfTag(h, std::string("name=\"profile-") + social + "\"", "value"), "") << social;
   }
-  EXPECT_TRUE(contains(h, R"h(<wa-radio-group name="profile-visibility" value="public">)h"));
+  EXPECT_TRUE(contains(h, R"h(<wa-radio-group name="profile-visibility" value="public")h"
+                          R"h( label="Profile Visibility" class="wa-visually-hidden-label">)h"));
   // Save collects every "profile-" field; Cancel sends nothing.
   EXPECT_TRUE(contains(
       h,
       R"h(<div class="wa-cluster wa-gap-s" style="justify-content: flex-end">)h"
       R"h(<wa-button variant="neutral" appearance="outlined">Cancel</wa-button>)h"
-      R"h( <wa-button variant="brand" hx-post="/api/settings/profile" hx-include="[name^='profile-']">)h"
+      R"h( <wa-button variant="brand" hx-post="/api/settings/profile" hx-include="[name^='profile-']")h"
+      R"h( data-failure="Couldn't save your changes">)h"
       R"h(Save Changes</wa-button></div></div>)h"));
   EXPECT_EQ(count(h, "hx-"), 2u);
   EXPECT_EQ(count(h, R"h(name="profile-)h"), 8u);
@@ -112,7 +115,7 @@ TEST_F(ProfileTabTest, FieldsStayInsideTheirAttributes) {
 
 TEST_F(ProfileTabTest, UnknownVisibilityIsStillTheGroupValue) {
   profile.Visibility = "friends";
-  EXPECT_TRUE(contains(html(), R"h(<wa-radio-group name="profile-visibility" value="friends">)h"));
+  EXPECT_TRUE(contains(html(), R"h(<wa-radio-group name="profile-visibility" value="friends" )h"));
 }
 
 TEST_F(ProfileTabTest, AvatarURLChangesNothing) {
