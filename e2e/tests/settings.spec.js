@@ -571,6 +571,386 @@ test.describe('settings buttons and switches', () => {
   });
 });
 
+// Answers every request to `path` (a glob) with `status` and `body`, or
+// fails it as an unreachable server would when `status` is 'unreachable'.
+async function answer(page, path, status, body = '') {
+  await page.unroute(path);
+  await page.route(path, (route) => status === 'unreachable'
+      ? route.abort('connectionrefused')
+      : route.fulfill({status, contentType: 'text/html; charset=utf-8', body}));
+}
+
+// One settings action of each kind, as a user starts it with the pointer.
+const kKinds = {
+  'a form save': {
+    tab: 'profile', path: '/api/settings/profile', failure: "Couldn't save your changes",
+    home: (page) => page.locator('wa-tab-panel[name="profile"] .wa-cluster:has(> wa-button[hx-post])'),
+    act: (page) => page.locator('wa-tab-panel[name="profile"] wa-button', {hasText: 'Save Changes'})
+        .click(),
+  },
+  'a row action': {
+    tab: 'oauth', path: '/api/oauth/clients/client-1/revoke', failure: "Couldn't revoke access",
+    home: (page) => page.locator('.oauth-client-card').first(),
+    act: (page) => page.locator('.oauth-client-card').first().locator('wa-button').click(),
+  },
+  'a switch': {
+    tab: 'notifications', path: '/api/settings/notifications',
+    failure: "Couldn't change this notification: it is still on",
+    home: (page) => page.locator('.notification-row:has(wa-switch[hx-vals*="tx.incoming"])'),
+    act: (page) => page.locator('wa-switch[hx-vals*="tx.incoming"]').click(),
+  },
+  'a dialog': {
+    tab: 'emails', path: '/api/settings/emails', failure: "Couldn't add this email address",
+    home: (page) => page.locator('#add-email-dialog'),
+    act: async (page) => {
+      await page.locator('#add-email-btn').click();
+      await expect(page.locator('#add-email-dialog')).toHaveJSProperty('open', true);
+      await page.locator('#add-email-dialog wa-button', {hasText: 'Send Verification'}).click();
+    },
+  },
+};
+
+test.describe('settings refusals and answers', () => {
+  for (const [kind, k] of Object.entries(kKinds)) {
+    test(`${kind}: with the server unreachable it says so as for a refusal`, async (
+        {page, harness}) => {
+      harness.expectRequestFailure(k.path);
+      harness.expectConsoleError(/htmx:error/);
+      await openSettings(page, harness, k.tab);
+      await answer(page, `**${k.path}`, 'unreachable');
+      await k.act(page);
+      await expect.poll(() => finished(page)).toBe(1);
+      await expectRefused(k.home(page), k.failure);
+      await expectUnchanged(page, harness);
+    });
+  }
+
+  test('a switch accepted stays; refused later it returns to the accepted state', async (
+      {page, harness}) => {
+    harness.expectRequestFailure('/api/settings/notifications', {status: 503});
+    await openSettings(page, harness, 'notifications');
+    const target = page.locator('wa-switch[hx-vals*="tx.incoming"]');
+    const row = page.locator('.notification-row', {has: target});
+    await answer(page, '**/api/settings/notifications', 200);
+    await target.click();
+    await expect.poll(() => finished(page)).toBe(1);
+    await expect(target).toHaveJSProperty('checked', false);
+    await expect(row.getByRole('alert')).toHaveCount(0);
+    await answer(page, '**/api/settings/notifications', 503, 'busy');
+    await target.click();
+    await expect.poll(() => finished(page)).toBe(2);
+    await expect(target).toHaveJSProperty('checked', false);
+    await expectRefused(row, "Couldn't change this notification: it is still off");
+    // Accepted once more: the message goes.
+    await answer(page, '**/api/settings/notifications', 200);
+    await target.click();
+    await expect.poll(() => finished(page)).toBe(3);
+    await expect(target).toHaveJSProperty('checked', true);
+    await expect(row.getByRole('alert')).toHaveCount(0);
+  });
+
+  // Refused first, then accepted: the message goes and the answer lands
+  // where the request names.
+  const kAccepted = [
+    {name: 'device Remove drops its row; focus goes to the next row', tab: 'devices',
+     path: '/api/devices/dev-2', row: '#device-dev-2', item: 'Remove',
+     failure: "Couldn't remove this device",
+     after: async (page) => {
+       await expect(page.locator('#device-dev-2')).toHaveCount(0);
+       await expect(page.locator('#devices-list .device-item')).toHaveCount(3);
+       await expect.poll(() => page.evaluate(
+           () => document.activeElement?.closest('.device-item')?.id)).toBe('device-dev-3');
+     }},
+    {name: 'webhook Delete drops its card', tab: 'developer', path: '/api/webhooks/wh-2',
+     row: '#webhooks-list .webhook-item >> nth=1', item: 'Delete',
+     failure: "Couldn't delete this webhook",
+     after: async (page) => {
+       await expect(page.locator('#webhooks-list .webhook-item')).toHaveCount(1);
+       await expect(page.locator('#webhooks-list')).not.toContainText('hooks.slack');
+     }},
+    {name: 'Resend Verification swaps nothing', tab: 'emails',
+     path: '/api/settings/emails/email-2/resend', row: '#email-email-2',
+     item: 'Resend Verification', failure: "Couldn't resend the verification email",
+     after: async (page) => {
+       await expect(page.locator('#emails-list .contact-item')).toHaveCount(3);
+       await expect(page.locator('#email-email-2')).not.toContainText('answer');
+     }},
+  ];
+  for (const c of kAccepted) {
+    test(`${c.name}, once the server accepts`, async ({page, harness}) => {
+      harness.expectRequestFailure(c.path, {status: 405});
+      await openSettings(page, harness, c.tab);
+      page.on('dialog', (d) => d.accept());
+      const row = page.locator(c.row);
+      const choose = async () => {
+        await chooseByKeyboard(page, await openMenuByKeyboard(row), c.item);
+      };
+      await choose();
+      await expect.poll(() => finished(page)).toBe(1);
+      await expectRefused(row, c.failure);
+      await answer(page, `**${c.path}`, 200, '<p>answer</p>');
+      await choose();
+      await expect.poll(() => finished(page)).toBe(2);
+      await expect(page.getByRole('alert')).toHaveCount(0);
+      await c.after(page);
+      expect(await harness.isMarked()).toBe(true);
+    });
+  }
+
+  test('a dialog accepted appends its answer to its list and stays open', async (
+      {page, harness}) => {
+    harness.expectRequestFailure('/api/settings/api-keys', {status: 405});
+    await openSettings(page, harness, 'developer');
+    await page.locator('#generate-key-btn').click();
+    const dialog = page.locator('#generate-key-dialog');
+    const submit = dialog.locator('wa-button', {hasText: 'Generate Key'});
+    await submit.click();
+    await expect.poll(() => finished(page)).toBe(1);
+    await expectRefused(dialog, "Couldn't generate the key");
+    await answer(page, '**/api/settings/api-keys', 200,
+                 '<div class="wa-stack wa-gap-s" id="new-key">CI key</div>');
+    await submit.click();
+    await expect.poll(() => finished(page)).toBe(2);
+    await expect(dialog.getByRole('alert')).toHaveCount(0);
+    await expect(page.locator('#api-keys-list > :last-child')).toHaveAttribute('id', 'new-key');
+    await expect(page.locator('#api-keys-list > *')).toHaveCount(3);
+    await expect(dialog).toHaveJSProperty('open', true);
+  });
+});
+
+// Keyboard only: no pointer, no focus() from the test. Presses `key` until
+// `target` holds the focus; fails after `limit` presses.
+async function pressUntilFocused(page, target, key = 'Tab', limit = 200) {
+  for (let i = 0; i < limit; i++) {
+    if (await target.evaluate((el) => document.activeElement === el)) return;
+    await page.keyboard.press(key);
+  }
+  throw new Error(`${key} never reached ${target}`);
+}
+
+// From the page's start, Tab to the shown tab, then the arrow keys to `name`.
+async function tabByKeyboard(page, name) {
+  await pressUntilFocused(page, page.locator('wa-tab[active]'));
+  await pressUntilFocused(page, page.locator(`wa-tab[panel="${name}"]`), 'ArrowRight', 8);
+  await expect(page.locator(`wa-tab-panel[name="${name}"]`)).toBeVisible();
+}
+
+const focusInside = (locator) => locator.evaluate(
+    (el) => el === document.activeElement || el.contains(document.activeElement));
+
+test.describe('settings by keyboard alone', () => {
+  test('Tab reaches the shown tab; the arrow keys show each panel and keep the focus on its tab',
+       async ({page, harness}) => {
+         await openSettings(page, harness);
+         const requests = [];
+         page.on('request', (r) => requests.push(r.url()));
+         await pressUntilFocused(page, page.locator('wa-tab[panel="profile"]'));
+         const order = [...kPanels.slice(1), kPanels[0]];
+         for (const name of order) {
+           await page.keyboard.press('ArrowRight');
+           const tab = page.locator(`wa-tab[panel="${name}"]`);
+           await expect.poll(() => tab.evaluate((el) => document.activeElement === el)).toBe(true);
+           await expect(tab).toHaveAttribute('active', '');
+           await expect(page.locator(`wa-tab-panel[name="${name}"]`)).toBeVisible();
+         }
+         await page.keyboard.press('End');
+         await expect(page.locator('wa-tab-panel[name="developer"]')).toBeVisible();
+         await page.keyboard.press('ArrowLeft');
+         await expect(page.locator('wa-tab-panel[name="phones"]')).toBeVisible();
+         // Tab moves on into the panel shown.
+         await page.keyboard.press('Tab');
+         expect(await focusInside(page.locator('wa-tab-panel[name="phones"]'))).toBe(true);
+         expect(requests).toEqual([]);
+         await harness.screenshot('tab-focus');
+       });
+
+  const kDialogRoads = [
+    {tab: 'emails', opener: 'add-email-btn', dialog: 'add-email-dialog',
+     fields: [['wa-input[name="email"]', 'robin@example.org']], submit: 'Send Verification',
+     path: '/api/settings/emails', failure: "Couldn't add this email address"},
+    {tab: 'phones', opener: 'add-phone-btn', dialog: 'add-phone-dialog',
+     fields: [['wa-input[name="phone"]', '5550100']], submit: 'Send Code',
+     path: '/api/settings/phones', failure: "Couldn't add this phone number"},
+    {tab: 'developer', opener: 'generate-key-btn', dialog: 'generate-key-dialog',
+     fields: [['wa-input[name="key-name"]', 'CI server']], submit: 'Generate Key',
+     path: '/api/settings/api-keys', failure: "Couldn't generate the key"},
+    {tab: 'developer', opener: 'add-webhook-btn', dialog: 'add-webhook-dialog',
+     fields: [['wa-input[name="webhook-url"]', 'https://hooks.example.org/in'],
+              ['wa-input[name="webhook-desc"]', 'ci']],
+     submit: 'Create Webhook', path: '/api/settings/webhooks',
+     failure: "Couldn't create the webhook"},
+    {tab: 'devices', opener: 'add-device-btn', dialog: 'add-device-dialog', fields: [],
+     submit: 'Register Device'},
+  ];
+  for (const d of kDialogRoads) {
+    test(`${d.dialog}: open, fill, submit, Escape; the focus returns to its opener`, async (
+        {page, harness}) => {
+      if (d.path) harness.expectRequestFailure(d.path, {status: 405});
+      await openSettings(page, harness);
+      const sent = recordAPI(page);
+      await tabByKeyboard(page, d.tab);
+      const opener = page.locator(`#${d.opener}`);
+      await pressUntilFocused(page, opener);
+      await page.keyboard.press('Enter');
+      const dialog = page.locator(`#${d.dialog}`);
+      await settled(dialog);
+      expect(await focusInside(dialog)).toBe(true);
+      for (const [selector, text] of d.fields) {
+        await pressUntilFocused(page, dialog.locator(selector));
+        await page.keyboard.type(text);
+        await expect(dialog.locator(selector)).toHaveJSProperty('value', text);
+      }
+      await pressUntilFocused(page, dialog.locator('wa-button', {hasText: d.submit}));
+      await harness.screenshot('submit-focused');
+      await page.keyboard.press('Enter');
+      if (d.path) {
+        await expect.poll(() => finished(page)).toBe(1);
+        expect(sent).toEqual([{method: 'POST', path: d.path, body: '', hx: 'true'}]);
+        await expectRefused(dialog, d.failure);
+        for (const [selector, text] of d.fields) {
+          await expect(dialog.locator(selector)).toHaveJSProperty('value', text);
+        }
+        await harness.screenshot('refused');
+      } else {
+        await page.waitForTimeout(300);
+        expect(sent).toEqual([]);
+      }
+      await expect(dialog).toHaveJSProperty('open', true);
+      await page.keyboard.press('Escape');
+      await expect(dialog).toHaveJSProperty('open', false);
+      await expect.poll(() => opener.evaluate((el) => document.activeElement === el)).toBe(true);
+    });
+  }
+
+  const kSwitchRoads = [
+    {tab: 'notifications', target: 'wa-switch[hx-vals*="tx.incoming"]', from: true,
+     path: '/api/settings/notifications', body: 'key=tx.incoming',
+     failure: "Couldn't change this notification: it is still on"},
+    {tab: 'notifications', target: 'wa-switch[hx-vals*="marketing.newsletter"]', from: false,
+     path: '/api/settings/notifications', body: 'key=marketing.newsletter',
+     failure: "Couldn't change this notification: it is still off"},
+    {tab: 'phones', target: '.notification-row:has-text("Enable SMS 2FA") wa-switch', from: true},
+    {tab: 'developer', target: '.notification-row:has-text("Test mode") wa-switch', from: true},
+  ];
+  for (const s of kSwitchRoads) {
+    test(`Space on ${s.target}: ${s.path ? 'one POST, refused, back and said' : 'no request'}`, async (
+        {page, harness}) => {
+      if (s.path) harness.expectRequestFailure(s.path, {status: 405});
+      await openSettings(page, harness);
+      const sent = recordAPI(page);
+      await tabByKeyboard(page, s.tab);
+      const target = page.locator(s.target);
+      await pressUntilFocused(page, target);
+      await expect(target).toHaveJSProperty('checked', s.from);
+      await page.keyboard.press('Space');
+      if (s.path) {
+        await expect.poll(() => finished(page)).toBe(1);
+        expect(sent).toEqual([{method: 'POST', path: s.path, body: s.body, hx: 'true'}]);
+        await expect(target).toHaveJSProperty('checked', s.from);
+        await expectRefused(page.locator('.notification-row', {has: target}), s.failure);
+      } else {
+        await expect(target).toHaveJSProperty('checked', !s.from);
+        await page.waitForTimeout(300);
+        expect(sent).toEqual([]);
+      }
+      expect(await target.evaluate((el) => document.activeElement === el)).toBe(true);
+    });
+  }
+
+  for (const c of kMenuRequests) {
+    test(`${c.item} of ${c.row}: Tab to its menu, arrows, Enter; said beside the row`, async (
+        {page, harness}) => {
+      harness.expectRequestFailure(c.path, {status: 405});
+      await openSettings(page, harness);
+      const sent = recordAPI(page);
+      page.on('dialog', (d) => d.accept());
+      await tabByKeyboard(page, c.tab);
+      const row = page.locator(c.row);
+      const trigger = row.locator('wa-dropdown > [slot="trigger"]');
+      await pressUntilFocused(page, trigger);
+      await page.keyboard.press('Enter');
+      const dropdown = row.locator('wa-dropdown');
+      await expect(dropdown).toHaveJSProperty('open', true);
+      await harness.screenshot('menu-open');
+      await chooseByKeyboard(page, dropdown, c.item);
+      await expect.poll(() => finished(page)).toBe(1);
+      expect(sent).toEqual([{method: c.method, path: c.path, body: '', hx: 'true'}]);
+      await expectRefused(row, c.failure);
+      await expect(dropdown).toHaveJSProperty('open', false);
+      // The menu closed on its trigger, so the next try is one Enter away.
+      await expect.poll(() => trigger.evaluate((el) => document.activeElement === el)).toBe(true);
+    });
+  }
+
+  const kButtonRoads = [
+    {tab: 'oauth', button: '.oauth-client-card >> nth=0 >> wa-button', key: 'Enter',
+     path: '/api/oauth/clients/client-1/revoke', home: '.oauth-client-card >> nth=0',
+     failure: "Couldn't revoke access"},
+    {tab: 'notifications', button: 'wa-button:has-text("Save Preferences")', key: 'Space',
+     path: '/api/settings/notifications',
+     home: '.wa-cluster:has(> wa-button:has-text("Save Preferences"))',
+     failure: "Couldn't save your preferences"},
+  ];
+  for (const b of kButtonRoads) {
+    test(`${b.key} on ${b.button}: POST ${b.path}, said beside it`, async ({page, harness}) => {
+      harness.expectRequestFailure(b.path, {status: 405});
+      await openSettings(page, harness);
+      const sent = recordAPI(page);
+      await tabByKeyboard(page, b.tab);
+      const button = page.locator(`wa-tab-panel[name="${b.tab}"] ${b.button}`);
+      await pressUntilFocused(page, button);
+      await page.keyboard.press(b.key);
+      await expect.poll(() => finished(page)).toBe(1);
+      expect(sent).toEqual([{method: 'POST', path: b.path, body: '', hx: 'true'}]);
+      await expectRefused(page.locator(`wa-tab-panel[name="${b.tab}"] ${b.home}`), b.failure);
+    });
+  }
+
+  test('the profile by keys: type a name, choose Private with the arrows, Save; refused, kept', async (
+      {page, harness}) => {
+    harness.expectRequestFailure('/api/settings/profile', {status: 405});
+    await openSettings(page, harness);
+    const sent = recordAPI(page);
+    const panel = page.locator('wa-tab-panel[name="profile"]');
+    await tabByKeyboard(page, 'profile');
+    const name = panel.locator('wa-input[name="profile-display-name"]');
+    await pressUntilFocused(page, name);
+    await page.keyboard.press('ControlOrMeta+A');
+    await page.keyboard.type('Robin Q.');
+    await pressUntilFocused(page, panel.locator('wa-radio[value="public"]'));
+    await page.keyboard.press('ArrowDown');
+    await page.keyboard.press('ArrowDown');
+    await expect(panel.locator('wa-radio-group')).toHaveJSProperty('value', 'private');
+    const save = panel.locator('wa-button', {hasText: 'Save Changes'});
+    await pressUntilFocused(page, save);
+    await page.keyboard.press('Enter');
+    await expect.poll(() => finished(page)).toBe(1);
+    const fields = new URLSearchParams(sent[0].body);
+    expect(fields.get('profile-display-name')).toBe('Robin Q.');
+    expect(fields.get('profile-visibility')).toBe('private');
+    await expectRefused(save.locator('xpath=..'), "Couldn't save your changes");
+    await expect(name).toHaveJSProperty('value', 'Robin Q.');
+    await expect(panel.locator('wa-radio-group')).toHaveJSProperty('value', 'private');
+    await harness.screenshot('refused');
+  });
+
+  test('a Remove accepted by keyboard: the row goes and the focus lands on the next row', async (
+      {page, harness}) => {
+    await openSettings(page, harness);
+    page.on('dialog', (d) => d.accept());
+    await answer(page, '**/api/settings/emails/email-2', 200);
+    await tabByKeyboard(page, 'emails');
+    const row = page.locator('#email-email-2');
+    await pressUntilFocused(page, row.locator('[slot="trigger"]'));
+    await page.keyboard.press('Enter');
+    await chooseByKeyboard(page, row.locator('wa-dropdown'), 'Remove');
+    await expect(row).toHaveCount(0);
+    await expect.poll(() => page.evaluate(
+        () => document.activeElement?.closest('.contact-item')?.id)).toBe('email-email-3');
+    await harness.screenshot('focus-after-remove');
+  });
+});
+
 test.describe('settings copy buttons and links', () => {
   test('copy buttons copy the client id and the whole sample key', async (
       {page, context, baseURL, harness}) => {

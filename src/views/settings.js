@@ -92,22 +92,13 @@
     failures.set(source, note);
   }
 
-  // The row a request came from, with its list, so that focus has somewhere
-  // to go when its answer removes the row with the focused menu in it.
+  // When an answer removes the row with the focused menu in it, the focus
+  // goes to the next row's menu, else the one before, else the list's add
+  // button: where each request's row stood, and what stood around it.
   var rows = new WeakMap();
-  document.addEventListener('htmx:before:request', function (evt) {
-    var ctx = evt.detail && evt.detail.ctx;
-    if (!ctx || !(evt.target instanceof Element)) return;
-    sent.add(ctx);
-    clearFailure(evt.target);
-    var row = evt.target.closest('[id$="-list"] > *');
-    if (row) {
-      rows.set(ctx, {row: row, near: [row.nextElementSibling, row.previousElementSibling],
-                     list: row.parentElement});
-    }
-  });
-  // The next row's menu, else the one before, else the list's add button.
   function refocus(place) {
+    var lost = !document.activeElement || document.activeElement === document.body;
+    if (place.row.isConnected || !lost) return;
     var trigger = null;
     place.near.forEach(function (el) {
       if (!trigger && el && el.isConnected) trigger = el.querySelector('[slot="trigger"]');
@@ -115,9 +106,24 @@
     if (!trigger) trigger = place.list.parentElement.querySelector('wa-button[id$="-btn"]');
     if (trigger) trigger.focus();
   }
-  document.addEventListener('htmx:finally:request', function (evt) {
+
+  document.addEventListener('htmx:before:request', function (evt) {
     var ctx = evt.detail && evt.detail.ctx;
     var source = evt.target;
+    if (!ctx || !(source instanceof Element)) return;
+    sent.add(ctx);
+    clearFailure(source);
+    var row = source.closest('[id$="-list"] > *');
+    if (row) {
+      rows.set(ctx, {row: row, near: [row.nextElementSibling, row.previousElementSibling],
+                     list: row.parentElement});
+    }
+  });
+  // htmx sends the last event of a request whose element its answer removed
+  // to the document: the element is the request's own.
+  document.addEventListener('htmx:finally:request', function (evt) {
+    var ctx = evt.detail && evt.detail.ctx;
+    var source = ctx && ctx.sourceElement;
     if (!ctx || !(source instanceof Element)) return;
     var status = ctx.response ? ctx.response.status : 0;
     var ok = status >= 200 && status <= 299;
@@ -129,9 +135,7 @@
     if (!sent.has(ctx) || !failure) return;
     if (ok) {
       clearFailure(source);
-      var place = rows.get(ctx);
-      var lost = document.activeElement === document.body || !document.activeElement;
-      if (place && !place.row.isConnected && lost) refocus(place);
+      if (rows.has(ctx)) refocus(rows.get(ctx));
     } else if (asked.has(ctx)) {
       showFailure(source, failure + (source.checked ? ': it is still on' : ': it is still off'));
     } else {
