@@ -1202,6 +1202,129 @@ test.describe('settings layout', () => {
     });
   }
 
+  // Colour helpers for computed colours ("rgb(...)" or "color(srgb ...)").
+  const kLuminance = `(text) => {
+    const nums = text.match(/[\\d.]+/g).map(Number);
+    const [r, g, b] = text.startsWith('color(') ? nums : nums.slice(0, 3).map((v) => v / 255);
+    const lin = (c) => (c <= 0.03928 ? c / 12.92 : ((c + 0.055) / 1.055) ** 2.4);
+    return 0.2126 * lin(r) + 0.7152 * lin(g) + 0.0722 * lin(b);
+  }`;
+
+  for (const scheme of ['dark', 'light']) {
+    test(`${scheme} scheme: a key strip is a lowered surface with normal text, not the brightest box`,
+         async ({page, harness}) => {
+           await openSettings(page, harness, 'developer');
+           if (scheme === 'light') {
+             await page.evaluate(() => document.documentElement.classList.remove('wa-dark', 'wa-theme-dark'));
+           }
+           const strips = page.locator('#api-keys-list .api-key-display');
+           await expect(strips).toHaveCount(2);
+           for (const strip of await strips.all()) {
+             const c = await strip.evaluate((el, lum) => {
+               const luminance = eval(lum);
+               const style = getComputedStyle(el);
+               const card = getComputedStyle(el.closest('wa-card')).getPropertyValue(
+                   '--wa-color-surface-default');
+               const probe = document.createElement('div');
+               probe.style.background = card;
+               document.body.append(probe);
+               const cardBg = getComputedStyle(probe).backgroundColor;
+               probe.remove();
+               const [bg, fg] = [luminance(style.backgroundColor), luminance(style.color)];
+               const ratio = (Math.max(bg, fg) + 0.05) / (Math.min(bg, fg) + 0.05);
+               return {bg, fg, cardBg: luminance(cardBg), ratio, font: style.fontFamily};
+             }, kLuminance);
+             expect(c.ratio).toBeGreaterThanOrEqual(4.5);
+             expect(c.font).toMatch(/mono/i);
+             // Lowered: darker than the card it sits on in the dark scheme and
+             // not lighter than it in the light one; the text is the lighter
+             // end only where the page's text is.
+             expect(c.bg).toBeLessThanOrEqual(c.cardBg);
+             if (scheme === 'dark') expect(c.fg).toBeGreaterThan(c.bg);
+             else expect(c.fg).toBeLessThan(c.bg);
+           }
+           await harness.screenshot(`${scheme}-keys`);
+         });
+  }
+
+  for (const vp of [{width: 390, height: 844}, {width: 1400, height: 1000}]) {
+    test(`at ${vp.width}: every key and client id is shown whole beside its copy button`, async (
+        {page, harness}) => {
+      await page.setViewportSize(vp);
+      await openSettings(page, harness, 'developer');
+      const values = [
+        ...await page.locator('#api-keys-list .api-key-display').all(),
+        ...await page.locator('.form-row:has(code)').all(),
+      ];
+      expect(values).toHaveLength(4);
+      for (const holder of values) {
+        const shown = await holder.evaluate((el) => {
+          const text = el.querySelector('span, code');
+          const copy = el.querySelector('wa-copy-button');
+          const t = text.getBoundingClientRect();
+          const c = copy.getBoundingClientRect();
+          const style = getComputedStyle(text);
+          return {
+            whole: text.scrollWidth <= text.clientWidth + 0.5 && style.textOverflow !== 'ellipsis',
+            inView: t.left >= 0 && t.right <= innerWidth && c.right <= innerWidth,
+            apart: c.left >= t.right - 0.5 || c.top >= t.bottom - 0.5,
+            copyShown: c.width > 0 && c.height > 0,
+            lines: Math.round(t.height / parseFloat(style.lineHeight)),
+          };
+        });
+        expect(shown, await holder.textContent()).toMatchObject(
+            {whole: true, inView: true, apart: true, copyShown: true});
+      }
+      await harness.screenshot('values');
+    });
+
+    test(`at ${vp.width}: each select shows its whole value, every option`, async (
+        {page, harness}) => {
+      await page.setViewportSize(vp);
+      await openSettings(page, harness);
+      const selects = [
+        ['oauth', null, 'wa-tab-panel[name="oauth"] wa-select'],
+        ['phones', 'add-phone-btn', 'wa-select[name="country-code"]'],
+        ['developer', 'generate-key-btn', 'wa-select[name="key-env"]'],
+        ['developer', 'generate-key-btn', 'wa-select[name="key-perms"]'],
+      ];
+      for (const [tab, opener, selector] of selects) {
+        await page.locator(`wa-tab[panel="${tab}"]`).click();
+        if (opener) {
+          await page.locator(`#${opener}`).click();
+          await settled(page.locator(`#${opener.replace('-btn', '-dialog').replace('generate-key', 'generate-key')}`));
+        }
+        const select = page.locator(selector);
+        for (const value of await select.locator('wa-option').evaluateAll((os) => os.map((o) => o.value))) {
+          // Which option is chosen is not what is measured: it is set directly.
+          const fits = await select.evaluate(async (el, v) => {
+            el.value = v;
+            await el.updateComplete;
+            const input = el.shadowRoot.querySelector('[part~="display-input"]');
+            return {shown: input.value, fits: input.scrollWidth <= input.clientWidth};
+          }, value);
+          expect(fits.fits, `${selector} showing "${fits.shown}"`).toBe(true);
+        }
+        if (opener) await page.keyboard.press('Escape');
+      }
+    });
+  }
+
+  test('"Last used" and the added date stay on one line each at every width', async (
+      {page, harness}) => {
+    await openSettings(page, harness, 'devices');
+    for (const width of [360, 390, 768, 1024, 1400, 1920]) {
+      await page.setViewportSize({width, height: 900});
+      // The lines that take more than one line's height, once the new width is laid out.
+      await expect.poll(() => page.locator('#devices-list .wa-align-items-end > span').evaluateAll(
+          (spans) => spans.filter((s) => s.getBoundingClientRect().height >
+                                         1.5 * parseFloat(getComputedStyle(s).lineHeight))
+              .map((s) => s.textContent)), `at ${width}`).toEqual([]);
+      expect(await page.evaluate(() => document.documentElement.scrollWidth), `${width}`)
+          .toBeLessThanOrEqual(width);
+    }
+  });
+
   test('phone: rows wrap inside the screen; the menu stays beside the name', async (
       {page, harness}) => {
     await page.setViewportSize({width: 390, height: 844});

@@ -366,6 +366,7 @@ TEST(SettingsStyles, OneWholeBlockWithThePagesRules) {
       {".device-item", "display", "grid", kNarrow},
       {".device-item", "grid-template-columns", "auto minmax(0, 1fr) auto", kNarrow},
       {".device-item > .wa-align-items-end", "grid-row", "2", kNarrow},
+      {".device-item > .wa-align-items-end", "grid-column", "2 / -1", kNarrow},
       {".device-item > wa-dropdown", "grid-column", "3", kNarrow},
   };
   for (const Case& c : cases) {
