@@ -1369,5 +1369,13 @@ test.describe('settings layout', () => {
     const code = await box(page.locator('.form-row code').first());
     expect(code.top).toBeGreaterThanOrEqual(label.bottom);
     expect(code.right).toBeLessThanOrEqual(390);
+    // The threshold and its switch stay side by side, inside their row.
+    await page.locator('wa-tab[panel="notifications"]').click();
+    const large = page.locator('.notification-row:has(wa-input)');
+    const field = await box(large.locator('wa-input'));
+    const toggle = await box(large.locator('wa-switch'));
+    expect(Math.abs((field.top + field.bottom) / 2 - (toggle.top + toggle.bottom) / 2)).toBeLessThan(4);
+    expect(toggle.left).toBeGreaterThan(field.right);
+    expect(toggle.right).toBeLessThanOrEqual((await box(large)).right + 0.5);
   });
 });

@@ -181,6 +181,12 @@
 //                                       shown whole; client ids wrap likewise
 //   a Remove that drops the row with    focus goes to the next row's menu, else the
 //     the focused menu in it            one before, else the list's add button
+//   a dialog's spacing up to 480px      the release's medium (--spacing): the phone
+//                                       number's placeholder whole beside the code
+//   a device's dates on a phone         also under the row's menu: "Added ..." and
+//                                       "Last used: ..." one line each from 360px
+//   a threshold row on a phone          the field and its switch together on a line
+//                                       of their own at the row's end
 //
 
 namespace layouts {

@@ -353,6 +353,7 @@ TEST(SettingsStyles, OneWholeBlockWithThePagesRules) {
       {".webhook-item .wa-flank", "flex-wrap", "nowrap"},
       {".device-info .wa-heading-s", "overflow-wrap", "anywhere"},
       {".notification-row wa-input[type=\"number\"]", "min-inline-size", "8rem"},
+      {".notification-row > .wa-cluster", "flex-wrap", "nowrap"},
       {"#add-phone-dialog .wa-cluster", "flex-wrap", "nowrap"},
       {"#add-phone-dialog .wa-cluster", "align-items", "flex-end"},
       {"#add-phone-dialog wa-select[name=\"country-code\"]", "min-inline-size", "7rem"},
