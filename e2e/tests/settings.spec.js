@@ -264,7 +264,8 @@ test.describe('settings dialogs', () => {
      failure: "Couldn't generate the key", fill: [['wa-input[name="key-name"]', 'CI server']]},
     {tab: 'developer', opener: 'add-webhook-btn', dialog: 'add-webhook-dialog',
      path: '/api/settings/webhooks', list: '#webhooks-list', button: 'Create Webhook',
-     failure: "Couldn't create the webhook", fill: [['wa-input[name="webhook-url"]', 'https://hooks.example.org/in'],
+     failure: "Couldn't create the webhook",
+     fill: [['wa-input[name="webhook-url"]', 'https://hooks.example.org/in'],
             ['wa-input[name="webhook-desc"]', 'ci']]},
   ];
   for (const s of kSubmits) {
@@ -739,30 +740,35 @@ const focusInside = (locator) => locator.evaluate(
     (el) => el === document.activeElement || el.contains(document.activeElement));
 
 test.describe('settings by keyboard alone', () => {
-  test('Tab reaches the shown tab; the arrow keys show each panel and keep the focus on its tab',
-       async ({page, harness}) => {
-         await openSettings(page, harness);
-         const requests = [];
-         page.on('request', (r) => requests.push(r.url()));
-         await pressUntilFocused(page, page.locator('wa-tab[panel="profile"]'));
-         const order = [...kPanels.slice(1), kPanels[0]];
-         for (const name of order) {
-           await page.keyboard.press('ArrowRight');
-           const tab = page.locator(`wa-tab[panel="${name}"]`);
-           await expect.poll(() => tab.evaluate((el) => document.activeElement === el)).toBe(true);
-           await expect(tab).toHaveAttribute('active', '');
-           await expect(page.locator(`wa-tab-panel[name="${name}"]`)).toBeVisible();
-         }
-         await page.keyboard.press('End');
-         await expect(page.locator('wa-tab-panel[name="developer"]')).toBeVisible();
-         await page.keyboard.press('ArrowLeft');
-         await expect(page.locator('wa-tab-panel[name="phones"]')).toBeVisible();
-         // Tab moves on into the panel shown.
-         await page.keyboard.press('Tab');
-         expect(await focusInside(page.locator('wa-tab-panel[name="phones"]'))).toBe(true);
-         expect(requests).toEqual([]);
-         await harness.screenshot('tab-focus');
-       });
+  for (const vp of [{name: 'phone', width: 390, height: 844},
+                    {name: 'desktop', width: 1400, height: 1000}]) {
+    test(`${vp.name}: Tab reaches the shown tab; the arrows show each panel, the focus on its tab`,
+         async ({page, harness}) => {
+           await page.setViewportSize(vp);
+           await openSettings(page, harness);
+           const requests = [];
+           page.on('request', (r) => requests.push(r.url()));
+           await pressUntilFocused(page, page.locator('wa-tab[panel="profile"]'));
+           const order = [...kPanels.slice(1), kPanels[0]];
+           for (const name of order) {
+             await page.keyboard.press('ArrowRight');
+             const tab = page.locator(`wa-tab[panel="${name}"]`);
+             await expect.poll(() => tab.evaluate((el) => document.activeElement === el)).toBe(true);
+             await expect(tab).toHaveAttribute('active', '');
+             await expect(page.locator(`wa-tab-panel[name="${name}"]`)).toBeVisible();
+           }
+           await page.keyboard.press('End');
+           await expect(page.locator('wa-tab-panel[name="developer"]')).toBeVisible();
+           await page.keyboard.press('ArrowLeft');
+           await expect(page.locator('wa-tab-panel[name="phones"]')).toBeVisible();
+           await harness.screenshot('tab-focus');
+           // Tab moves on into the panel shown.
+           await page.keyboard.press('Tab');
+           expect(await focusInside(page.locator('wa-tab-panel[name="phones"]'))).toBe(true);
+           expect(requests).toEqual([]);
+           await harness.screenshot('panel-focus');
+         });
+  }
 
   const kDialogRoads = [
     {tab: 'emails', opener: 'add-email-btn', dialog: 'add-email-dialog',
@@ -934,21 +940,25 @@ test.describe('settings by keyboard alone', () => {
     await harness.screenshot('refused');
   });
 
-  test('a Remove accepted by keyboard: the row goes and the focus lands on the next row', async (
-      {page, harness}) => {
-    await openSettings(page, harness);
-    page.on('dialog', (d) => d.accept());
-    await answer(page, '**/api/settings/emails/email-2', 200);
-    await tabByKeyboard(page, 'emails');
-    const row = page.locator('#email-email-2');
-    await pressUntilFocused(page, row.locator('[slot="trigger"]'));
-    await page.keyboard.press('Enter');
-    await chooseByKeyboard(page, row.locator('wa-dropdown'), 'Remove');
-    await expect(row).toHaveCount(0);
-    await expect.poll(() => page.evaluate(
-        () => document.activeElement?.closest('.contact-item')?.id)).toBe('email-email-3');
-    await harness.screenshot('focus-after-remove');
-  });
+  for (const vp of [{name: 'phone', width: 390, height: 844},
+                    {name: 'desktop', width: 1400, height: 1000}]) {
+    test(`${vp.name}: a Remove accepted by keyboard: the row goes, the focus to the next row`, async (
+        {page, harness}) => {
+      await page.setViewportSize(vp);
+      await openSettings(page, harness);
+      page.on('dialog', (d) => d.accept());
+      await answer(page, '**/api/settings/emails/email-2', 200);
+      await tabByKeyboard(page, 'emails');
+      const row = page.locator('#email-email-2');
+      await pressUntilFocused(page, row.locator('[slot="trigger"]'));
+      await page.keyboard.press('Enter');
+      await chooseByKeyboard(page, row.locator('wa-dropdown'), 'Remove');
+      await expect(row).toHaveCount(0);
+      await expect.poll(() => page.evaluate(
+          () => document.activeElement?.closest('.contact-item')?.id)).toBe('email-email-3');
+      await harness.screenshot('focus-after-remove');
+    });
+  }
 });
 
 test.describe('settings copy buttons and links', () => {
@@ -1292,7 +1302,7 @@ test.describe('settings layout', () => {
         await page.locator(`wa-tab[panel="${tab}"]`).click();
         if (opener) {
           await page.locator(`#${opener}`).click();
-          await settled(page.locator(`#${opener.replace('-btn', '-dialog').replace('generate-key', 'generate-key')}`));
+          await settled(page.locator(`#${opener.replace(/-btn$/, '-dialog')}`));
         }
         const select = page.locator(selector);
         for (const value of await select.locator('wa-option').evaluateAll((os) => os.map((o) => o.value))) {
