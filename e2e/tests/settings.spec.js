@@ -770,6 +770,65 @@ test.describe('settings by keyboard alone', () => {
          });
   }
 
+  // The role and name a screen reader announces for the focused element,
+  // from Chromium's accessibility tree.
+  async function focusedName(cdp) {
+    const {nodes} = await cdp.send('Accessibility.getFullAXTree');
+    // The document itself counts as focused too: the element is the other one.
+    const node = nodes.filter((n) => n.role?.value !== 'RootWebArea' && (n.properties || []).some(
+        (p) => p.name === 'focused' && p.value.value === true)).pop();
+    return node ? {role: node.role?.value, name: (node.name?.value || '').trim()} : null;
+  }
+
+  test('every focus stop Tab finds in each panel and dialog has a name', async (
+      {page, harness}) => {
+    await openSettings(page, harness);
+    const cdp = await page.context().newCDPSession(page);
+    await cdp.send('Accessibility.enable');
+    const unnamed = [];
+    const named = [];
+    // Tab from the panel's tab through its content until the focus leaves it.
+    for (const name of kPanels) {
+      await tabByKeyboard(page, name);
+      const panel = page.locator(`wa-tab-panel[name="${name}"]`);
+      for (let i = 0; i < 80; i++) {
+        await page.keyboard.press('Tab');
+        if (!(await focusInside(panel))) break;
+        const stop = await focusedName(cdp);
+        if (!stop || !stop.name) unnamed.push(`${name}: ${JSON.stringify(stop)}`);
+        else named.push(`${stop.role} ${stop.name}`);
+      }
+      await pressUntilFocused(page, page.locator(`wa-tab[panel="${name}"]`), 'Shift+Tab');
+    }
+    // Each dialog, once round its focus stops.
+    for (const {opener, dialog, tab} of kDialogs) {
+      await pressUntilFocused(page, page.locator('wa-tab[active]'), 'Shift+Tab');
+      await pressUntilFocused(page, page.locator(`wa-tab[panel="${tab}"]`), 'ArrowRight', 8);
+      await pressUntilFocused(page, page.locator(`#${opener}`));
+      await page.keyboard.press('Enter');
+      const d = page.locator(`#${dialog}`);
+      await settled(d);
+      for (let i = 0; i < 12; i++) {
+        await page.keyboard.press('Tab');
+        // A modal dialog of the browser's own lets Tab leave the page after its
+        // last control (to the browser's own bar), and come back round.
+        if (await page.evaluate(() => document.activeElement === document.body)) continue;
+        const stop = await focusedName(cdp);
+        if (!stop || !stop.name) unnamed.push(`${dialog}: ${JSON.stringify(stop)}`);
+        else named.push(`${stop.role} ${stop.name}`);
+      }
+      await page.keyboard.press('Escape');
+      await expect(d).toHaveJSProperty('open', false);
+    }
+    expect(unnamed).toEqual([]);
+    // The names the switches, selects and copy buttons take from the page.
+    for (const want of ['switch Incoming transfers', 'switch Enable SMS 2FA', 'switch Test mode',
+                        'combobox Session Duration', 'combobox Country code',
+                        'button Copy API key', 'button Copy client ID', 'button Options']) {
+      expect(named, want + ' in ' + JSON.stringify(named)).toContain(want);
+    }
+  });
+
   const kDialogRoads = [
     {tab: 'emails', opener: 'add-email-btn', dialog: 'add-email-dialog',
      fields: [['wa-input[name="email"]', 'robin@example.org']], submit: 'Send Verification',

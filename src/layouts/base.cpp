@@ -176,11 +176,13 @@
 //   wa-switch with no content (every    the row's title inside it, shown to screen
 //     switch row)                       readers only (class wa-visually-hidden-label):
 //                                       the switch takes its row's name
-//   wa-select, wa-radio-group and       label=<the heading or title beside it> with
-//     wa-input with no label (Session   class wa-visually-hidden-label: "Session
-//     Duration, Consent Prompt,         Duration", "Consent Prompt", "Profile
-//     Profile Visibility, a threshold,  Visibility", "<row title> threshold",
-//     a redirect URI, country code)     "Redirect URI <n>", "Country code"
+//   wa-select, wa-radio-group,          label=<the heading or title beside it> with
+//     wa-input and wa-textarea with no  class wa-visually-hidden-label: "Session
+//     label (the profile's fields,      Duration", "Consent Prompt", "Display Name",
+//     Session Duration, Consent         "Username", "Bio", "Website", "X (Twitter)",
+//     Prompt, a threshold, a redirect   "GitHub", "Discord", "Profile Visibility",
+//     URI, the country code)            "<row title> threshold", "Redirect URI <n>",
+//                                       "Country code"
 //   wa-avatar initials=I (a client,     aria-hidden="true" beside the client's name;
 //     the profile)                      label="Avatar: I" on the profile, alone
 //   wa-copy-button value=V              also copy-label: "Copy API key", "Copy client

@@ -25,15 +25,17 @@ TEST_F(ProfileTabTest, SampleProfile) {
       R"h( label="Avatar: RQ"></wa-avatar>)h"));
   EXPECT_TRUE(contains(
       h,
-      R"h(<wa-input name="profile-display-name" value="Robin Quade" placeholder="Enter display name"></wa-input>)h"));
+      R"h(<wa-input name="profile-display-name" value="Robin Quade" placeholder="Enter display name")h"
+      R"h( label="Display Name" class="wa-visually-hidden-label"></wa-input>)h"));
   EXPECT_TRUE(contains(
       h,
-      R"h(<wa-input name="profile-username" value="robinquade" placeholder="Enter username"><span slot="start">)h"
+      R"h(<wa-input name="profile-username" value="robinquade" placeholder="Enter username" label="Username")h"
+      R"h( class="wa-visually-hidden-label"><span slot="start">)h"
       R"h(@</span></wa-input>)h"));
   EXPECT_TRUE(contains(
       h,
       R"h(<wa-textarea name="profile-bio" rows="3" placeholder="Tell us about yourself..." value="Web3 enthusiast )h"
-      R"h(and DeFi explorer. Building on Teyo."></wa-textarea>)h"));
+      R"h(and DeFi explorer. Building on Teyo." label="Bio" class="wa-visually-hidden-label"></wa-textarea>)h"));
   EXPECT_TRUE(contains(h, R"h(<wa-input type="url" name="profile-website" value="https://)h"));
   for (const char* social : {"twitter", "github", "discord"}) {
     EXPECT_EQ(attrOfTag(h, std::string("name=\"profile-") + social + "\"", "value"), "") << social;
@@ -97,11 +99,14 @@ TEST_F(ProfileTabTest, VisibilityRadiosInOrder) {
 TEST_F(ProfileTabTest, SocialInputsCarryBrandIcons) {
   EXPECT_TRUE(contains(
       html(),
-      R"h(<div class="wa-stack wa-gap-m"><wa-input name="profile-twitter" value="" placeholder="x.com/username">)h"
+      R"h(<div class="wa-stack wa-gap-m"><wa-input name="profile-twitter" value="" placeholder="x.com/username")h"
+      R"h( label="X (Twitter)" class="wa-visually-hidden-label">)h"
       R"h(<wa-icon slot="start" name="x-twitter" family="brands" variant="brand"></wa-icon></wa-input>)h"
-      R"h( <wa-input name="profile-github" value="" placeholder="github.com/username">)h"
+      R"h( <wa-input name="profile-github" value="" placeholder="github.com/username" label="GitHub")h"
+      R"h( class="wa-visually-hidden-label">)h"
       R"h(<wa-icon slot="start" name="github" family="brands" variant="brand"></wa-icon></wa-input>)h"
-      R"h( <wa-input name="profile-discord" value="" placeholder="discord.gg/invite">)h"
+      R"h( <wa-input name="profile-discord" value="" placeholder="discord.gg/invite" label="Discord")h"
+      R"h( class="wa-visually-hidden-label">)h"
       R"h(<wa-icon slot="start" name="discord" family="brands" variant="brand"></wa-icon></wa-input></div>)h"));
 }
 
