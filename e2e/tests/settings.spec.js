@@ -1280,7 +1280,7 @@ test.describe('settings layout', () => {
   }`;
 
   for (const scheme of ['dark', 'light']) {
-    test(`${scheme} scheme: a key strip is a lowered surface with normal text, not the brightest box`,
+    test(`${scheme} scheme: a key strip is a clear mono strip, never the brightest box`,
          async ({page, harness}) => {
            await openSettings(page, harness, 'developer');
            if (scheme === 'light') {
@@ -1305,12 +1305,11 @@ test.describe('settings layout', () => {
              }, kLuminance);
              expect(c.ratio).toBeGreaterThanOrEqual(4.5);
              expect(c.font).toMatch(/mono/i);
-             // Lowered: darker than the card it sits on in the dark scheme and
-             // not lighter than it in the light one; the text is the lighter
-             // end only where the page's text is.
+             // Never lighter than the card it sits on: in the dark scheme a
+             // lowered surface with the page's light text, in the light one
+             // the dark strip the page was drawn with.
              expect(c.bg).toBeLessThanOrEqual(c.cardBg);
-             if (scheme === 'dark') expect(c.fg).toBeGreaterThan(c.bg);
-             else expect(c.fg).toBeLessThan(c.bg);
+             expect(c.fg).toBeGreaterThan(c.bg);
            }
            await harness.screenshot(`${scheme}-keys`);
          });

@@ -230,9 +230,9 @@
 //                                       dialog below its fields, and clears it on the
 //                                       next try or a success
 //   the country code's width: 100px     at least 7rem: "+44" whole beside the arrow
-//   .api-key-display on neutral-900     surface-lowered with text-normal and a border
-//     with neutral-100 text, its key    (the far end of the neutral scale was the
-//     cut with an ellipsis              brightest thing on a dark page); the key wraps,
+//   .api-key-display on neutral-900     the shell's mono strip (--mono-strip-background,
+//     with neutral-100 text, its key    --mono-strip-color: a lowered surface with normal
+//     cut with an ellipsis              text in the dark) with a border; the key wraps,
 //                                       shown whole; client ids wrap likewise
 //   a Remove that drops the row with    focus goes to the next row's menu, else the
 //     the focused menu in it            one before, else the list's add button

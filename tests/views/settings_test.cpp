@@ -328,10 +328,9 @@ TEST(SettingsStyles, OneWholeBlockWithThePagesRules) {
       {".device-icon", "background", "var(--wa-color-surface)"},
       {".device-icon", "border", "1px solid var(--wa-color-neutral-200)"},
       {".device-info", "flex", "1"},
-      // A lowered strip with normal text in both schemes (the neutral
-      // scale's far end was the brightest thing on a dark page).
-      {".api-key-display", "background", "var(--wa-color-surface-lowered)"},
-      {".api-key-display", "color", "var(--wa-color-text-normal)"},
+      // The shared mono strip, which reads as part of the dark theme.
+      {".api-key-display", "background", "var(--mono-strip-background)"},
+      {".api-key-display", "color", "var(--mono-strip-color)"},
       {".api-key-display", "font-family", "var(--wa-font-mono)"},
       {".api-key-display", "font-size", "var(--wa-font-size-s)"},
       {".api-key-display span", "flex", "1"},
