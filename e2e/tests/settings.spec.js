@@ -1300,10 +1300,16 @@ test.describe('settings layout', () => {
                const cardBg = getComputedStyle(probe).backgroundColor;
                probe.remove();
                const [bg, fg] = [luminance(style.backgroundColor), luminance(style.color)];
-               const ratio = (Math.max(bg, fg) + 0.05) / (Math.min(bg, fg) + 0.05);
-               return {bg, fg, cardBg: luminance(cardBg), ratio, font: style.fontFamily};
+               const contrast = (a, b) => (Math.max(a, b) + 0.05) / (Math.min(a, b) + 0.05);
+               // The copy and reveal glyphs, parts of controls a user must see.
+               const glyphs = [el.querySelector('wa-copy-button').shadowRoot.querySelector('[part~="button"]'),
+                               el.querySelector('wa-button').shadowRoot.querySelector('[part~="base"]')]
+                   .map((g) => contrast(bg, luminance(getComputedStyle(g).color)));
+               return {bg, fg, cardBg: luminance(cardBg), ratio: contrast(bg, fg), glyphs,
+                       font: style.fontFamily};
              }, kLuminance);
              expect(c.ratio).toBeGreaterThanOrEqual(4.5);
+             for (const g of c.glyphs) expect(g).toBeGreaterThanOrEqual(3);
              expect(c.font).toMatch(/mono/i);
              // Never lighter than the card it sits on: in the dark scheme a
              // lowered surface with the page's light text, in the light one

@@ -232,8 +232,9 @@
 //   the country code's width: 100px     at least 7rem: "+44" whole beside the arrow
 //   .api-key-display on neutral-900     the shell's mono strip (--mono-strip-background,
 //     with neutral-100 text, its key    --mono-strip-color: a lowered surface with normal
-//     cut with an ellipsis              text in the dark) with a border; the key wraps,
-//                                       shown whole; client ids wrap likewise
+//     cut with an ellipsis              text in the dark) with a border, its copy and
+//                                       reveal buttons in the strip's text colour; the
+//                                       key wraps, shown whole; client ids likewise
 //   a Remove that drops the row with    focus goes to the next row's menu, else the
 //     the focused menu in it            one before, else the list's add button
 //   a dialog's spacing up to 480px      the release's medium (--spacing): the phone
