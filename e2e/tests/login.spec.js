@@ -620,3 +620,54 @@ for (const [screen, viewport] of h.viewports) {
     });
   });
 }
+
+test.describe('focus after a step move', () => {
+  const stepButton = (page, text) => page.locator('#step-content wa-button').filter({hasText: text});
+
+  // Where the focus is, and what the live region said: the new step's heading, named.
+  async function expectFocusOnHeading(page, heading) {
+    await expectStep(page, heading);
+    await expect(page.locator(kHeading)).toBeFocused();
+    await expect(page.locator('#step-status')).toHaveText(heading);
+  }
+
+  test('a button move focuses the new heading', async ({page, harness}) => {
+    await harness.open('/login');
+    await h.tabTo(page, stepButton(page, "Can't sign in?"));
+    await page.keyboard.press('Enter');
+    await expectFocusOnHeading(page, 'Recover Your Account');
+    await h.tabTo(page, stepButton(page, 'Back'));
+    await page.keyboard.press('Enter');
+    await expectFocusOnHeading(page, 'Welcome Back');
+  });
+
+  test('a move that fails keeps the step, says so and gives the focus back',
+       async ({page, harness}) => {
+         await harness.open('/login');
+         await page.route('**/login/step/recovery', (route) => route.abort('connectionrefused'));
+         harness.expectRequestFailure(/\/login\/step\/recovery$/);
+         harness.expectConsoleError(/Failed to fetch/);
+         await h.tabTo(page, stepButton(page, "Can't sign in?"));
+         await page.keyboard.press('Enter');
+         const alert = page.getByRole('alert');
+         await expect(alert).toHaveText("Couldn't load the next step. Check your connection and try again.");
+         await expectStep(page, 'Welcome Back');
+         await expect(stepButton(page, "Can't sign in?")).toBeFocused();
+         await harness.screenshot('failed-move');
+         // The next move that lands clears the message.
+         await page.unroute('**/login/step/recovery');
+         await page.keyboard.press('Enter');
+         await expectFocusOnHeading(page, 'Recover Your Account');
+         await expect(alert).toBeEmpty();
+       });
+
+  test('an error answer is not swapped in as a step', async ({page, harness}) => {
+    await harness.open('/login');
+    await page.route('**/login/step/recovery', (route) => route.fulfill({status: 500, body: 'oops'}));
+    harness.expectRequestFailure(/\/login\/step\/recovery$/, {status: 500});
+    await page.getByRole('button', {name: "Can't sign in?"}).click();
+    await expect(page.getByRole('alert')).toContainText("Couldn't load the next step.");
+    await expectStep(page, 'Welcome Back');
+    await expect(page.locator('#step-content')).not.toContainText('oops');
+  });
+});

@@ -169,6 +169,49 @@
 //   and on the saved-codes checkbox
 //   code field without a value          value="" (an empty code travels as "code=",
 //                                       as a native field's would, not left out)
+//   user.id of 16 zero bytes            16 random bytes for each ceremony: resident
+//                                       credentials are keyed by the handle, so one
+//                                       shared handle let each passkey replace the last
+//   the capability answer's preselection  applied only while nothing is chosen: a late
+//                                       answer keeps the visitor's choice, and Continue's
+//                                       address is set to what the group shows
+//   "/register/step/2?method=" + value  the value encoded (encodeURIComponent)
+//   a ceremony's Continue pressed again ignored while its ceremony or the step 3 request
+//                                       runs (the button shows loading); a credential made
+//                                       is not made again when step 3 failed to arrive (the
+//                                       frame's alert region says so): a press asks for
+//                                       step 3 alone
+//   .action-card:hover                  also :focus-visible, with the release's focus ring
+//   a failed capability answer          its rows keep their spinners (htmx 4 would swap
+//                                       an error page in): an empty role="alert" element,
+//                                       #capabilities-alert, after the rows shows a danger
+//                                       callout with its data-failure text
+//   the footer's "|" between the links  aria-hidden="true" (a separator, not words)
+//   "Operational" in var(--wa-color-success)  var(--wa-color-success-on-quiet): the
+//                                       success green reads 3:1 on a light card
+//   Account ID, Backup Code and the     not a disabled wa-input (cut at 390, neither
+//     QR step's short link                scrollable nor selectable): the label, then a
+//                                       monospace block (.code-field, .code-block) that
+//                                       wraps (a <wbr> after each "_" and "/", so it
+//                                       wraps between its parts), can be selected and
+//                                       keeps the copy button;
+//                                       role="group" named by the label (the short link's
+//                                       by its caption, id short-link-label)
+//   wa-copy-button value=V              also copy-label "Copy Account ID", "Copy Backup
+//                                       Code", "Copy link": its name and tooltip
+//   step headings (h1, h2)              tabindex="-1": the frame moves focus there after
+//                                       a step move
+//   capability rows' check and cross    label "Supported" / "Not supported"; the row list
+//                                       #capabilities aria-live="polite" (its answer is read)
+//   wa-qr-code                          dark modules on white with a 16px white quiet zone
+//                                       (over four modules) in either scheme
+//   the code field (#verification-code) also label="Enter Code from Phone" with the
+//                                       release's wa-visually-hidden-label: named by the
+//                                       heading above it, which stays the visible label
+//   .verification-code-input            also ::part(input): the text itself centred,
+//                                       spaced and sized, with less padding beside it
+//   .stepper-item.active number white   the palette's dark end (white on the primary reads
+//                                       2:1); its label on a light card a darker primary
 //
 // Sign-in, approval and the step-flow frame:
 //   wa-icon-button name="chevron-down"  wa-button appearance="plain" variant="plain" holding
@@ -187,7 +230,20 @@
 //   approval tabs                       inline padding m (2xs and font size s up to 400px
 //                                         wide): the three fit without scroll buttons
 //   approval result icon                centred above its texts (align-self)
+//   the code field (#verification-code) also label="Enter Code from Phone" with the
+//                                       release's wa-visually-hidden-label: named by the
+//                                       heading above it, which stays the visible label
 //   .verification-code-input            also ::part(input): the text itself centred, spaced
+//   (every step page, approval too)     after the spinner, div#step-status (role status,
+//                                         one clipped pixel) and div#step-alert (role
+//                                         alert); after a step move the frame script
+//                                         focuses the new step's first heading
+//                                         (tabindex -1) or first control and names it in
+//                                         step-status
+//   an error answer or a network        not swapped in: the step stays, step-alert says
+//     failure of a step move            "Couldn't load the next step. ..." (approval:
+//                                         "Couldn't send your answer. ...") and the
+//                                         pressed control gets the focus back
 //
 // Settings:
 //   wa-tooltip content=C around X       as in the Dashboard family; the API key's

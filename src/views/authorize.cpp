@@ -354,6 +354,7 @@ kit::Component authorizeBody(const models::AuthRequest& req) {
     r << R"(<div id="auth-content">)"_html << AuthorizeContent(req) << R"(
         </div>
         <div id="htmx-indicator" class="htmx-indicator"><wa-spinner></wa-spinner></div>)"_html
+      << stepMessages("Couldn't send your answer. Check your connection and try again."_html)
       << busyScripts();
   };
 }

@@ -280,11 +280,13 @@ TEST(AuthorizePage, CardWithContentSpinnerAndThePageScript) {
   std::string got = render(views::AuthorizePage(req));
   EXPECT_EQ(got.rfind("<!DOCTYPE html>", 0), 0u);
   EXPECT_TRUE(contains(got, "<title>Authorize - Teyo - Teyo Ovel Wallet</title>"));
-  EXPECT_TRUE(contains(got, R"(<wa-card><div id="auth-content">)" +
-                                render(views::AuthorizeContent(req)) +
-                                R"(</div><div id="htmx-indicator" class="htmx-indicator">)"
-                                R"(<wa-spinner></wa-spinner></div>)" +
-                                render(views::busyScripts()) + "</wa-card>"));
+  EXPECT_TRUE(contains(
+      got, R"(<wa-card><div id="auth-content">)" + render(views::AuthorizeContent(req)) +
+               R"(</div><div id="htmx-indicator" class="htmx-indicator">)"
+               R"(<wa-spinner></wa-spinner></div>)" +
+               render(views::stepMessages(
+                   "Couldn't send your answer. Check your connection and try again."_html)) +
+               render(views::busyScripts()) + "</wa-card>"));
   EXPECT_EQ(count(got, R"(id="auth-content")"), 1u);
   EXPECT_EQ(count(got, R"(id="htmx-indicator")"), 1u);
   EXPECT_FALSE(contains(got, "stepper"));
