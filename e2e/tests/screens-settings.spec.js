@@ -7,6 +7,9 @@ const {describeStates, kViewports, panel, dialogBox, click, steps, undefinedToke
     require('../lib/screens');
 const {expectNoAxeViolations} = require('../lib/a11y');
 
+// Every element a pointer can act on here, the keyboard reaches too.
+test.use({pointerOnlyCheck: true});
+
 const kViewportNames = ['phone', 'tablet', 'laptop', 'desktop'];
 const kAxe = ['phone', 'desktop'];
 

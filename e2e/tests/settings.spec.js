@@ -10,6 +10,9 @@
 // in a wide window and on a phone.
 const {test, expect} = require('../fixtures');
 
+// Every element a pointer can act on here, the keyboard reaches too.
+test.use({pointerOnlyCheck: true});
+
 // Counts finished htmx requests, so a test can wait until htmx has handled an
 // answer (and the page script has had its say about it).
 async function countFinishedRequests(page) {
