@@ -9,6 +9,7 @@
 // dashboard links load whole pages, and every tab and dialog holds together
 // in a wide window and on a phone.
 const {test, expect} = require('../fixtures');
+const {expectNoAxeViolations} = require('../lib/a11y');
 
 // Every element a pointer can act on here, the keyboard reaches too.
 test.use({pointerOnlyCheck: true});
@@ -1020,6 +1021,54 @@ test.describe('settings by keyboard alone', () => {
           () => document.activeElement?.closest('.contact-item')?.id)).toBe('email-email-3');
       await harness.screenshot('focus-after-remove');
     });
+  }
+});
+
+// The page in the release's light scheme in place of its dark one: axe-core's
+// rules, contrast among them, on the computed colours. At a phone's width,
+// where the page's own content is all there is beside the frame's header.
+test.describe('settings in the light scheme', () => {
+  const inLight = async (page) => {
+    await page.evaluate(() => {
+      document.documentElement.classList.remove('wa-dark', 'wa-theme-dark');
+      document.documentElement.classList.add('wa-light');
+    });
+    // The colours change with transitions, some of them inside the
+    // components' shadow roots: all of them run out first.
+    await page.waitForFunction(() => {
+      const roots = [document, ...[...document.querySelectorAll('*')].map((el) => el.shadowRoot)
+          .filter(Boolean)];
+      return roots.every((root) => root.getAnimations().every(
+          (a) => a.playState !== 'running' || a.effect?.getComputedTiming().iterations === Infinity));
+    });
+  };
+  const states = [
+    ...kPanels.map((name) => [name, null]),
+    ['developer', async (page) => {
+      await page.locator('#add-webhook-btn').click();
+      await settled(page.locator('#add-webhook-dialog'));
+    }],
+    ['emails', async (page) => {
+      await openMenuByPointer(page.locator('#email-email-2'));
+    }],
+    ['profile', async (page, harness) => {
+      harness.expectRequestFailure('/api/settings/profile', {status: 405});
+      await page.locator('wa-tab-panel[name="profile"] wa-button', {hasText: 'Save Changes'}).click();
+      await expect(page.getByRole('alert')).toBeVisible();
+    }],
+  ];
+  for (const vp of [{name: 'phone', width: 390, height: 844}]) {
+    for (const [tab, act] of states) {
+      const what = act ? `${tab} with ${act === states.at(-1)[1] ? 'a refusal' : 'a dialog or menu open'}` : tab;
+      test(`${what} reads at ${vp.name}`, async ({page, harness}) => {
+        await page.setViewportSize(vp);
+        await openSettings(page, harness, tab);
+        if (act) await act(page, harness);
+        await inLight(page);
+        await expectNoAxeViolations(page, `${what} in the light scheme at ${vp.name}`);
+        await harness.screenshot('light');
+      });
+    }
   }
 });
 

@@ -299,6 +299,8 @@
 //                                       "Last used: ..." one line each from 360px
 //   a threshold row on a phone          the field and its switch together on a line
 //                                       of their own at the row's end
+//   the documentation links' inline     on a light page the release's brand text colour
+//     colour var(--wa-color-primary)    (an important rule): the cyan read 2:1 there
 //
 
 namespace layouts {

@@ -357,6 +357,8 @@ TEST(SettingsStyles, OneWholeBlockWithThePagesRules) {
       {"#add-phone-dialog .wa-cluster", "align-items", "flex-end"},
       {"#add-phone-dialog wa-select[name=\"country-code\"]", "min-inline-size", "7rem"},
       {".settings-failure", "color", "var(--wa-color-danger-on-quiet)"},
+      {":root:not(.wa-dark) .settings-tabs wa-callout a", "color",
+       "var(--wa-color-brand-on-quiet) !important"},
       {"#add-device-dialog wa-icon[name=\"fingerprint\"]", "align-self", "center"},
       {".settings-tabs wa-tab::part(base)", "padding-inline", "1em"},
       {"wa-tab-group.settings-tabs::part(tabs)", "flex-wrap", "wrap"},
