@@ -6,6 +6,8 @@
 // step's heading (or its first control) and the live region says where the
 // user is now. A move whose answer is no success leaves the step as it was,
 // says so in the alert region, and gives focus back to the pressed control.
+// A status line in a step (`data-announce`) is said in the live region when
+// its words change, not each time a poll brings the same words again.
 (function () {
   const indicator = document.getElementById('htmx-indicator');
   const content = document.getElementById('step-content') || document.getElementById('auth-content');
@@ -28,14 +30,14 @@
     if (alertBox) alertBox.replaceChildren();
   }
 
-  function showFailure() {
+  function showFailure(text) {
     if (!alertBox) return;
     const callout = document.createElement('wa-callout');
     callout.setAttribute('variant', 'danger');
     const icon = document.createElement('wa-icon');
     icon.setAttribute('slot', 'icon');
     icon.setAttribute('name', 'circle-exclamation');
-    callout.append(icon, alertBox.dataset.failure || "Couldn't reach the server. Try again.");
+    callout.append(icon, text);
     alertBox.replaceChildren(callout);
   }
 
@@ -58,6 +60,18 @@
     else focusStep();
   }).observe(content, {childList: true});
 
+  const said = new WeakMap();
+  function sayChangedStatus() {
+    content.querySelectorAll('[data-announce]').forEach((line) => {
+      const text = line.innerText.replace(/\s+/g, ' ').trim();
+      // As the step arrived it is no news: the heading is said then.
+      if (said.has(line) && said.get(line) !== text) say(status, text);
+      said.set(line, text);
+    });
+  }
+  new MutationObserver(sayChangedStatus).observe(content, {childList: true, subtree: true});
+  sayChangedStatus();
+
   if (indicator) {
     new MutationObserver(() => {
       const busy = indicator.classList.contains('htmx-request');
@@ -76,18 +90,31 @@
     }).observe(indicator, {attributes: true, attributeFilter: ['class']});
   }
 
-  // htmx 4 swaps error answers too: an error page must not stand in for a step.
-  function ours(event) {
+  // htmx 4 swaps error answers too: an error page must not stand in for a
+  // step, nor for a line of one that polls (its `data-failure` words say so).
+  function failureOf(event) {
     const ctx = event.detail && event.detail.ctx;
-    return Boolean(ctx && ctx.target === content);
+    if (!ctx || !ctx.target) return null;
+    if (ctx.target === content) return alertBox ? alertBox.dataset.failure : null;
+    if (ctx.target.dataset && ctx.target.dataset.failure && content.contains(ctx.target)) {
+      return ctx.target.dataset.failure;
+    }
+    return null;
   }
   document.addEventListener('htmx:before:swap', (event) => {
-    const ctx = event.detail && event.detail.ctx;
-    if (!ours(event) || !ctx.response || ctx.response.status < 400) return;
+    const ctx = event.detail.ctx;
+    const failure = failureOf(event);
+    if (!failure || !ctx.response) return;
+    if (ctx.response.status < 400) {
+      // A polled line answered again: whatever failed before is over.
+      if (ctx.target !== content) clearFailure();
+      return;
+    }
     event.preventDefault();
-    showFailure();
+    showFailure(failure);
   });
   document.addEventListener('htmx:error', (event) => {
-    if (ours(event)) showFailure();
+    const failure = failureOf(event);
+    if (failure) showFailure(failure);
   });
 })();
