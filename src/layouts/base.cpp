@@ -315,6 +315,51 @@
 //   a dashboard link's press and click  the page script passes them by htmx: the
 //     name #dashboard-content, absent   link is followed as a plain link (htmx 4
 //     here                              warns of the missing target)
+//   wa-tab active (the tab shown)       kept, and active=<its panel> on the wa-tab-group,
+//                                       where the release reads the panel to show
+//   a notification switch posting on    hx-trigger="change": a click on the switch's
+//     htmx's default click              label reaches its inner control as well, so
+//                                       a click trigger posted twice per toggle
+//   wa-switch with no content (every    the row's title inside it, shown to screen
+//     switch row)                       readers only (class wa-visually-hidden-label):
+//                                       the switch takes its row's name
+//   wa-select, wa-radio-group,          label=<the heading or title beside it> with
+//     wa-input and wa-textarea with no  class wa-visually-hidden-label: "Session
+//     label (the profile's fields,      Duration", "Consent Prompt", "Display Name",
+//     Session Duration, Consent         "Username", "Bio", "Website", "X (Twitter)",
+//     Prompt, a threshold, a redirect   "GitHub", "Discord", "Profile Visibility",
+//     URI, the country code)            "<row title> threshold", "Redirect URI <n>",
+//                                       "Country code"
+//   wa-avatar initials=I (a client,     aria-hidden="true" beside the client's name;
+//     the profile)                      label="Avatar: I" on the profile, alone
+//   wa-copy-button value=V              also copy-label: "Copy API key", "Copy client
+//                                       ID", "Copy client secret"
+//   wa-icon name="triangle-alert"       name="triangle-exclamation" (in no icon set)
+//   wa-icon variant="brand" (social     also family="brands": the release finds brand
+//     links)                            icons by family, not by variant
+//   a request refused (an error status  data-failure=<what was not done> on each
+//     or no answer) says nothing        request site ("Couldn't save your changes",
+//                                       ...); the page script shows it beside the
+//                                       control in a role="alert" paragraph (a
+//                                       switch's adds ": it is still on/off"), in a
+//                                       dialog below its fields, and clears it on the
+//                                       next try or a success
+//   the country code's width: 100px     at least 7rem: "+44" whole beside the arrow
+//   .api-key-display on neutral-900     the shell's mono strip (--mono-strip-background,
+//     with neutral-100 text, its key    --mono-strip-color: a lowered surface with normal
+//     cut with an ellipsis              text in the dark) with a border, its copy and
+//                                       reveal buttons in the strip's text colour; the
+//                                       key wraps, shown whole; client ids likewise
+//   a Remove that drops the row with    focus goes to the next row's menu, else the
+//     the focused menu in it            one before, else the list's add button
+//   a dialog's spacing up to 480px      the release's medium (--spacing): the phone
+//                                       number's placeholder whole beside the code
+//   a device's dates on a phone         also under the row's menu: "Added ..." and
+//                                       "Last used: ..." one line each from 360px
+//   a threshold row on a phone          the field and its switch together on a line
+//                                       of their own at the row's end
+//   the documentation links' inline     on a light page the release's brand text colour
+//     colour var(--wa-color-primary)    (an important rule): the cyan read 2:1 there
 //
 
 namespace layouts {
