@@ -66,8 +66,21 @@ async function expectPortfolioChart(page) {
 async function expectBubbleChart(page) {
   const bubbles = page.locator('#market-cap-bubble > div');
   await expect(bubbles).toHaveCount(10);
-  // Every sample value exceeds 1000, so every bubble carries its two labels.
-  for (let i = 0; i < 10; i++) await expect(bubbles.nth(i).locator(':scope > div')).toHaveCount(2);
+  // Every sample value exceeds 1000; the biggest bubble carries its two labels.
+  await expect(bubbles.first().locator(':scope > div')).toHaveText(['BTC', '45,000']);
+}
+
+// The contrast ratio of two computed rgb() colours.
+function contrast(a, b) {
+  const lum = (text) => {
+    const [r, g, bl] = text.match(/[\d.]+/g).slice(0, 3).map((v) => {
+      const c = Number(v) / 255;
+      return c <= 0.03928 ? c / 12.92 : ((c + 0.055) / 1.055) ** 2.4;
+    });
+    return 0.2126 * r + 0.7152 * g + 0.0722 * bl;
+  };
+  const [hi, lo] = [lum(a), lum(b)].sort((x, y) => y - x);
+  return (hi + 0.05) / (lo + 0.05);
 }
 
 test.describe('dashboard pages', () => {
@@ -199,16 +212,29 @@ test.describe('charts', () => {
       background: getComputedStyle(el).backgroundColor,
       labels: Array.from(el.children).map((c) => c.textContent),
     })));
+    const lines = await bubbles.locator(':scope > div').evaluateAll((els) => els.map((el) => ({
+      color: getComputedStyle(el).color, size: parseFloat(getComputedStyle(el).fontSize),
+      background: getComputedStyle(el.parentElement).backgroundColor,
+      fits: el.scrollWidth <= el.parentElement.clientWidth,
+    })));
+    // Every label shown reads as text does: at least 10px and 4.5:1, inside its bubble.
+    expect(lines.length).toBeGreaterThan(10);
+    for (const line of lines) {
+      expect(line.size).toBeGreaterThanOrEqual(10);
+      expect(contrast(line.color, line.background)).toBeGreaterThanOrEqual(4.5);
+      expect(line.fits).toBe(true);
+    }
     const want = [
       ['BTC', 45000, '#f472b6'], ['ETH', 28000, '#f472b6'], ['TYO', 8500, '#f472b6'],
       ['SOL', 12000, '#f472b6'], ['AVAX', 6000, '#f472b6'], ['USDC', 15000, '#8b5cf6'],
       ['USDT', 18000, '#8b5cf6'], ['UNI', 4500, '#84cc16'], ['AAVE', 3200, '#84cc16'],
       ['LINK', 5800, '#38bdf8'],
     ];
+    // AAVE's bubble is too small for a 10px label: its title alone names it.
     expect(got).toEqual(want.map(([name, value, color]) => ({
       title: `${name}\n${value.toLocaleString('en-US')}`,
       background: rgb(color),
-      labels: [name, value.toLocaleString('en-US')],
+      labels: name === 'AAVE' ? [] : [name, value.toLocaleString('en-US')],
     })));
     // A centred square of at most 18rem.
     const box = await page.locator('#market-cap-bubble').boundingBox();

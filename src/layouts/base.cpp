@@ -104,6 +104,43 @@
 //   two quick tab clicks                the later one wins: an earlier answer that
 //                                       arrives after a later click is dropped
 //                                       before it swaps or moves the address
+//   clearable (history filters, NFT     with-clear
+//     collection, send recipient)
+//   wa-badge size="small" (history      no size attribute (the release's badge has
+//     status)                           none): the history style block sizes it
+//   icon triangle-alert (swap drawer)   triangle-exclamation (the release's warning)
+//   initials avatars (role img, empty   aria-hidden="true" where the name stands
+//     label)                            beside (token rows, accounts, apps, drawer
+//                                       options and triggers, a history asset);
+//                                       label=the ticker where alone (a swap's pair)
+//   pagination < > buttons              aria-label "Previous page" / "Next page";
+//                                       the shown page aria-current="page"
+//   page-size select, date filters      label "Transactions per page" / "From date" /
+//                                       "To date", shown to screen readers only
+//                                       (class label-hidden); the dash between the
+//                                       dates aria-hidden
+//   receive drawer's copy button        copy-label "Copy address"
+//   filter bar's date range             kept on one line in a span.date-range
+//   filter, search, page-size and NFT   as wide as their values (min-width or width
+//     select widths (140/160/150/240/   in the style blocks; the release's padding
+//     100px)                            cut "10 / p", "Search by hash or addres")
+//   history rows at 900px and below     still three columns, the actions under the
+//                                       amount; on a phone (600px) the amount and
+//                                       actions under the details; the address
+//                                       wraps at its spaces instead of "From: 0..."
+//   token table up to 1100px wide       cells closer together: six columns fit a
+//                                       tablet with their buttons
+//   NFT actions shown on :hover only    also on :focus-within and always under
+//                                       @media (hover: none)
+//   .nft-card, th.sortable pointer      no pointer cursor: a click on them does
+//     cursor                            nothing the keyboard lacks
+//   market-cap bubble labels (white,    black or white by contrast with the bubble,
+//     value at opacity 0.7, r/9 px)     no opacity, never under 10px; a label that
+//                                       does not fit its bubble at that is left out
+//                                       (the bubble's title names it)
+//   receive QR code (text colour)       dark on white with a quiet zone of 24px
+//   swap drawer's receive-side token    placement="top": it opens above the trigger,
+//     menu                              into the room the drawer has
 //
 // Welcome and registration:
 //   wa-alert variant="info" open        wa-callout variant="brand" (the release's
