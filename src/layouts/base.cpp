@@ -10,6 +10,19 @@
 #ifndef TARNEL_HTMX_VERSION
 #define TARNEL_HTMX_VERSION "4.0.2"
 #endif
+#ifndef TARNEL_D3_VERSION
+#define TARNEL_D3_VERSION "7.9.2"
+#endif
+#ifndef TARNEL_HTMX_SRI
+#define TARNEL_HTMX_SRI "sha384-6NzMyCdh08UZ4b4M17SJJKQLdDijx4z2IqqKLKD0Q/PzCFQLpFuk3konY0WgqbTy"
+#endif
+#ifndef TARNEL_HTMX_PRELOAD_SRI
+#define TARNEL_HTMX_PRELOAD_SRI \
+  "sha384-jBidc3Tc5NK6n5xSj7ODM82ccBu9a7ZDvFIibUV0SfGLI9mlB5/hyAtgeoeE+tDp"
+#endif
+#ifndef TARNEL_D3_SRI
+#define TARNEL_D3_SRI "sha384-LxfWGZyh6PaLjBRPf7NWiEYs9Mn0UQ6ZmqbLLZhxlOBBNWF2a2K0Pfc5efkrNnhQ"
+#endif
 
 // The older library names. The pages were first written for an earlier
 // generation of Web Awesome and htmx; this is every place where the pinned
@@ -73,6 +86,14 @@
 //   htmx.org@4.0.0-alpha5               htmx.org@<the pinned release>, a build setting
 //                                       (TARNEL_HTMX_VERSION, default: the one the
 //                                       browser tests pin), for htmx and hx-preload.js
+//   d3@7 (whatever 7.x is newest)       d3@<the pinned release>, a build setting
+//                                       (TARNEL_D3_VERSION, default as for htmx)
+//   library scripts without integrity   integrity="sha384-..." crossorigin="anonymous"
+//                                       on htmx, hx-preload.js and d3, the digests
+//                                       build settings (TARNEL_HTMX_SRI,
+//                                       TARNEL_HTMX_PRELOAD_SRI, TARNEL_D3_SRI, default:
+//                                       the pinned files'); a browser runs no other
+//                                       file. The kit script, built per kit, has none
 //   class "wa-theme-dark"               kept, with "wa-dark", the release's dark scheme
 //                                       class (the release has no wa-theme-dark)
 //   (no script of the shell's own)      one inline script after the libraries: the two
@@ -201,8 +222,8 @@ constexpr bool isKitCode(std::string_view code) {
 static_assert(isKitCode(TARNEL_WA_KIT_CODE),
               "TARNEL_WA_KIT_CODE must be 16 lower-case hexadecimal digits");
 
-// The htmx release goes into two addresses: a plain version (digits and dots,
-// then an optional pre-release tag of letters, digits and dots) and nothing else.
+// A release goes into the addresses: a plain version (digits and dots, then an
+// optional pre-release tag of letters, digits and dots) and nothing else.
 constexpr bool isPlainVersion(std::string_view v) {
   int dots = 0;
   std::size_t i = 0;
@@ -231,11 +252,41 @@ constexpr bool isPlainVersion(std::string_view v) {
 }
 static_assert(isPlainVersion(TARNEL_HTMX_VERSION),
               "TARNEL_HTMX_VERSION must be a plain version such as 4.0.2");
+static_assert(isPlainVersion(TARNEL_D3_VERSION),
+              "TARNEL_D3_VERSION must be a plain version such as 7.9.2");
 static_assert(isPlainVersion("4.0.2") && isPlainVersion("4.0.0-alpha8") &&
               isPlainVersion("10.2.33-rc.1"));
 static_assert(!isPlainVersion("4.0") && !isPlainVersion("4..2") && !isPlainVersion("4.0.2-") &&
               !isPlainVersion("4.0.2\"><script>") && !isPlainVersion("latest") &&
               !isPlainVersion("4.0.2-a..b"));
+
+// A digest goes into an attribute: "sha384-" and the 64 base64 characters of
+// 48 bytes, nothing else.
+constexpr bool isSha384Integrity(std::string_view v) {
+  constexpr std::string_view kPrefix = "sha384-";
+  if (v.size() != kPrefix.size() + 64 || !v.starts_with(kPrefix)) return false;
+  for (char c : v.substr(kPrefix.size())) {
+    const bool alnum = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+    if (!alnum && c != '+' && c != '/') return false;
+  }
+  return true;
+}
+static_assert(isSha384Integrity(TARNEL_HTMX_SRI),
+              "TARNEL_HTMX_SRI must be sha384- and 64 base64 characters");
+static_assert(isSha384Integrity(TARNEL_HTMX_PRELOAD_SRI),
+              "TARNEL_HTMX_PRELOAD_SRI must be sha384- and 64 base64 characters");
+static_assert(isSha384Integrity(TARNEL_D3_SRI),
+              "TARNEL_D3_SRI must be sha384- and 64 base64 characters");
+static_assert(
+    isSha384Integrity("sha384-0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ+/"));
+static_assert(
+    !isSha384Integrity("") && !isSha384Integrity("sha384-") &&
+    !isSha384Integrity("sha512-0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ+/") &&
+    !isSha384Integrity("sha384-0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ+") &&
+    !isSha384Integrity("sha384-0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ+=") &&
+    !isSha384Integrity(
+        "sha384-0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ+\"") &&
+    !isSha384Integrity("sha384-0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ+/A"));
 
 constexpr kit::Html kHeadOpen =
     "<!DOCTYPE html>"
@@ -248,10 +299,12 @@ constexpr kit::Html kHeadScripts =
     R"(<script src="https://kit.webawesome.com/)" TARNEL_WA_KIT_CODE
     R"(.js" crossorigin="anonymous"></script>)"
     R"(<script src="https://cdn.jsdelivr.net/npm/htmx.org@)" TARNEL_HTMX_VERSION
-    R"(/dist/htmx.min.js"></script>)"
+    R"(/dist/htmx.min.js" integrity=")" TARNEL_HTMX_SRI R"(" crossorigin="anonymous"></script>)"
     R"(<script src="https://cdn.jsdelivr.net/npm/htmx.org@)" TARNEL_HTMX_VERSION
-    R"(/dist/ext/hx-preload.js"></script>)"
-    R"(<script src="https://cdn.jsdelivr.net/npm/d3@7/dist/d3.min.js"></script>)"
+    R"(/dist/ext/hx-preload.js" integrity=")" TARNEL_HTMX_PRELOAD_SRI
+    R"(" crossorigin="anonymous"></script>)"
+    R"(<script src="https://cdn.jsdelivr.net/npm/d3@)" TARNEL_D3_VERSION
+    R"(/dist/d3.min.js" integrity=")" TARNEL_D3_SRI R"(" crossorigin="anonymous"></script>)"
     "<script>"_html;
 
 }  // namespace

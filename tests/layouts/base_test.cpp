@@ -12,6 +12,12 @@ namespace {
 
 const std::string kKitLoader = "https://kit.webawesome.com/" TARNEL_WA_KIT_CODE ".js";
 const std::string kHtmx = "https://cdn.jsdelivr.net/npm/htmx.org@" TARNEL_HTMX_VERSION "/dist/";
+const std::string kD3 = "https://cdn.jsdelivr.net/npm/d3@" TARNEL_D3_VERSION "/dist/d3.min.js";
+
+// The opening tag of a library script that the browser checks against `digest`.
+std::string checkedScript(const std::string& src, const char* digest) {
+  return "<script src=\"" + src + "\" integrity=\"" + digest + "\" crossorigin=\"anonymous\">";
+}
 
 std::string head(const std::string& escapedTitle) {
   return "<!DOCTYPE html><html lang=\"en\" class=\"wa-cloak wa-theme-dark wa-dark\"><head>"
@@ -22,15 +28,11 @@ std::string head(const std::string& escapedTitle) {
          escapedTitle +
          " - Teyo Ovel Wallet</title>"
          "<script src=\"" +
-         kKitLoader +
-         "\" crossorigin=\"anonymous\"></script>"
-         "<script src=\"" +
-         kHtmx +
-         "htmx.min.js\"></script>"
-         "<script src=\"" +
-         kHtmx +
-         "ext/hx-preload.js\"></script>"
-         "<script src=\"https://cdn.jsdelivr.net/npm/d3@7/dist/d3.min.js\"></script>"
+         kKitLoader + "\" crossorigin=\"anonymous\"></script>" +
+         checkedScript(kHtmx + "htmx.min.js", TARNEL_HTMX_SRI) + "</script>" +
+         checkedScript(kHtmx + "ext/hx-preload.js", TARNEL_HTMX_PRELOAD_SRI) + "</script>" +
+         checkedScript(kD3, TARNEL_D3_SRI) +
+         "</script>"
          "<script>" +
          std::string(layouts::assets::base_controls_js.view()) + "</script><style>" +
          std::string(layouts::assets::base_tokens_css.view()) +
@@ -82,13 +84,13 @@ TEST(Base, LibraryScriptsInOrderThenTheSharedScript) {
   const std::string out = kit::renderToString(layouts::Base("x", kit::Component()));
   const std::vector<std::string> want = {
       "<script src=\"" + kKitLoader + "\" crossorigin=\"anonymous\">",
-      "<script src=\"" + kHtmx + "htmx.min.js\">",
-      "<script src=\"" + kHtmx + "ext/hx-preload.js\">",
-      "<script src=\"https://cdn.jsdelivr.net/npm/d3@7/dist/d3.min.js\">",
+      checkedScript(kHtmx + "htmx.min.js", TARNEL_HTMX_SRI),
+      checkedScript(kHtmx + "ext/hx-preload.js", TARNEL_HTMX_PRELOAD_SRI),
+      checkedScript(kD3, TARNEL_D3_SRI),
       "<script>",  // the shared control script, after the htmx it extends
   };
   EXPECT_EQ(scriptTags(out), want);
-  for (const char* attr : {"async", "defer", "integrity"}) {
+  for (const char* attr : {"async", "defer"}) {
     EXPECT_EQ(out.find(attr), std::string::npos) << attr;
   }
   // All of them sit in the head.
@@ -101,11 +103,13 @@ TEST(Base, KitCodeIsSixteenHexDigits) {
   for (char c : code) EXPECT_TRUE((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f')) << c;
 }
 
-TEST(Base, HtmxIsAStableReleaseByDefault) {
-  // The default build serves the pinned stable release; a pre-release only when asked for.
-  const std::string version = TARNEL_HTMX_VERSION;
-  EXPECT_EQ(std::count(version.begin(), version.end(), '.'), 2) << version;
-  EXPECT_EQ(version.find_first_not_of("0123456789."), std::string::npos) << version;
+TEST(Base, LibrariesAreStableReleasesByDefault) {
+  // The default build serves the pinned stable releases, each an exact version; a
+  // pre-release only when asked for.
+  for (const std::string version : {TARNEL_HTMX_VERSION, TARNEL_D3_VERSION}) {
+    EXPECT_EQ(std::count(version.begin(), version.end(), '.'), 2) << version;
+    EXPECT_EQ(version.find_first_not_of("0123456789."), std::string::npos) << version;
+  }
 }
 
 TEST(Base, StyleRules) {
