@@ -2,6 +2,7 @@
 // The wallet dashboard: the five tabs as whole pages and as htmx swaps, the
 // two d3 charts, and the drawers the Overview's quick actions open.
 const {test, expect} = require('../fixtures');
+const {decodeQR} = require('../lib/qr');
 
 const kTabs = [
   {key: 'overview', title: 'Overview'},
@@ -636,4 +637,247 @@ test.describe('layout', () => {
       await harness.screenshot(`${tab.key}-390`);
     }
   });
+});
+
+// ---- keyboard only: no mouse at all ----
+
+// The focused element, through shadow roots, as a short description.
+function focusedElement(page) {
+  return page.evaluate(() => {
+    let a = document.activeElement;
+    while (a && a.shadowRoot && a.shadowRoot.activeElement) a = a.shadowRoot.activeElement;
+    return a;
+  });
+}
+
+// Presses Tab (or Shift+Tab) until the element `selector` holds the focus
+// (its own or inside its shadow root); fails after `max` presses.
+async function tabTo(page, selector, {back = false, max = 80} = {}) {
+  for (let i = 0; i < max; i++) {
+    const there = await page.evaluate((sel) => {
+      const target = document.querySelector(sel);
+      let a = document.activeElement;
+      if (!target || !a) return false;
+      for (let n = a; n; n = n.assignedSlot || n.parentNode || n.host) if (n === target) return true;
+      return false;
+    }, selector);
+    if (there) return;
+    await page.keyboard.press(back ? 'Shift+Tab' : 'Tab');
+  }
+  throw new Error(`${selector} never took the focus by ${back ? 'Shift+Tab' : 'Tab'}`);
+}
+
+// The requests the page sends to the server from now on.
+function watchRequests(page, server) {
+  const requests = [];
+  page.on('request', (req) => {
+    if (req.url().startsWith(server.baseURL)) {
+      requests.push({path: req.url().slice(server.baseURL.length), htmx: req.headers()['hx-request']});
+    }
+  });
+  return requests;
+}
+
+test.describe('keyboard only', () => {
+  test.use({viewport: {width: 1400, height: 1000}});
+
+  test('each tab through the navigation: Enter swaps it in and the focus stays on the link',
+      async ({page, harness, server}) => {
+        await harness.open('/dashboard');
+        await harness.mark();
+        const requests = watchRequests(page, server);
+        for (const key of ['transactions', 'tokens', 'nfts', 'activity', 'overview']) {
+          const link = `a.nav-item[href="/dashboard?tab=${key}"]`;
+          // Down the navigation by Tab, back up by Shift+Tab.
+          await tabTo(page, link, {back: key === 'overview'});
+          requests.length = 0;
+          await page.keyboard.press('Enter');
+          await expect(panelTitle(page)).toHaveText(kTabs.find((t) => t.key === key).title);
+          await expect(page).toHaveURL(new RegExp(`/dashboard\\?tab=${key}$`));
+          expect(requests).toContainEqual({path: `/dashboard?tab=${key}`, htmx: 'true'});
+          await harness.still();
+          await expect(page.locator(link)).toBeFocused();
+          await harness.screenshot(`${key}-focused`);
+        }
+        expect(await harness.isMarked()).toBe(true);
+      });
+
+  for (const drawer of kDrawers) {
+    test(`the ${drawer.action} drawer: opened, filled, closed by ${drawer.close} and by Escape, focus back on its opener`,
+        async ({page, harness, server}) => {
+          await harness.open('/dashboard');
+          const requests = watchRequests(page, server);
+          const el = page.locator(`#${drawer.id}`);
+          const opener = `#dashboard-content [data-drawer-open="${drawer.action}"]`;
+          for (const [how, key] of [['its button', 'Enter'], ['Escape', 'Space']]) {
+            await tabTo(page, opener);
+            await page.keyboard.press(key);
+            await expect(el).toHaveJSProperty('open', true);
+            await expect(el.locator('[part~="title"]')).toBeVisible();
+            // Fill the drawer's first field of each kind as a user would.
+            if (drawer.action === 'send') {
+              await tabTo(page, '#send-drawer wa-input[label="Recipient Address"]');
+              await page.keyboard.type('teyo1qqq');
+              await expect(page.locator('#send-drawer wa-input[label="Recipient Address"]')).toHaveJSProperty('value', 'teyo1qqq');
+            } else if (drawer.action === 'swap') {
+              await tabTo(page, '#swap-from-amount');
+              await page.keyboard.type('1.5');
+              await expect(page.locator('#swap-from-amount')).toHaveJSProperty('value', '1.5');
+            } else {
+              await tabTo(page, '#receive-drawer wa-select');
+              await page.keyboard.press('ArrowDown');
+              await expect(page.locator('#receive-drawer wa-select')).toHaveJSProperty('open', true);
+              await page.keyboard.press('Home');
+              await page.keyboard.press('ArrowDown');
+              await page.keyboard.press('Enter');
+              await expect(page.locator('#receive-drawer wa-select')).toHaveJSProperty('value', 'ETH');
+            }
+            await harness.screenshot(`${drawer.action}-filled-${how}`);
+            if (how === 'Escape') {
+              await page.keyboard.press('Escape');
+            } else {
+              await tabTo(page, `#${drawer.id} .drawer-form > .wa-cluster > wa-button[variant="neutral"]`);
+              await page.keyboard.press('Enter');
+            }
+            await expect(el).toHaveJSProperty('open', false);
+            await expect(page.locator(opener)).toBeFocused();
+          }
+          // The drawers present forms only: nothing is sent.
+          expect(requests).toEqual([]);
+        });
+  }
+
+  for (const menu of kRowMenus) {
+    test(`${menu.name}: its menu opens by Tab and Enter, an item is chosen by the arrows`,
+        async ({page, harness, server}) => {
+          await harness.open(`/dashboard?tab=${menu.tab}`);
+          const dropdown = page.locator(menu.row).first().locator('wa-dropdown');
+          const watch = await watchChoices(page, server);
+          const trigger = await dropdown.locator(':scope > [slot="trigger"]').evaluate((el) => {
+            el.dataset.road = 'trigger';
+            return '[data-road="trigger"]';
+          });
+          await tabTo(page, trigger);
+          await page.keyboard.press('Enter');
+          await expect(dropdown).toHaveJSProperty('open', true);
+          const items = dropdown.locator(':scope > wa-dropdown-item');
+          await expect(items.first()).toBeFocused();
+          await harness.screenshot('open');
+          const last = menu.items.length - 1;
+          for (let i = 0; i < last; i++) await page.keyboard.press('ArrowDown');
+          await expect(items.nth(last)).toBeFocused();
+          await page.keyboard.press('Enter');
+          await expect(dropdown).toHaveJSProperty('open', false);
+          expect(await watch.chosen()).toEqual([menu.items[last]]);
+          // The choice reaches the item as a click; the items send nothing.
+          await harness.still();
+          expect(watch.requests).toEqual([]);
+          await expect(page.locator(trigger)).toBeFocused();
+        });
+  }
+});
+
+test.describe('every user', () => {
+  test('an NFT card shows its actions while one of them has focus, and Tab reaches both', async ({page, harness}) => {
+    await harness.open('/dashboard?tab=nfts');
+    const actions = page.locator('.nft-card').first().locator('.nft-actions');
+    await expect(actions).toHaveCSS('opacity', '0');
+    await tabTo(page, '.nft-card:first-child .nft-actions wa-button:first-of-type');
+    await expect(actions).toHaveCSS('opacity', '1');
+    await page.keyboard.press('Tab');
+    await expect(actions.locator('wa-button').nth(1)).toBeFocused();
+    await expect(actions).toHaveCSS('opacity', '1');
+    await harness.screenshot('focused');
+    await page.keyboard.press('Tab');
+    await expect(actions).toHaveCSS('opacity', '0');
+  });
+
+  test('on a screen without hover the NFT actions always show', async ({browser, server}) => {
+    const context = await browser.newContext({hasTouch: true, isMobile: true, viewport: {width: 390, height: 844}});
+    try {
+      const page = await context.newPage();
+      // The pinned libraries from the harness's routes are not in this context: judge the style only.
+      await page.route(/^(?!http:\/\/localhost)/, (route) => route.abort());
+      await page.goto(`${server.baseURL}/dashboard?tab=nfts`);
+      expect(await page.evaluate(() => matchMedia('(hover: none)').matches)).toBe(true);
+      await expect(page.locator('.nft-actions').first()).toHaveCSS('opacity', '1');
+    } finally {
+      await context.close();
+    }
+  });
+
+  for (const scheme of ['wa-dark', 'wa-light']) {
+    test(`the receive drawer's QR code scans back to the address in ${scheme}`, async ({page, harness}) => {
+      await harness.open('/dashboard');
+      await page.evaluate((cls) => {
+        document.documentElement.classList.remove('wa-dark', 'wa-light', 'wa-theme-dark');
+        document.documentElement.classList.add(cls);
+      }, scheme);
+      await page.locator('#dashboard-content [data-drawer-open="receive"]').click();
+      const code = page.locator('#receive-drawer wa-qr-code');
+      await expect(code).toBeVisible();
+      await harness.still();
+      await page.waitForFunction(() => document.getAnimations().every((a) => a.playState !== 'running'));
+      expect(await decodeQR(code)).toBe('teyo1x9f4h2k8m3n5p7q2r4s6t8v0w3x5y7z9a1b3c5d7k2m');
+      // Dark modules on light, with at least four modules of light around them.
+      const look = await code.evaluate((el) => {
+        const canvas = el.shadowRoot.querySelector('canvas');
+        const style = getComputedStyle(el);
+        return {padding: parseFloat(style.paddingTop), background: style.backgroundColor, color: style.color,
+          canvas: canvas.getBoundingClientRect().width};
+      });
+      expect(look.background).toBe('rgb(255, 255, 255)');
+      expect(look.color).toBe('rgb(0, 0, 0)');
+      // The address makes a code of at most 41 modules.
+      expect(look.padding).toBeGreaterThanOrEqual(4 * look.canvas / 41);
+      await harness.screenshot(`qr-${scheme}`);
+    });
+  }
+
+  test("the NFT collection select and the send drawer's recipient are cleared by a click", async ({page, harness}) => {
+    await harness.open('/dashboard?tab=nfts');
+    const select = page.locator('#dashboard-content wa-select[placeholder="All Collections"]');
+    await select.click();
+    await select.locator('wa-option[value="teyo"]').click();
+    await expect.poll(() => select.evaluate((el) => el.value || '')).toBe('teyo');
+    await select.locator('[part~="clear-button"]').click();
+    await expect.poll(() => select.evaluate((el) => el.value || '')).toBe('');
+    await expect(select.locator('[part~="display-input"]')).toHaveValue('');
+
+    await harness.open('/dashboard');
+    await page.locator('#dashboard-content [data-drawer-open="send"]').click();
+    const recipient = page.locator('#send-drawer wa-input[label="Recipient Address"]');
+    await recipient.locator('input').fill('teyo1k4m9p3q');
+    await expect(recipient).toHaveJSProperty('value', 'teyo1k4m9p3q');
+    const clear = recipient.locator('[part~="clear-button"]');
+    await expect(clear).toBeVisible();
+    await clear.click();
+    await expect(recipient).toHaveJSProperty('value', '');
+  });
+
+  test('the swap callout shows the warning icon of the release', async ({page, harness}) => {
+    await harness.open('/dashboard');
+    await page.locator('#dashboard-content [data-drawer-open="swap"]').click();
+    const icon = page.locator('#swap-drawer wa-callout wa-icon[slot="icon"]');
+    await expect(icon).toHaveAttribute('name', 'triangle-exclamation');
+    await expect(icon.locator('svg')).toBeVisible();
+    expect(harness.standInIcons).not.toContain('solid/triangle-exclamation');
+  });
+
+  for (const width of [768, 1024]) {
+    test(`the Tokens tab fits ${width}px with every row's buttons`, async ({page, harness}) => {
+      await page.setViewportSize({width, height: 900});
+      await harness.open('/dashboard?tab=tokens');
+      expect(await page.evaluate(() => document.documentElement.scrollWidth)).toBeLessThanOrEqual(width);
+      const card = await page.locator('#dashboard-content .tokens-table').evaluate((el) =>
+        el.closest('wa-card').getBoundingClientRect().toJSON());
+      for (const box of await page.locator('#dashboard-content .table-actions > *').evaluateAll((els) =>
+        els.map((el) => (el.localName === 'wa-dropdown' ? el.querySelector('[slot="trigger"]') : el))
+            .filter((el) => el.localName === 'wa-button').map((el) => el.getBoundingClientRect().toJSON()))) {
+        expect(box.right).toBeLessThanOrEqual(card.right);
+        expect(box.width).toBeGreaterThan(20);
+      }
+      await harness.screenshot(`tokens-${width}`);
+    });
+  }
 });
