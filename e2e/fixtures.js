@@ -79,7 +79,16 @@
 //     form controls and their start/end adornments) that has no box, that a real pointer
 //     at its centre would not reach (document.elementFromPoint lands elsewhere; controls
 //     under an open pop-up, or behind an open dialog or drawer, are not judged), or that
-//     cannot take keyboard focus.
+//     cannot take keyboard focus;
+//   - (with the pointerOnlyCheck option) a visible element a pointer can act on that the
+//     keyboard cannot: a computed pointer cursor where it starts (not in the children that
+//     inherit it), or a click, dblclick, auxclick, pointer- or mousedown/up listener or
+//     handler attribute that the page's own scripts or markup added (an init script
+//     records each listener with the address of the script that added it, so htmx's and
+//     Web Awesome's, from their own hosts, do not count), when neither it nor a control
+//     around it takes focus by Tab (or by arrows in a group whose one item does) with a
+//     role a screen reader announces as a control. A label counts through its control,
+//     and an element holding such controls through them (a list handling its rows' clicks).
 //   Every such check first waits (up to 3 s) for a still page: no htmx request marked and no
 //   view transition running (a script's htmx.ajax swap and a page-to-page transition mark
 //   nothing, and while a transition runs every pointer hit goes to the root).
@@ -113,6 +122,10 @@
 //
 // harness: helpers (page defaults to the test's page)
 //   await harness.open(path, page)        goto, then settle(); returns the response.
+//   await harness.adoptPage(page)         a tab Chromium opened itself (Ctrl/Shift/middle-click
+//                                         on a link): Playwright attaches to it only after its
+//                                         first load, which met the closed network; what that
+//                                         load printed is dropped and the page loaded again.
 //   await harness.settle(page)            waits until Web Awesome removed wa-cloak and every
 //                                         wa- element the package has is defined; fails on
 //                                         any other wa- element.
@@ -142,7 +155,8 @@ const path = require('path');
 const base = require('@playwright/test');
 const {startServer} = require('./lib/server');
 const {routeOutside, webAwesomeTags} = require('./lib/cdn');
-const {undefinedWaElements, controlProblems, stillPage} = require('./lib/page-checks');
+const {undefinedWaElements, controlProblems, pointerOnlyProblems, recordPointerListeners, stillPage, inPage} =
+    require('./lib/page-checks');
 const {WebAuthn, bytes} = require('./lib/webauthn');
 
 const kOutputDir = path.join(__dirname, 'output');
@@ -159,8 +173,9 @@ function fileName(text) {
 }
 
 class Harness {
-  constructor({page, context, server, testInfo}) {
+  constructor({page, context, server, testInfo, pointerOnlyCheck}) {
     this.page = page;
+    this.pointerOnlyCheck = pointerOnlyCheck;
     this.context = context;
     this.server = server;
     this.testInfo = testInfo;
@@ -203,21 +218,24 @@ class Harness {
 
   async install() {
     await routeOutside(this.context, this.server.origin, this.recorder());
+    await this.context.addInitScript(recordPointerListeners);
+    // Each record knows its page (not shown), so that adoptPage can drop a page's first load.
+    const fromPage = (record, page) => Object.defineProperty(record, 'page', {value: page});
     this.context.on('console', (msg) => {
       const type = msg.type();
       const text = msg.text();
       const url = msg.location() ? msg.location().url : '';
       if (type === 'warning') {
-        this.consoleWarnings.push({text, url});
+        this.consoleWarnings.push(fromPage({text, url}, msg.page()));
       } else if (type === 'error') {
-        if (kLoadResourceError.test(text)) this.loadResourceErrors.push({text, url});
-        else this.consoleErrors.push({kind: 'console', text, url});
+        if (kLoadResourceError.test(text)) this.loadResourceErrors.push(fromPage({text, url}, msg.page()));
+        else this.consoleErrors.push(fromPage({kind: 'console', text, url}, msg.page()));
       }
     });
     this.context.on('weberror', (webError) => {
       const err = webError.error();
-      this.consoleErrors.push({kind: 'pageerror', text: `${err.name}: ${err.message}`,
-                               url: err.stack || ''});
+      this.consoleErrors.push(fromPage({kind: 'pageerror', text: `${err.name}: ${err.message}`,
+                                        url: err.stack || ''}, webError.page()));
     });
     this.context.on('requestfailed', (request) => {
       const errorText = (request.failure() || {}).errorText || 'failed';
@@ -293,7 +311,9 @@ class Harness {
     await this.still(page, 3000).catch(() => {});
     for (let attempt = 0; ; attempt++) {
       try {
-        return [...await page.evaluate(undefinedWaElements), ...await page.evaluate(controlProblems)];
+        const problems = [...await page.evaluate(undefinedWaElements), ...await page.evaluate(inPage(controlProblems))];
+        if (this.pointerOnlyCheck) problems.push(...await page.evaluate(inPage(pointerOnlyProblems)));
+        return problems;
       } catch (err) {
         // A navigation replaced the document under the check: check the new one.
         if (attempt > 2 || !/context was destroyed|navigation/i.test(String(err))) throw err;
@@ -313,6 +333,19 @@ class Harness {
         if (!p.isClosed()) this.pageProblems.push(`page check failed${label}: ${err.message.split('\n')[0]}`);
       }
     }
+  }
+
+  // A tab Chromium opens itself (a link opened with Ctrl, Shift or the middle
+  // button) is attached to only after its first load, which therefore met the
+  // closed network instead of the local packages. What that load printed is
+  // dropped, and the page is loaded again as the harness serves it.
+  async adoptPage(page) {
+    await page.waitForLoadState('load');
+    for (const list of ['consoleErrors', 'consoleWarnings', 'loadResourceErrors']) {
+      this[list] = this[list].filter((r) => r.page !== page);
+    }
+    await page.reload();
+    await this.settle(page);
   }
 
   async open(target, page = this.page) {
@@ -449,6 +482,9 @@ class ServerPool {
 
 const test = base.test.extend({
   serverArgs: [[], {option: true}],
+  // The check of elements only a pointer can use (see checkControls), while
+  // the pages' own are being mended.
+  pointerOnlyCheck: [false, {option: true}],
   freshServer: [false, {option: true}],
 
   serverPool: [async ({}, use) => {
@@ -469,8 +505,8 @@ const test = base.test.extend({
 
   baseURL: async ({server}, use) => use(server.baseURL),
 
-  harness: [async ({page, context, server}, use, testInfo) => {
-    const harness = new Harness({page, context, server, testInfo});
+  harness: [async ({page, context, server, pointerOnlyCheck}, use, testInfo) => {
+    const harness = new Harness({page, context, server, testInfo, pointerOnlyCheck});
     await harness.install();
     await use(harness);
     if (!page.isClosed() && page.url() !== 'about:blank') {

@@ -22,18 +22,11 @@ function undefinedWaElements() {
   return out;
 }
 
-// Every visible interactive control: it has a box, a real pointer at its
-// centre lands on it, and it can take keyboard focus. Content given to a slot
-// that its Web Awesome element does not have is never shown, so it counts too.
-function controlProblems() {
-  const kControls = [
-    'button', 'a[href]', '[role="button"]', '[role="menuitem"]', '[role="tab"]', '[role="switch"]',
-    'wa-button', 'wa-copy-button', 'wa-switch', 'wa-checkbox', 'wa-radio', 'wa-tab', 'wa-dropdown-item',
-    'wa-dropdown > [slot="trigger"]', 'wa-input', 'wa-select', 'wa-textarea', 'wa-number-input',
-  ].join(',');
-  const kAdornments = ':is(wa-input, wa-select, wa-textarea, wa-number-input, wa-button) > :is([slot="start"], [slot="end"])';
-
-  const describe = (el) => {
+// What the checks below share, handed to each as `lib` (see inPage).
+const kShared = {
+  // A short name of an element for a problem line: tag, id, the attributes
+  // that tell it apart, and its label or text.
+  describe(el) {
     let s = el.localName;
     if (el.id) s += `#${el.id}`;
     for (const a of ['role', 'slot', 'name', 'value', 'href', 'hx-get', 'hx-post', 'panel', 'class']) {
@@ -45,30 +38,53 @@ function controlProblems() {
                    el.querySelector('[label]')?.getAttribute('label') || el.textContent || '')
                       .trim().replace(/\s+/g, ' ').slice(0, 40);
     return `<${s}>${label ? ` "${label}"` : ''}`;
-  };
-  const deepActive = () => {
+  },
+  // Whether `inner` sits inside `outer`, across shadow roots and slots.
+  within(inner, outer) {
+    for (let n = inner; n; n = n.assignedSlot || n.parentNode || n.host) if (n === outer) return true;
+    return false;
+  },
+  deepActive() {
     let a = document.activeElement;
     while (a && a.shadowRoot && a.shadowRoot.activeElement) a = a.shadowRoot.activeElement;
     return a;
-  };
-  // Whether `inner` sits inside `outer`, across shadow roots and slots.
-  const within = (inner, outer) => {
-    for (let n = inner; n; n = n.assignedSlot || n.parentNode || n.host) if (n === outer) return true;
-    return false;
-  };
+  },
+  // Open modal dialogs, in the document or inside a component (a dialog, a
+  // drawer, the page's navigation drawer on a narrow screen), outermost first.
+  openModals() {
+    const modals = [];
+    const find = (root) => {
+      for (const n of root.querySelectorAll('*')) {
+        if (n.localName === 'dialog' && n.matches(':modal')) modals.push(n);
+        if (n.shadowRoot) find(n.shadowRoot);
+      }
+    };
+    find(document);
+    return modals;
+  },
+};
+
+// A check as page.evaluate takes it: the function, called with the shared helpers.
+function inPage(check) {
+  const lib = Object.entries(kShared).map(([name, fn]) => `${name}: ${fn.toString().replace(/^[a-zA-Z]+\(/, 'function (')}`);
+  return `(${check})({${lib.join(', ')}})`;
+}
+
+// Every visible interactive control: it has a box, a real pointer at its
+// centre lands on it, and it can take keyboard focus. Content given to a slot
+// that its Web Awesome element does not have is never shown, so it counts too.
+function controlProblems({describe, within, deepActive, openModals}) {
+  const kControls = [
+    'button', 'a[href]', '[role="button"]', '[role="menuitem"]', '[role="tab"]', '[role="switch"]',
+    'wa-button', 'wa-copy-button', 'wa-switch', 'wa-checkbox', 'wa-radio', 'wa-tab', 'wa-dropdown-item',
+    'wa-dropdown > [slot="trigger"]', 'wa-input', 'wa-select', 'wa-textarea', 'wa-number-input',
+  ].join(',');
+  const kAdornments = ':is(wa-input, wa-select, wa-textarea, wa-number-input, wa-button) > :is([slot="start"], [slot="end"])';
+
   const isDisabled = (el) => el.matches(':disabled') || el.hasAttribute('disabled') ||
                              el.getAttribute('aria-disabled') === 'true';
   const openPopup = (el) => el.closest('wa-dropdown[open], wa-tooltip, wa-popover[open], wa-popup[active]');
-  // Open modal dialogs, in the document or inside a component (a dialog, a
-  // drawer, the page's navigation drawer on a narrow screen).
-  const modals = [];
-  const findModals = (root) => {
-    for (const n of root.querySelectorAll('*')) {
-      if (n.localName === 'dialog' && n.matches(':modal')) modals.push(n);
-      if (n.shadowRoot) findModals(n.shadowRoot);
-    }
-  };
-  findModals(document);
+  const modals = openModals();
 
   const out = [];
   const visible = [];
@@ -154,6 +170,151 @@ function controlProblems() {
   return out;
 }
 
+// Installed in every page before its own scripts run (an init script): each
+// element's pointer listeners, with the address of the script that added
+// each one, so that the page's own can be told from the libraries'.
+function recordPointerListeners() {
+  if (window.__tarnelPointerListeners) return;
+  const kTypes = new Set(['click', 'dblclick', 'auxclick', 'pointerdown', 'pointerup', 'mousedown', 'mouseup']);
+  const records = new WeakMap();
+  Object.defineProperty(window, '__tarnelPointerListeners', {value: records});
+  const capture = (options) => (typeof options === 'boolean' ? options : Boolean(options && options.capture));
+  const proto = EventTarget.prototype;
+  const add = proto.addEventListener;
+  const remove = proto.removeEventListener;
+  proto.addEventListener = function addEventListener(type, listener, options) {
+    if (listener && kTypes.has(type) && this instanceof Element) {
+      // The frame below this one is the caller: "    at f (https://host/path:line:col)".
+      const caller = String(new Error().stack).split('\n')[2] || '';
+      const url = (/((?:https?|file):\/\/[^\s()]+?)(?::\d+){1,2}\)?\s*$/.exec(caller) || [])[1] || '';
+      const list = records.get(this) || [];
+      records.set(this, list);
+      const c = capture(options);
+      if (!list.some((r) => r.type === type && r.listener === listener && r.capture === c)) {
+        list.push({type, listener, capture: c, url});
+      }
+    }
+    return add.call(this, type, listener, options);
+  };
+  proto.removeEventListener = function removeEventListener(type, listener, options) {
+    const list = this instanceof Element && records.get(this);
+    if (list) {
+      const c = capture(options);
+      const i = list.findIndex((r) => r.type === type && r.listener === listener && r.capture === c);
+      if (i >= 0) list.splice(i, 1);
+    }
+    return remove.call(this, type, listener, options);
+  };
+}
+
+// Every visible element a pointer can act on (a computed pointer cursor, or a
+// pointer listener that the page's own scripts or markup added: htmx's and
+// Web Awesome's come from their own addresses) that the keyboard reaches: it,
+// or a control around it, takes focus by Tab (or by arrows in a group whose
+// one item does) and has a role a screen reader announces as something to
+// act on. A label counts through its control, and an element holding such
+// controls through them (a list that handles its rows' clicks).
+function pointerOnlyProblems({describe, within, deepActive, openModals}) {
+  const kActionable = new Set(['button', 'link', 'checkbox', 'radio', 'switch', 'tab', 'menuitem', 'menuitemcheckbox',
+                               'menuitemradio', 'option', 'combobox', 'slider', 'spinbutton', 'textbox', 'searchbox',
+                               'treeitem', 'listbox', 'gridcell']);
+  const kRoving = new Set(['radio', 'tab', 'menuitem', 'menuitemcheckbox', 'menuitemradio', 'option', 'treeitem', 'gridcell']);
+  const kGroups = '[role~="radiogroup"], [role~="tablist"], [role~="menu"], [role~="menubar"], [role~="listbox"], ' +
+                  '[role~="tree"], [role~="grid"], [role~="group"], [role~="toolbar"]';
+  const kHandlers = ['onclick', 'ondblclick', 'onauxclick', 'onpointerdown', 'onpointerup', 'onmousedown', 'onmouseup'];
+  const records = window.__tarnelPointerListeners || new WeakMap();
+  const flatParent = (n) => n.assignedSlot || n.parentElement || n.parentNode?.host || null;
+  const cursors = new Map();
+  const cursorOf = (el) => {
+    if (!cursors.has(el)) cursors.set(el, getComputedStyle(el).cursor);
+    return cursors.get(el);
+  };
+  const implicitRole = (el) => {
+    switch (el.localName) {
+      case 'a': case 'area': return el.hasAttribute('href') ? 'link' : '';
+      case 'button': case 'summary': return 'button';
+      case 'select': return el.multiple || el.size > 1 ? 'listbox' : 'combobox';
+      case 'textarea': return 'textbox';
+      case 'input': return {checkbox: 'checkbox', radio: 'radio', range: 'slider', number: 'spinbutton', button: 'button',
+                            submit: 'button', reset: 'button', image: 'button', search: 'searchbox', hidden: ''}[el.type] ??
+                           'textbox';
+      default: return el.isContentEditable ? 'textbox' : '';
+    }
+  };
+  const roleOf = (el) => (el.getAttribute('role') || '').trim().split(/\s+/)[0] || implicitRole(el);
+  const off = (el) => el.matches(':disabled') || Boolean(el.closest('[inert]'));
+  // Reached by Tab, or by arrows from the one tabbable item among its own
+  // (the group may sit in a component's shadow root, as a dropdown's menu does).
+  const byKeyboard = (el) => {
+    if (el.tabIndex >= 0) return true;
+    const role = roleOf(el);
+    if (!el.hasAttribute('tabindex') || !kRoving.has(role)) return false;
+    let group = null;
+    for (let n = flatParent(el); n && !group; n = flatParent(n)) if (n instanceof Element && n.matches(kGroups)) group = n;
+    if (!group) return false;
+    return group.tabIndex >= 0 ||
+           [...el.parentElement.children].some((n) => n !== el && roleOf(n) === role && n.tabIndex >= 0 && !off(n));
+  };
+  const before = document.activeElement;
+  const verdicts = new Map();
+  // '' when the keyboard reaches `el` as a control, else what it lacks.
+  const verdict = (el) => {
+    if (verdicts.has(el)) return verdicts.get(el);
+    let why = '';
+    if (off(el)) {
+      why = 'it is disabled';
+    } else if (el.shadowRoot && !el.hasAttribute('role') && (el.shadowRoot.delegatesFocus || el.tabIndex >= 0)) {
+      // A component: judged by the part inside that takes its focus.
+      el.focus({preventScroll: true, focusVisible: false});
+      const active = deepActive();
+      if (!active || !within(active, el)) why = 'it takes no focus';
+      else if (!byKeyboard(active)) why = 'Tab never reaches it';
+      else if (!kActionable.has(roleOf(active))) why = `its focus lands on a part with no actionable role`;
+    } else if (!byKeyboard(el)) {
+      why = 'it takes no keyboard focus';
+    } else if (!kActionable.has(roleOf(el))) {
+      why = `it takes focus, but its role (${roleOf(el) || 'none'}) is not one a screen reader announces as a control`;
+    }
+    verdicts.set(el, why);
+    return why;
+  };
+  const reachedThrough = (el) => {
+    for (let n = el; n && n !== document.body; n = flatParent(n)) if (n instanceof Element && !verdict(n)) return true;
+    const control = el.closest('label')?.control;
+    if (control && !verdict(control)) return true;
+    return [...el.querySelectorAll('*')].some((n) => (n.tabIndex >= 0 || n.shadowRoot?.delegatesFocus) && !verdict(n));
+  };
+
+  const modals = openModals();
+  const top = modals[modals.length - 1];
+  const out = [];
+  for (const el of document.body.querySelectorAll('*')) {
+    const why = [];
+    const parent = flatParent(el);
+    // A pointer cursor counts where it starts, not in every child that inherits it.
+    if (cursorOf(el) === 'pointer' && !(parent instanceof Element && cursorOf(parent) === 'pointer')) why.push('cursor: pointer');
+    for (const r of records.get(el) || []) {
+      let origin = '';
+      try {
+        origin = new URL(r.url).origin;
+      } catch {}
+      if (origin === location.origin) why.push(`${r.type} listener from ${new URL(r.url).pathname}`);
+    }
+    for (const a of kHandlers) if (el.hasAttribute(a)) why.push(`${a} attribute`);
+    if (!why.length) continue;
+    if (!el.checkVisibility({checkOpacity: true, checkVisibilityCSS: true})) continue;
+    const box = el.getBoundingClientRect();
+    if (box.width < 1 || box.height < 1 || getComputedStyle(el).pointerEvents === 'none') continue;
+    if (off(el) || el.getAttribute('aria-disabled') === 'true') continue;
+    if (top && !within(el, top)) continue;  // behind an open modal dialog
+    if (reachedThrough(el)) continue;
+    out.push(`${describe(el)} reacts to a pointer (${[...new Set(why)].join(', ')}) but not to the keyboard: ${verdict(el)}`);
+  }
+  if (before && before !== document.body && before.focus) before.focus({preventScroll: true});
+  else if (document.activeElement && document.activeElement.blur) document.activeElement.blur();
+  return out;
+}
+
 // Whether the page is still: every component it holds is defined, no htmx
 // request is marked and no view transition runs. Runs in the page.
 function stillPage(tags) {
@@ -162,4 +323,4 @@ function stillPage(tags) {
   return !document.documentElement.matches(':active-view-transition');
 }
 
-module.exports = {undefinedWaElements, controlProblems, stillPage};
+module.exports = {undefinedWaElements, controlProblems, pointerOnlyProblems, recordPointerListeners, stillPage, inPage};

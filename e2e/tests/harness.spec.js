@@ -425,6 +425,87 @@ test.describe('controls a user cannot use fail the test', () => {
   });
 });
 
+test.describe('elements only a pointer can use fail the test', () => {
+  test.use({pointerOnlyCheck: true});
+  const listen = (id, type) => `<script>document.getElementById('${id}').addEventListener('${type}', () => {})</script>`;
+  // Sound ones: each reacts to a pointer and the keyboard reaches it, or the
+  // listener is a library's own.
+  const kSound = [
+    '<div role="button" tabindex="0" id="ok-role">Role button</div>', listen('ok-role', 'click'),
+    '<label id="ok-label" style="cursor:pointer"><input type="checkbox"> Remember me</label>',
+    '<a href="/login" id="ok-link"><span style="cursor:pointer">Inside a link</span></a>',
+    '<div role="radiogroup" aria-label="Method"><div role="radio" id="ok-r1" tabindex="0" aria-checked="true">One</div>',
+    '<div role="radio" id="ok-r2" tabindex="-1" aria-checked="false">Two</div></div>',
+    listen('ok-r1', 'click'), listen('ok-r2', 'click'),
+    '<ul id="ok-list"><li><button>Row action</button></li></ul>', listen('ok-list', 'click'),
+    '<wa-button id="ok-wa">Library control</wa-button>', listen('ok-wa', 'click'),
+    '<div id="ok-hidden" hidden>Hidden</div>', listen('ok-hidden', 'click'),
+    // Web Awesome listens for clicks on a tooltip's anchor, htmx on its
+    // element: their own listeners, not the page's.
+    '<span id="ok-anchor">Anchor</span><wa-tooltip for="ok-anchor">Tip</wa-tooltip>',
+    '<span id="ok-htmx" hx-get="/echo/x" hx-trigger="click" style="cursor:auto">htmx</span>',
+    // Content that polls by itself takes no pointer cursor from the shell.
+    '<div id="ok-poll" hx-get="/echo/poll" hx-trigger="every 600s">Waiting</div>',
+    '<wa-dropdown><wa-button slot="trigger" id="ok-menu">Menu</wa-button>',
+    '<wa-dropdown-item value="a">First</wa-dropdown-item><wa-dropdown-item value="b">Second</wa-dropdown-item></wa-dropdown>',
+  ].join('');
+  // [what is wrong, the faulty markup, the line that names it]
+  const cases = [
+    ['a div with a click listener', `<div id="card" class="method-card">Face or Fingerprint</div>${listen('card', 'click')}`,
+     /<div#card\[class="method-card"\]> "Face or Fingerprint" reacts to a pointer \(click listener from \/harness-fixture\) but not to the keyboard: it takes no keyboard focus/],
+    ['a pointer cursor on text', '<span id="pointy" style="cursor:pointer">Choose</span>',
+     /<span#pointy> "Choose" reacts to a pointer \(cursor: pointer\) but not to the keyboard: it takes no keyboard focus/],
+    ['a focusable element with no control role', '<div id="bare" tabindex="0" style="cursor:pointer">Pick</div>',
+     /<div#bare> "Pick" reacts to a pointer \(cursor: pointer\) .*its role \(none\) is not one a screen reader announces/],
+    ['a pointerdown listener', `<li id="row">Row</li>${listen('row', 'pointerdown')}`,
+     /<li#row> "Row" reacts to a pointer \(pointerdown listener from \/harness-fixture\)/],
+    ['a mousedown attribute', '<p id="hold" onmousedown="void 0">Hold</p>',
+     /<p#hold> "Hold" reacts to a pointer \(onmousedown attribute\)/],
+    ['a radio out of reach', `<div role="radio" id="lost" aria-checked="false">Lost</div>${listen('lost', 'click')}`,
+     /<div#lost\[role="radio"\]> "Lost" reacts to a pointer \(click listener .*it takes no keyboard focus/],
+  ];
+  for (const [name, markup, want] of cases) {
+    test(name, async ({page, harness}) => {
+      await routeInShell(page, harness, '/harness-fixture',
+                         `<main><h1>Fixture</h1>${kSound}<div id="faulty">${markup}</div></main>`);
+      await harness.open('/harness-fixture');
+      await expect(page.locator('#ok-anchor')).toBeVisible();
+      const failure = await harness.checkControls().then(() => null, (e) => e.message);
+      expect(failure).toMatch(want);
+      expect(failure.split('\n').filter((l) => l.startsWith('  '))).toHaveLength(1);  // only the faulty one
+      await page.evaluate(() => document.getElementById('faulty').remove());
+      await harness.checkControls();
+      // The items of an open menu are reached by arrows from the one that has focus.
+      await page.click('#ok-menu');
+      await expect(page.locator('wa-dropdown-item[value="a"]')).toBeFocused();
+      await harness.checkControls();
+    });
+  }
+
+  test('the same listener from a library\'s address is not the page\'s', async ({page, harness}) => {
+    await routeInShell(page, harness, '/harness-fixture', '<main><h1>Fixture</h1><div id="plain">Plain</div></main>');
+    await page.route('https://cdn.jsdelivr.net/npm/htmx.org@*/dist/ext/fake-lib.js',
+                     (route) => route.fulfill({body: "document.getElementById('plain').addEventListener('click', () => {})",
+                                               contentType: 'text/javascript'}));
+    await harness.open('/harness-fixture');
+    await page.evaluate(() => new Promise((resolve) => {
+      const s = document.createElement('script');
+      s.src = `https://cdn.jsdelivr.net/npm/htmx.org@${htmx.version}/dist/ext/fake-lib.js`;
+      s.onload = resolve;
+      document.head.append(s);
+    }));
+    await harness.checkControls();
+    await page.evaluate(() => document.getElementById('plain').addEventListener('mousedown', () => {}));
+    await harness.checkControls();  // added by the test, whose code has no address of the page
+  });
+
+  test('a pointer-only element left at the end fails the test', async ({page, harness}) => {
+    test.fail();
+    await routeInShell(page, harness, '/harness-fixture', '<main><span style="cursor:pointer">Only a pointer</span></main>');
+    await harness.open('/harness-fixture');
+  });
+});
+
 test.describe('checks judge a still page', () => {
   // A swap a script starts inside a view transition marks no element; while
   // the transition runs every pointer hit goes to the root. The check waits

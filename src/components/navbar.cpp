@@ -26,8 +26,10 @@ kit::Component UserDropdown(const NavUser& user) {
   return [&user](kit::Renderer& r) {
     const Initial initial = avatarInitial(user.Name);
     // The avatar sits in a plain button, so that the menu opens by keyboard too.
+    // Alone in it, the avatar names the user, and so the button.
     r << R"(<wa-dropdown><wa-button slot="trigger" appearance="plain"><wa-avatar initials=")"_html
-      << initial.view()
+      << initial.view() << R"(" label=")"_html
+      << (user.Name.empty() ? std::string_view("Account") : std::string_view(user.Name))
       << R"(" style="--size:32px;cursor:pointer;"></wa-avatar></wa-button>)"
          R"(<div class="user-menu-header"><strong>)"_html
       << user.Name << "</strong><span>"_html << user.Address

@@ -23,7 +23,7 @@ kit::Component DashboardLayout(std::string_view title, const WalletUser& user,
                     <span>Teyo</span>
                   </a>
                   <wa-button data-toggle-nav variant="neutral" appearance="plain" class="wa-mobile-only">
-                    <wa-icon name="bars"></wa-icon>
+                    <wa-icon name="bars" label="Open menu"></wa-icon>
                   </wa-button>)"_html
         << components::UserDropdown(navUser) << R"(</div><nav slot="navigation">)"_html
         << components::NavigationItems(activeTab) << "</nav><main>"_html << children

@@ -130,3 +130,34 @@
       },
       true);
 })();
+
+// A link opened with Ctrl, Cmd or Shift, or with another button than the
+// first, does what the browser does for a link: a new tab or window, and
+// nothing swapped in this page.
+(() => {
+  'use strict';
+
+  // htmx 4.0.2 cancels every first-button click on a link (its shouldCancel
+  // runs in the trigger's listener) before its own modifier-key check leaves
+  // the request out, so such a click opens nothing and loads nothing. The
+  // press (the preload extension's mousedown) and the click are kept from the
+  // page's listeners instead, htmx's among them; the browser alone acts.
+  const elsewhere = (event) => event.ctrlKey || event.metaKey || event.shiftKey || event.button !== 0;
+  for (const type of ['mousedown', 'click']) {
+    window.addEventListener(
+        type,
+        (event) => {
+          if (elsewhere(event) && event.target.closest?.('a[href]')) event.stopPropagation();
+        },
+        true);
+  }
+})();
+
+// A link chosen in the page's navigation drawer (the menu on a narrow
+// screen) closes it: the page itself closes it only when a page loads, and a
+// swap loads none.
+document.addEventListener('click', (event) => {
+  const link = event.target.closest?.('a[href]');
+  const page = link && link.closest('wa-page');
+  if (page && page.navOpen && link.closest('[slot="navigation"]')) page.hideNavigation();
+});

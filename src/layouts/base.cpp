@@ -56,7 +56,21 @@
 //   --wa-input-background-color         on a wa-input: its
 //                                       --wa-form-control-background-color
 //   (--wa-color-primary is the pages' own, set in :root; --wa-color-success,
-//   -danger, -warning, --wa-space-*, --wa-font-size-* are the release's.)
+//   -warning, --wa-space-*, --wa-font-size-* are the release's.)
+//   --wa-color-danger (danger text:       the release's key step in neither scheme, where it
+//     negative amounts, Send, ...)        reads 4.07:1 on a dark card: danger-40 light,
+//                                         danger-60 dark
+//   (the API key strips and raw data,     two names of the shell's own, --mono-strip-background
+//   drawn with the far end of the         and --mono-strip-color: neutral-900 with neutral-100
+//   neutral scale)                        in the light scheme, as the Parts draw it; in the
+//                                         dark, where that end is the lightest colour,
+//                                         surface-lowered with text-normal
+//   wa-badge variant="neutral"            in the dark scheme the theme's neutral fill-normal
+//                                         with text-normal: the release's loud neutral fill
+//                                         is its lightest colour there
+//   wa-avatar initials on a circle the    white on that colour under a 55% black veil (the
+//     page colours (style background)     ::part(initials)): the release's quiet grey read
+//                                         1.07:1 to 2.1:1 on the tokens' colours
 //
 // Behaviour (htmx 4 and Web Awesome 3):
 //   Web Awesome controls in a form      sent as they are: the form's FormData holds
@@ -81,6 +95,12 @@
 //   .htmx-request on the requesting     .htmx-request on the indicator element itself
 //   element's descendants               (hx-indicator, else the requesting element)
 //   no swap of error answers            htmx 4 swaps every answer but 204 and 304
+//   a link opened with Ctrl, Cmd, Shift kept from the page's listeners by the shell, so the
+//     or another button than the first  browser opens it elsewhere and nothing is preloaded
+//                                       or swapped: htmx 4.0.2 cancels the click before its
+//                                       own modifier-key check lets it through
+//   wa-page's navigation drawer closes  also when a link in it is chosen (the shell): a swap
+//     on a page load                    loads no page, and the menu stayed over the content
 //
 // Shell (document head and shared scripts):
 //   htmx.org@4.0.0-alpha5               htmx.org@<the pinned release>, a build setting
@@ -100,6 +120,17 @@
 //                                       shared behaviours above (base.controls.js)
 //   one style block                     the same block, the token sheet
 //                                       (base.tokens.css) first
+//   pointer cursor on every [hx-get],   only where a click triggers it (no hx-trigger on an
+//     [hx-post]                         element that is not a form or field, or a trigger
+//                                       naming click): content that loads or polls by
+//                                       itself took a pointer a click did nothing for
+//   the application frame's menu button its wa-icon labelled "Open menu"
+//   the user menu's avatar trigger      the avatar labelled with the user's name ("Account"
+//     (aria-label="")                   without one): alone in the button, it names it
+//   the header's parts spread apart,    the menu button first (order -1), the logo beside
+//     the menu button in its middle     it, the user menu at the end (the logo's
+//     on a narrow screen                margin-inline-end auto); in the markup, and so for
+//                                       Tab, the order stays logo, button, user menu
 //
 // Dashboard family:
 //   wa-tooltip content=C around X       X with an id, then wa-tooltip for=that id

@@ -7,9 +7,9 @@
 namespace {
 
 std::string dropdown(const std::string& initial, const std::string& name,
-                     const std::string& address) {
+                     const std::string& address, const std::string& label = "") {
   return "<wa-dropdown><wa-button slot=\"trigger\" appearance=\"plain\"><wa-avatar initials=\"" +
-         initial +
+         initial + "\" label=\"" + (label.empty() ? name : label) +
          "\" style=\"--size:32px;cursor:pointer;\"></wa-avatar></wa-button>"
          "<div class=\"user-menu-header\"><strong>" +
          name + "</strong><span>" + address +
@@ -50,7 +50,7 @@ TEST(UserDropdown, AvatarInitial) {
   };
   for (const Case& c : cases) {
     const std::string out = kit::renderToString(components::UserDropdown({c.name, ""}));
-    EXPECT_NE(out.find(std::string("initials=\"") + c.want + "\" style="), std::string::npos)
+    EXPECT_NE(out.find(std::string("initials=\"") + c.want + "\" label="), std::string::npos)
         << "name \"" << c.name << "\"\n"
         << out;
   }
@@ -61,6 +61,13 @@ TEST(UserDropdown, HostileNameAndAddressEscaped) {
   EXPECT_EQ(
       kit::renderToString(components::UserDropdown(user)),
       dropdown("&lt;", "&lt;script&gt;alert(1)&lt;/script&gt;", "&#34; onmouseover=&#34;alert(1)"));
+}
+
+// The avatar is the trigger's only content: its label names the menu's user,
+// or says what the menu is when there is no name.
+TEST(UserDropdown, TriggerNamed) {
+  EXPECT_EQ(kit::renderToString(components::UserDropdown({"", "teyo1"})),
+            dropdown("?", "", "teyo1", "Account"));
 }
 
 }  // namespace

@@ -38,7 +38,7 @@ TEST(DashboardLayout, FrameAroundChild) {
       "<span>Teyo</span></a>"
       "<wa-button data-toggle-nav variant=\"neutral\" appearance=\"plain\" "
       "class=\"wa-mobile-only\">"
-      "<wa-icon name=\"bars\"></wa-icon></wa-button>" +
+      "<wa-icon name=\"bars\" label=\"Open menu\"></wa-icon></wa-button>" +
       kit::renderToString(components::UserDropdown(navUser)) + "</div><nav slot=\"navigation\">" +
       kit::renderToString(components::NavigationItems("tokens")) +
       "</nav><main><div id=\"dashboard-content\"></div></main></wa-page>";
