@@ -510,6 +510,8 @@ const test = base.test.extend({
     await harness.install();
     await use(harness);
     if (!page.isClosed() && page.url() !== 'about:blank') {
+      // The picture is of the page a user meets once a swap has landed.
+      await harness.still(page, 3000).catch(() => {});
       await harness.screenshot('', page, {final: true}).catch(() => {});
     }
     // A request the test started may still be landing; let its events arrive.

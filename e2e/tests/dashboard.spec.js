@@ -514,25 +514,43 @@ test.describe('user menu', () => {
 });
 
 test.describe('racing tab clicks', () => {
-  // Two quick clicks: Tokens, then NFTs, with the answers held back so that
-  // both are on their way together, in either order of arrival.
-  const kCases = [
-    {name: 'the earlier answer arrives last', delays: {tokens: 900, nfts: 0}},
-    {name: 'the earlier answer arrives first', delays: {tokens: 300, nfts: 900}},
-  ];
-  for (const c of kCases) {
-    test(`the later click wins when ${c.name}`, async ({page, harness}) => {
+  // Two quick clicks: Tokens, then NFTs, with both answers held until both
+  // requests are on their way, then let through in either order. Each answer
+  // waits on the other's events, not on a time, so a slow machine sees the
+  // same race.
+  for (const tokensFirst of [false, true]) {
+    const name = tokensFirst ? 'the earlier answer arrives first' : 'the earlier answer arrives last';
+    test(`the later click wins when ${name}`, async ({page, harness}) => {
       await harness.open('/dashboard');
       await harness.mark();
-      for (const [key, delay] of Object.entries(c.delays)) {
-        await page.route(new RegExp(`/dashboard\\?tab=${key}$`), async (route) => {
-          await new Promise((resolve) => setTimeout(resolve, delay));
-          await route.continue();
-        });
-      }
+      const signal = () => {
+        let open;
+        const p = new Promise((resolve) => { open = resolve; });
+        return {p, open};
+      };
+      const nftsAsked = signal();
+      const tokensAnswered = signal();
+      const nftsAnswered = signal();
+      const tokensSwapped = page.waitForResponse(/\/dashboard\?tab=tokens$/);
+      await page.route(/\/dashboard\?tab=tokens$/, async (route) => {
+        await nftsAsked.p;
+        if (!tokensFirst) await nftsAnswered.p;
+        await route.continue();
+        tokensAnswered.open();
+      });
+      await page.route(/\/dashboard\?tab=nfts$/, async (route) => {
+        nftsAsked.open();
+        if (tokensFirst) {
+          await tokensAnswered.p;
+          await tokensSwapped;
+        }
+        await route.continue();
+        nftsAnswered.open();
+      });
       await navLink(page, 'tokens').click();
       await navLink(page, 'nfts').click();
-      await page.waitForTimeout(1500);
+      await Promise.all([tokensAnswered.p, nftsAnswered.p]);
+      await harness.still();
       await expect(panelTitle(page)).toHaveText('NFTs');
       await expect(page).toHaveURL(/\/dashboard\?tab=nfts$/);
       await expect(page.locator('#dashboard-content')).toHaveCount(1);
