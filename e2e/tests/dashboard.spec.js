@@ -4,6 +4,9 @@
 const {test, expect} = require('../fixtures');
 const {decodeQR} = require('../lib/qr');
 
+// Elements only a pointer could use fail these tests too.
+test.use({pointerOnlyCheck: true});
+
 const kTabs = [
   {key: 'overview', title: 'Overview'},
   {key: 'transactions', title: 'Transactions'},
@@ -898,4 +901,76 @@ test.describe('every user', () => {
       await harness.screenshot(`tokens-${width}`);
     });
   }
+});
+
+test.describe('a tab that cannot be loaded', () => {
+  const kFailures = [
+    {name: 'an error status', answer: (route) => route.fulfill({status: 500, body: 'Internal error'})},
+    {name: 'a network failure', answer: (route) => route.abort('failed')},
+  ];
+  for (const failure of kFailures) {
+    test(`says so after ${failure.name}, keeps the content and the address, and the next try loads`,
+        async ({page, harness}) => {
+          harness.expectRequestFailure(/\/dashboard\?tab=tokens$/);
+          harness.expectConsoleError(/./, {optional: true});
+          await harness.open('/dashboard');
+          await harness.mark();
+          await page.route(/\/dashboard\?tab=tokens$/, failure.answer);
+          await navLink(page, 'tokens').click();
+          const notice = page.locator('#dashboard-content > [role="alert"]');
+          await expect(notice).toHaveText("Couldn't load Tokens. Check your connection and try again.");
+          await expect(notice).toBeVisible();
+          await expect(panelTitle(page)).toHaveText('Overview');
+          await expect(page).toHaveURL(/\/dashboard$/);
+          await expect(page.locator('#dashboard-content')).toHaveCount(1);
+          await harness.screenshot('refused');
+          await page.unroute(/\/dashboard\?tab=tokens$/);
+          await navLink(page, 'tokens').click();
+          await expect(panelTitle(page)).toHaveText('Tokens');
+          await expect(notice).toHaveCount(0);
+          expect(await harness.isMarked()).toBe(true);
+        });
+  }
+});
+
+test.describe('the Overview at every width', () => {
+  for (const width of [390, 1024, 1280, 1400, 1920]) {
+    test(`at ${width}px the recent transactions fit their card and no pair breaks`, async ({page, harness}) => {
+      await page.setViewportSize({width, height: 900});
+      await harness.open('/dashboard');
+      const table = page.locator('#dashboard-content .tx-table');
+      const fit = await table.evaluate((el) => ({
+        table: el.getBoundingClientRect().right, scroll: el.scrollWidth - el.clientWidth,
+        card: el.closest('wa-card').getBoundingClientRect().right,
+      }));
+      expect(fit.scroll).toBeLessThanOrEqual(0);
+      expect(fit.table).toBeLessThanOrEqual(fit.card);
+      // "ETH -> USDC" and "-> 1,172.50 USDC" each on one line.
+      for (const text of ['ETH -> USDC', '-> 1,172.50 USDC']) {
+        const lines = await table.getByText(text, {exact: true}).evaluate((el) => {
+          const range = document.createRange();
+          range.selectNodeContents(el);
+          return new Set([...range.getClientRects()].map((r) => Math.round(r.top))).size;
+        });
+        expect(lines, `"${text}" breaks`).toBe(1);
+      }
+      // Every copy button stays inside the card.
+      for (const box of await table.locator('wa-copy-button').evaluateAll((els) => els.map((el) => el.getBoundingClientRect().toJSON()))) {
+        expect(box.right).toBeLessThanOrEqual(fit.card);
+        expect(box.width).toBeGreaterThan(0);
+      }
+      expect(await page.evaluate(() => document.documentElement.scrollWidth)).toBeLessThanOrEqual(width);
+    });
+  }
+});
+
+test('the shown page number of the history reads at 4.5:1 on its fill', async ({page, harness}) => {
+  await harness.open('/dashboard?tab=transactions');
+  const shown = page.locator('.page-btn.active');
+  await expect(shown).toHaveAttribute('aria-current', 'page');
+  const [color, background] = await shown.evaluate((el) => {
+    const s = getComputedStyle(el);
+    return [s.color, s.backgroundColor];
+  });
+  expect(contrast(color, background)).toBeGreaterThanOrEqual(4.5);
 });

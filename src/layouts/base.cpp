@@ -193,6 +193,18 @@
 //   receive QR code (text colour)       dark on white with a quiet zone of 24px
 //   swap drawer's receive-side token    placement="top": it opens above the trigger,
 //     menu                              into the room the drawer has
+//   the shown page's number (white on   the palette's dark end (neutral-05), as the
+//     the primary)                      stepper's number
+//   Overview: balances and recent       side by side only from 31rem a column (the
+//     transactions (min column 360px)   table's width); the asset pair and a swap's
+//                                       second amount on one line ("->" unbroken);
+//                                       up to 1500px cells padded s inline; on a
+//                                       phone each transaction on two lines (its
+//                                       column heads kept for screen readers)
+//   a tab whose answer is an error or   not swapped and no address pushed: a
+//     never comes (htmx 4 swaps it)     wa-callout role="alert" above the content
+//                                       says "Couldn't load <tab>. Check your
+//                                       connection and try again."
 //
 // Welcome and registration:
 //   wa-alert variant="info" open        wa-callout variant="brand" (the release's

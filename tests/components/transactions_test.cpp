@@ -772,7 +772,7 @@ TEST(TxStyles, OneStyleElementWithTheHistoryRules) {
       {".date-group", "margin-bottom", "var(--wa-space-xl)"},
       {".page-btn:hover:not(:disabled)", "background", "var(--wa-color-surface-alt)"},
       {".page-btn.active", "border-color", "var(--wa-color-primary)"},
-      {".page-btn.active", "color", "white"},
+      {".page-btn.active", "color", "var(--wa-color-neutral-05)"},
       {".page-btn:disabled", "opacity", "0.5"},
       {".tx-row", "grid-template-columns", "auto 1fr auto auto auto", "@media (max-width: 1100px)"},
       {".tx-asset", "display", "none", "@media (max-width: 1100px)"},
