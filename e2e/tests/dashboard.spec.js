@@ -974,3 +974,26 @@ test('the shown page number of the history reads at 4.5:1 on its fill', async ({
   });
   expect(contrast(color, background)).toBeGreaterThanOrEqual(4.5);
 });
+
+test('every stat card figure stands on one line inside its card at every width', async ({page, harness}) => {
+  for (const width of [390, 768, 1024, 1400]) {
+    await page.setViewportSize({width, height: 900});
+    for (const tab of kTabs) {
+      await harness.open(`/dashboard?tab=${tab.key}`);
+      const figures = await page.locator('#dashboard-content .stat-card :is(.wa-heading-2xl, .wa-heading-l)')
+          .evaluateAll((els) => els.map((el) => {
+            const range = document.createRange();
+            range.selectNodeContents(el);
+            const lines = new Set([...range.getClientRects()].filter((r) => r.width > 0).map((r) => Math.round(r.top)));
+            const card = el.closest('wa-card').getBoundingClientRect();
+            const box = el.getBoundingClientRect();
+            return {text: el.textContent.trim(), lines: lines.size, inside: box.right <= card.right + 0.5};
+          }));
+      expect(figures.length, tab.key).toBeGreaterThan(0);
+      for (const f of figures) {
+        expect(f.lines, `"${f.text}" on ${tab.key} at ${width}`).toBeLessThanOrEqual(1);
+        expect(f.inside, `"${f.text}" on ${tab.key} at ${width}`).toBe(true);
+      }
+    }
+  }
+});

@@ -193,6 +193,8 @@
 //   receive QR code (text colour)       dark on white with a quiet zone of 24px
 //   swap drawer's receive-side token    placement="top": it opens above the trigger,
 //     menu                              into the room the drawer has
+//   stat grids' --min-column-size       15rem, the figures on one line ("Just now"
+//     160px                             broke over two lines)
 //   the shown page's number (white on   the palette's dark end (neutral-05), as the
 //     the primary)                      stepper's number
 //   Overview: balances and recent       side by side only from 31rem a column (the

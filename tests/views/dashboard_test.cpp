@@ -188,7 +188,7 @@ TEST(DashboardStyles, OneBlockWithEveryPanelsRulesAndTheMediaQueriesLast) {
   } cases[] = {
       {"#dashboard-content", "padding-top", "var(--wa-space-l)"},
       {".content-grid", "grid-template-columns", "1fr 1fr"},
-      {".stats-grid", "--min-column-size", "160px"},
+      {".stats-grid", "--min-column-size", "15rem"},
       {".stat-card", "background", "var(--wa-color-surface)"},
       {".stacked-area-chart", "isolation", "isolate"},
       {".token-row:last-child", "border-bottom", "none"},
