@@ -859,8 +859,13 @@ test.describe('every user', () => {
     await harness.open('/dashboard?tab=nfts');
     const select = page.locator('#dashboard-content wa-select[placeholder="All Collections"]');
     await select.click();
-    await select.locator('wa-option[value="teyo"]').click();
-    await expect.poll(() => select.evaluate((el) => el.value || '')).toBe('teyo');
+    await select.locator('wa-option[value="bayc"]').click();
+    await expect.poll(() => select.evaluate((el) => el.value || '')).toBe('bayc');
+    // The longest value and the sort order's show whole.
+    for (const field of [select, page.locator('#dashboard-content wa-select[placeholder="Sort by"]')]) {
+      const input = field.locator('[part~="display-input"]');
+      expect(await input.evaluate((el) => el.value.length > 0 && el.scrollWidth <= el.clientWidth)).toBe(true);
+    }
     await select.locator('[part~="clear-button"]').click();
     await expect.poll(() => select.evaluate((el) => el.value || '')).toBe('');
     await expect(select.locator('[part~="display-input"]')).toHaveValue('');
@@ -996,4 +1001,68 @@ test('every stat card figure stands on one line inside its card at every width',
       }
     }
   }
+});
+
+test.describe('names a screen reader reads', () => {
+  // The (role, name) pairs of Chromium's own accessibility tree, which
+  // follows labels into the library's shadow roots as a screen reader does.
+  async function accessibleNames(page) {
+    const cdp = await page.context().newCDPSession(page);
+    try {
+      const {nodes} = await cdp.send('Accessibility.getFullAXTree');
+      return nodes.filter((n) => !n.ignored && n.role && n.name).map((n) => ({role: n.role.value, name: n.name.value}));
+    } finally {
+      await cdp.detach();
+    }
+  }
+  // [address, a drawer to open first, [role, name] pairs]
+  const kNames = [
+    ['/dashboard', null, [['radiogroup', 'Time range'],
+      ['image', 'Portfolio value over time by token: ETH, TYO, USDC, AVAX'], ['button', 'Copy hash']]],
+    ['/dashboard?tab=activity', null, [['image', 'Market cap: BTC 45,000, ETH 28,000, TYO 8,500, SOL 12,000, ' +
+      'AVAX 6,000, USDC 15,000, USDT 18,000, UNI 4,500, AAVE 3,200, LINK 5,800']]],
+    ['/dashboard?tab=transactions', null, [['combobox', 'Transactions per page'], ['button', 'Previous page'],
+      ['button', 'Next page'], ['Date', 'From date'], ['Date', 'To date'], ['image', 'TYO'], ['image', 'USDC'],
+      ['button', 'Copy hash'], ['button', 'Explorer']]],
+    ['/dashboard', 'receive', [['button', 'Copy address']]],
+    ['/dashboard', 'swap', [['radiogroup', 'Slippage Tolerance'], ['button', 'Swap direction']]],
+  ];
+  for (const [address, drawer, pairs] of kNames) {
+    test(`${address}${drawer ? ` with the ${drawer} drawer` : ''}: ${pairs.map(([, n]) => `"${n.slice(0, 24)}"`).join(', ')}`,
+        async ({page, harness}) => {
+          await harness.open(address);
+          if (drawer) {
+            await page.locator(`#dashboard-content [data-drawer-open="${drawer}"]`).click();
+            await expect(page.locator(`#${drawer}-drawer [part~="dialog"]`)).toBeVisible();
+            // The settings fold open to show what they hold.
+            const details = page.locator(`#${drawer}-drawer wa-details`);
+            for (let i = 0; i < await details.count(); i++) {
+              await details.nth(i).locator('[part~="header"]').click();
+              await expect(details.nth(i)).toHaveJSProperty('open', true);
+            }
+          }
+          await harness.still();
+          await page.waitForFunction(() => document.getAnimations().every((a) => a.playState !== 'running'));
+          const names = await accessibleNames(page);
+          for (const [role, name] of pairs) expect(names).toContainEqual({role, name});
+        });
+  }
+
+  test('the labels the layout already shows stay out of sight', async ({page, harness}) => {
+    await harness.open('/dashboard?tab=transactions');
+    for (const el of await page.locator('.label-hidden').all()) {
+      const box = await el.evaluate((e) => e.shadowRoot.querySelector('[part~="form-control-label"]').getBoundingClientRect().toJSON());
+      expect(box.width * box.height).toBeLessThanOrEqual(1);
+    }
+  });
+
+  test('an avatar beside its name is hidden, and no avatar is left unnamed', async ({page, harness}) => {
+    for (const address of ['/dashboard', '/dashboard?tab=transactions', '/dashboard?tab=tokens', '/dashboard?tab=activity']) {
+      await harness.open(address);
+      const unnamed = await page.locator('#dashboard-content wa-avatar, body > wa-drawer wa-avatar').evaluateAll((els) =>
+        els.filter((el) => el.getAttribute('aria-hidden') !== 'true' && !el.getAttribute('label') && !el.querySelector('[slot="icon"]'))
+            .map((el) => el.outerHTML.slice(0, 80)));
+      expect(unnamed, address).toEqual([]);
+    }
+  });
 });

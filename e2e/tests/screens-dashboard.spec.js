@@ -69,6 +69,12 @@ describeStates([
     `dashboard ${drawer} drawer`, '/dashboard', click(`[data-drawer-open="${drawer}"]`),
     dialogBox(`${drawer}-drawer`),
   ]),
+  ...[['send', 'Gas Settings'], ['swap', 'Swap Settings']].map(([drawer, summary]) => [
+    `dashboard ${drawer} drawer with its ${summary} open`, '/dashboard',
+    steps(click(`[data-drawer-open="${drawer}"]`), drawerOpened(`${drawer}-drawer`),
+        click(`#${drawer}-drawer wa-details[summary="${summary}"] [part~="header"]`)),
+    (page) => page.locator(`#${drawer}-drawer wa-details[summary="${summary}"] wa-radio-group`),
+  ]),
   ...kMenus.map(([name, address, dropdown]) => [name, address, openMenu(dropdown), menuItems(dropdown)]),
   ...[['pay', ':first-child'], ['receive', '.swap-arrow + *']].map(([side, box]) => {
     const dropdown = `#swap-drawer .swap-token-box:is(${box}) wa-dropdown`;

@@ -25,6 +25,9 @@ function initBubbleChart(containerId, dataJSON) {
 
   const formatValue = d3.format(',d');
   const percent = (v) => (v / 1000) * 100 + '%';
+  // A picture to a screen reader, named by every bubble (some are too small for a label).
+  container.setAttribute('role', 'img');
+  container.setAttribute('aria-label', 'Market cap: ' + data.map((d) => d.name + ' ' + formatValue(d.value)).join(', '));
 
   // Label text in black or white, whichever reads better on the bubble.
   const luminance = (hex) => {

@@ -238,7 +238,8 @@ kit::Component SwapDrawer(const std::vector<TokenOption>& tokens) {
                     <wa-details summary="Swap Settings">
                       <div class="wa-stack wa-gap-m" style="padding-top: var(--wa-space-s);">
                         <span class="wa-caption-s">Slippage Tolerance</span>
-                        <wa-radio-group value="0.5" orientation="horizontal">
+                        <wa-radio-group value="0.5" orientation="horizontal" label="Slippage Tolerance")"
+         R"( class="label-hidden">
                           <wa-radio value="0.1" appearance="button">0.1%</wa-radio>
                           <wa-radio value="0.5" appearance="button">0.5%</wa-radio>
                           <wa-radio value="1" appearance="button">1%</wa-radio>

@@ -172,6 +172,11 @@
 //                                       (class label-hidden); the dash between the
 //                                       dates aria-hidden
 //   receive drawer's copy button        copy-label "Copy address"
+//   portfolio range and slippage radio  label "Time range" / "Slippage Tolerance",
+//     groups (no name)                  shown to screen readers only (label-hidden)
+//   the two chart containers            role="img" with a name of what they show (the
+//                                       series; every bubble and its value), set by
+//                                       their drawing scripts
 //   filter bar's date range             kept on one line in a span.date-range
 //   filter, search, page-size and NFT   as wide as their values (min-width or width
 //     select widths (140/160/150/240/   in the style blocks; the release's padding

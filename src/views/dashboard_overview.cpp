@@ -75,7 +75,7 @@ kit::Component OverviewPanel(const models::DashboardData& data) {
             <div slot="header" class="wa-flank">
               <span class="wa-heading-m">Portfolio Performance</span> <span class="wa-caption-xs")"
          R"( style="color: var(--wa-color-neutral-500);">Asset allocation over time</span> <wa-radio-group)"
-         R"( value="1w" orientation="horizontal">
+         R"( value="1w" orientation="horizontal" label="Time range" class="label-hidden">
                 <wa-radio value="1d" appearance="button">1D</wa-radio>
                 <wa-radio value="1w" appearance="button">1W</wa-radio>
                 <wa-radio value="1m" appearance="button">1M</wa-radio>

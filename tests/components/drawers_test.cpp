@@ -146,7 +146,7 @@ TEST(SwapDrawer, BoxesArrowSettingsPreviewAndButtons) {
           R"(<wa-button slot="trigger" appearance="outlined" size="s" with-caret><wa-avatar aria-hidden="true" slot="start" initials="U" style="--size: 20px; background: #2775ca;"></wa-avatar>USDC</wa-button>)",
           R"(<span class="wa-caption-s" style="color: var(--wa-color-neutral-500); margin-top: var(--wa-space-xs); display: block;">≈ $0.00</span>)",
           R"(<wa-details summary="Swap Settings"><div class="wa-stack wa-gap-m" style="padding-top: var(--wa-space-s);">)",
-          R"(<wa-radio-group value="0.5" orientation="horizontal"><wa-radio value="0.1" appearance="button">0.1%</wa-radio><wa-radio value="0.5" appearance="button">0.5%</wa-radio><wa-radio value="1" appearance="button">1%</wa-radio><wa-radio value="custom" appearance="button">Custom</wa-radio></wa-radio-group>)",
+          R"(<wa-radio-group value="0.5" orientation="horizontal" label="Slippage Tolerance" class="label-hidden"><wa-radio value="0.1" appearance="button">0.1%</wa-radio><wa-radio value="0.5" appearance="button">0.5%</wa-radio><wa-radio value="1" appearance="button">1%</wa-radio><wa-radio value="custom" appearance="button">Custom</wa-radio></wa-radio-group>)",
           R"(<wa-input label="Transaction Deadline" type="number" value="30" size="s"><span slot="end">minutes</span></wa-input>)",
           R"(<span class="label">Rate</span><span>1 ETH = 2,345.00 USDC</span>)",
           R"(<span class="label">Price Impact</span><span style="color: var(--wa-color-success);">&lt; 0.01%</span>)",

@@ -44,7 +44,7 @@ TEST(OverviewPanel, StatsChartCardsAndAccountsInOrder) {
       R"(<!-- Portfolio Performance Chart --><wa-card style="margin-bottom: var(--wa-space-l);">)"));
   EXPECT_TRUE(contains(
       got,
-      R"(<wa-radio-group value="1w" orientation="horizontal"><wa-radio value="1d" appearance="button">1D</wa-radio><wa-radio value="1w" appearance="button">1W</wa-radio><wa-radio value="1m" appearance="button">1M</wa-radio><wa-radio value="1y" appearance="button">1Y</wa-radio></wa-radio-group></div>)"
+      R"(<wa-radio-group value="1w" orientation="horizontal" label="Time range" class="label-hidden"><wa-radio value="1d" appearance="button">1D</wa-radio><wa-radio value="1w" appearance="button">1W</wa-radio><wa-radio value="1m" appearance="button">1M</wa-radio><wa-radio value="1y" appearance="button">1Y</wa-radio></wa-radio-group></div>)"
       R"(<div id="portfolio-chart" class="stacked-area-chart" style="width: 100%;"></div>)"));
   EXPECT_TRUE(contains(got, R"(\"date\":\"2024-12-25\",\"industry\":\"ETH\",\"value\":3200)"));
   EXPECT_TRUE(contains(
