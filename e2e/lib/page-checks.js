@@ -179,23 +179,42 @@ function recordPointerListeners() {
   const records = new WeakMap();
   Object.defineProperty(window, '__tarnelPointerListeners', {value: records});
   const capture = (options) => (typeof options === 'boolean' ? options : Boolean(options && options.capture));
+  // The address of the script that called the wrapper whose stack this is:
+  // the frame below it, "    at f (https://host/path:line:col)".
+  const callerUrl = (stack) => {
+    const caller = String(stack).split('\n')[2] || '';
+    return (/((?:https?|file):\/\/[^\s()]+?)(?::\d+){1,2}\)?\s*$/.exec(caller) || [])[1] || '';
+  };
+  const note = (el, type, listener, c, url) => {
+    const list = records.get(el) || [];
+    records.set(el, list);
+    if (!list.some((r) => r.type === type && r.listener === listener && r.capture === c)) {
+      list.push({type, listener, capture: c, url});
+    }
+  };
   const proto = EventTarget.prototype;
   const add = proto.addEventListener;
   const remove = proto.removeEventListener;
   proto.addEventListener = function addEventListener(type, listener, options) {
     if (listener && kTypes.has(type) && this instanceof Element) {
-      // The frame below this one is the caller: "    at f (https://host/path:line:col)".
-      const caller = String(new Error().stack).split('\n')[2] || '';
-      const url = (/((?:https?|file):\/\/[^\s()]+?)(?::\d+){1,2}\)?\s*$/.exec(caller) || [])[1] || '';
-      const list = records.get(this) || [];
-      records.set(this, list);
-      const c = capture(options);
-      if (!list.some((r) => r.type === type && r.listener === listener && r.capture === c)) {
-        list.push({type, listener, capture: c, url});
-      }
+      note(this, type, listener, capture(options), callerUrl(new Error().stack));
     }
     return add.call(this, type, listener, options);
   };
+  // A handler a script sets as a property (el.onclick = f) counts the same way.
+  for (const type of kTypes) {
+    const own = Object.getOwnPropertyDescriptor(HTMLElement.prototype, `on${type}`);
+    if (!own || !own.set) continue;
+    Object.defineProperty(HTMLElement.prototype, `on${type}`, {
+      ...own,
+      set(handler) {
+        const list = records.get(this);
+        if (list) list.splice(0, list.length, ...list.filter((r) => r.capture !== 'property' || r.type !== type));
+        if (typeof handler === 'function') note(this, type, handler, 'property', callerUrl(new Error().stack));
+        own.set.call(this, handler);
+      },
+    });
+  }
   proto.removeEventListener = function removeEventListener(type, listener, options) {
     const list = this instanceof Element && records.get(this);
     if (list) {

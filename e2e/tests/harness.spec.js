@@ -370,7 +370,8 @@ test.describe('controls a user cannot use fail the test', () => {
      '<div style="position:relative"><wa-button id="under">Under</wa-button>' +
      '<div id="cover" style="position:absolute;inset:-4px"></div></div>',
      /<wa-button#under> "Under" cannot be clicked: a pointer at its centre lands on <div#cover>/],
-    ['a control that takes no focus', '<div role="button" id="fake" onclick="void 0">Press</div>',
+    // (Without a handler: one that reacts to a pointer also fails the pointer check.)
+    ['a control that takes no focus', '<div role="button" id="fake">Press</div>',
      /<div#fake\[role="button"\].*> "Press" cannot take keyboard focus/],
     ['content in a slot the element does not have',
      '<wa-input label="Handle"><wa-icon slot="prefix" name="at" label="at"></wa-icon></wa-input>',
@@ -426,7 +427,6 @@ test.describe('controls a user cannot use fail the test', () => {
 });
 
 test.describe('elements only a pointer can use fail the test', () => {
-  test.use({pointerOnlyCheck: true});
   const listen = (id, type) => `<script>document.getElementById('${id}').addEventListener('${type}', () => {})</script>`;
   // Sound ones: each reacts to a pointer and the keyboard reaches it, or the
   // listener is a library's own.
@@ -461,6 +461,9 @@ test.describe('elements only a pointer can use fail the test', () => {
      /<li#row> "Row" reacts to a pointer \(pointerdown listener from \/harness-fixture\)/],
     ['a mousedown attribute', '<p id="hold" onmousedown="void 0">Hold</p>',
      /<p#hold> "Hold" reacts to a pointer \(onmousedown attribute\)/],
+    ['a click handler set as a property',
+     '<p id="prop">Tap</p><script>document.getElementById(\'prop\').onclick = () => {}</script>',
+     /<p#prop> "Tap" reacts to a pointer \(click listener from \/harness-fixture\)/],
     ['a radio out of reach', `<div role="radio" id="lost" aria-checked="false">Lost</div>${listen('lost', 'click')}`,
      /<div#lost\[role="radio"\]> "Lost" reacts to a pointer \(click listener .*it takes no keyboard focus/],
   ];

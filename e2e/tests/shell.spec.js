@@ -26,6 +26,9 @@ const focused = (page) => page.evaluate(() => {
                   toggle: light.hasAttribute('data-toggle-nav'), trigger: light.getAttribute('slot') === 'trigger',
                   inContent: Boolean(light.closest('#dashboard-content'))} : null;
 });
+// Once the drawer or menu has finished sliding in (spinners loop for ever and do not count).
+const settled = (page) => page.waitForFunction(() => document.getAnimations().every(
+    (a) => a.playState !== 'running' || a.effect?.getComputedTiming().iterations === Infinity));
 // Tab (Shift+Tab backwards) until `want(focused)` holds; fails after `limit` presses.
 async function tabTo(page, want, {limit = 20, key = 'Tab'} = {}) {
   for (let i = 0; i < limit; i++) {
@@ -61,6 +64,21 @@ test.describe('a tab link opened elsewhere', () => {
     });
   }
 
+  // Cmd is the new-tab key where the browser runs on a Mac; the Linux
+  // browser here follows the link as a plain one, a whole load. Either way
+  // htmx neither preloads nor swaps.
+  test('Cmd+click leaves the link to the browser', async ({page, context, harness}) => {
+    await harness.open('/dashboard');
+    await harness.mark();
+    const sent = htmxRequests(page);
+    await tabLink(page).click({modifiers: ['Meta']});
+    await page.waitForURL(/tab=transactions$/);
+    await harness.settle();
+    expect(await harness.isMarked(), 'a whole load, not a swap').toBe(false);
+    expect(sent, 'no preload and no swap').toEqual([]);
+    expect(context.pages()).toHaveLength(1);
+  });
+
   test('a plain click still swaps the tab in', async ({page, context, harness}) => {
     await harness.open('/dashboard');
     await harness.mark();
@@ -86,6 +104,7 @@ test.describe('the phone menu', () => {
     await menuButton(page).click();
     await expect(page.locator('wa-page')).toHaveAttribute('nav-open', '');
     await expect(tabLink(page)).toBeVisible();
+    await settled(page);
     await harness.screenshot('open');
     await tabLink(page).click();
     await expect(page).toHaveURL(/tab=transactions$/);
@@ -105,6 +124,7 @@ test.describe('the phone menu', () => {
     await page.keyboard.press('Enter');
     await expect(page.locator('wa-page')).toHaveAttribute('nav-open', '');
     await tabTo(page, (f) => f && f.tag === 'a' && f.text === 'Transactions');
+    await settled(page);
     await harness.screenshot('link-focused');
     await page.keyboard.press('Enter');
     await expect(page).toHaveURL(/tab=transactions$/);
@@ -173,6 +193,7 @@ test.describe('the user menu', () => {
     await expect(menu.locator('wa-dropdown-item[value="connections"]')).toBeFocused();
     await page.keyboard.press('ArrowDown');
     await expect(menu.locator('wa-dropdown-item[value="devices"]')).toBeFocused();
+    await settled(page);
     await harness.screenshot('item-focused');
     await page.keyboard.press('Enter');
     await expect(menu).toHaveJSProperty('open', false);

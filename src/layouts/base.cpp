@@ -68,9 +68,10 @@
 //   wa-badge variant="neutral"            in the dark scheme the theme's neutral fill-normal
 //                                         with text-normal: the release's loud neutral fill
 //                                         is its lightest colour there
-//   wa-avatar initials on a circle the    white on that colour under a 55% black veil (the
-//     page colours (style background)     ::part(initials)): the release's quiet grey read
-//                                         1.07:1 to 2.1:1 on the tokens' colours
+//   wa-avatar initials on a circle the    white on that colour under a black veil (the
+//     page colours (style background)     ::part(initials); --initials-veil, 40% dark, 55%
+//                                         light for the light tints): the release's quiet
+//                                         grey read 1.07:1 to 2.1:1 on the tokens' colours
 //
 // Behaviour (htmx 4 and Web Awesome 3):
 //   Web Awesome controls in a form      sent as they are: the form's FormData holds
