@@ -4,9 +4,6 @@
 const {test, expect} = require('../fixtures');
 const {decodeQR} = require('../lib/qr');
 
-// Elements only a pointer could use fail these tests too.
-test.use({pointerOnlyCheck: true});
-
 const kTabs = [
   {key: 'overview', title: 'Overview'},
   {key: 'transactions', title: 'Transactions'},

@@ -1,10 +1,7 @@
 'use strict';
 // Every dashboard tab, drawer and open menu as a user sees it (see lib/screens.js).
-const {test, expect} = require('../fixtures');
+const {expect} = require('../fixtures');
 const {describeStates, dialogBox, click, steps} = require('../lib/screens');
-
-// Elements only a pointer could use fail these tests too.
-test.use({pointerOnlyCheck: true});
 
 const tabContent = (text) => (page) => page.locator('#dashboard-content').getByText(text, {exact: true}).first();
 

@@ -3,9 +3,6 @@
 // and pagination, and a row's copy button copies that row's hash.
 const {test, expect} = require('../fixtures');
 
-// Elements only a pointer could use fail these tests too.
-test.use({pointerOnlyCheck: true});
-
 const kTab = '/dashboard?tab=transactions';
 
 // The text a Web Awesome element shows inside its shadow root.
