@@ -27,7 +27,8 @@ function initBubbleChart(containerId, dataJSON) {
   const percent = (v) => (v / 1000) * 100 + '%';
   // A picture to a screen reader, named by every bubble (some are too small for a label).
   container.setAttribute('role', 'img');
-  container.setAttribute('aria-label', 'Market cap: ' + data.map((d) => d.name + ' ' + formatValue(d.value)).join(', '));
+  const bubbleNames = data.map((d) => d.name + ' ' + formatValue(d.value));
+  container.setAttribute('aria-label', 'Market cap: ' + bubbleNames.join(', '));
 
   // Label text in black or white, whichever reads better on the bubble.
   const luminance = (hex) => {
@@ -38,7 +39,10 @@ function initBubbleChart(containerId, dataJSON) {
     };
     return 0.2126 * channel(n >> 16) + 0.7152 * channel((n >> 8) & 255) + 0.0722 * channel(n & 255);
   };
-  const textOn = (hex) => (1.05 / (luminance(hex) + 0.05) > (luminance(hex) + 0.05) / 0.05 ? '#fff' : '#000');
+  const textOn = (hex) => {
+    const l = luminance(hex);
+    return 1.05 / (l + 0.05) > (l + 0.05) / 0.05 ? '#fff' : '#000';
+  };
   // Labels are never smaller than this; a label that cannot be this big inside its bubble is
   // left out (the bubble's title still names it).
   const kMinLabelPx = 10;
