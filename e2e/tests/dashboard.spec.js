@@ -720,80 +720,109 @@ test.describe('keyboard only', () => {
         expect(await harness.isMarked()).toBe(true);
       });
 
-  for (const drawer of kDrawers) {
-    test(`the ${drawer.action} drawer: opened, filled, closed by ${drawer.close} and by Escape, focus back on its opener`,
-        async ({page, harness, server}) => {
-          await harness.open('/dashboard');
-          const requests = watchRequests(page, server);
-          const el = page.locator(`#${drawer.id}`);
-          const opener = `#dashboard-content [data-drawer-open="${drawer.action}"]`;
-          for (const [how, key] of [['its button', 'Enter'], ['Escape', 'Space']]) {
-            await tabTo(page, opener);
-            await page.keyboard.press(key);
-            await expect(el).toHaveJSProperty('open', true);
-            await expect(el.locator('[part~="title"]')).toBeVisible();
-            // Fill the drawer's first field of each kind as a user would.
-            if (drawer.action === 'send') {
-              await tabTo(page, '#send-drawer wa-input[label="Recipient Address"]');
-              await page.keyboard.type('teyo1qqq');
-              await expect(page.locator('#send-drawer wa-input[label="Recipient Address"]')).toHaveJSProperty('value', 'teyo1qqq');
-            } else if (drawer.action === 'swap') {
-              await tabTo(page, '#swap-from-amount');
-              await page.keyboard.type('1.5');
-              await expect(page.locator('#swap-from-amount')).toHaveJSProperty('value', '1.5');
-            } else {
-              await tabTo(page, '#receive-drawer wa-select');
-              await page.keyboard.press('ArrowDown');
-              await expect(page.locator('#receive-drawer wa-select')).toHaveJSProperty('open', true);
-              await page.keyboard.press('Home');
-              await page.keyboard.press('ArrowDown');
-              await page.keyboard.press('Enter');
-              await expect(page.locator('#receive-drawer wa-select')).toHaveJSProperty('value', 'ETH');
-            }
-            await harness.screenshot(`${drawer.action}-filled-${how}`);
-            if (how === 'Escape') {
-              await page.keyboard.press('Escape');
-            } else {
-              await tabTo(page, `#${drawer.id} .drawer-form > .wa-cluster > wa-button[variant="neutral"]`);
-              await page.keyboard.press('Enter');
-            }
-            await expect(el).toHaveJSProperty('open', false);
-            await expect(page.locator(opener)).toBeFocused();
-          }
-          // The drawers present forms only: nothing is sent.
-          expect(requests).toEqual([]);
-        });
-  }
-
-  for (const menu of kRowMenus) {
-    test(`${menu.name}: its menu opens by Tab and Enter, an item is chosen by the arrows`,
-        async ({page, harness, server}) => {
-          await harness.open(`/dashboard?tab=${menu.tab}`);
-          const dropdown = page.locator(menu.row).first().locator('wa-dropdown');
-          const watch = await watchChoices(page, server);
-          const trigger = await dropdown.locator(':scope > [slot="trigger"]').evaluate((el) => {
-            el.dataset.road = 'trigger';
-            return '[data-road="trigger"]';
-          });
-          await tabTo(page, trigger);
+  test('on a phone each tab through the menu: Enter swaps it in, the menu closes, focus back on its button',
+      async ({page, harness, server}) => {
+        await page.setViewportSize({width: 390, height: 844});
+        await harness.open('/dashboard');
+        await harness.mark();
+        const requests = watchRequests(page, server);
+        for (const key of ['transactions', 'tokens', 'nfts', 'activity', 'overview']) {
+          await tabTo(page, '[data-toggle-nav]');
           await page.keyboard.press('Enter');
-          await expect(dropdown).toHaveJSProperty('open', true);
-          const items = dropdown.locator(':scope > wa-dropdown-item');
-          await expect(items.first()).toBeFocused();
-          await harness.screenshot('open');
-          const last = menu.items.length - 1;
-          for (let i = 0; i < last; i++) await page.keyboard.press('ArrowDown');
-          await expect(items.nth(last)).toBeFocused();
+          const link = `a.nav-item[href="/dashboard?tab=${key}"]`;
+          await expect(page.locator(link).first()).toBeVisible();
+          await tabTo(page, link);
+          await harness.screenshot(`${key}-link-focused`);
+          requests.length = 0;
           await page.keyboard.press('Enter');
-          await expect(dropdown).toHaveJSProperty('open', false);
-          expect(await watch.chosen()).toEqual([menu.items[last]]);
-          // The choice reaches the item as a click; the items send nothing.
-          await harness.still();
-          expect(watch.requests).toEqual([]);
-          await expect(page.locator(trigger)).toBeFocused();
-        });
-  }
+          await expect(panelTitle(page)).toHaveText(kTabs.find((t) => t.key === key).title);
+          expect(requests).toContainEqual({path: `/dashboard?tab=${key}`, htmx: 'true'});
+          await expect(page.locator(link).first()).toBeHidden();
+          await expect(page.locator('[data-toggle-nav]').first()).toBeFocused();
+        }
+        expect(await harness.isMarked()).toBe(true);
+      });
 });
+
+for (const [name, viewport] of [['phone', {width: 390, height: 844}], ['desktop', {width: 1400, height: 1000}]]) {
+  test.describe(`keyboard only, ${name}`, () => {
+    test.use({viewport});
+
+    for (const drawer of kDrawers) {
+      test(`the ${drawer.action} drawer: opened, filled, closed by ${drawer.close} and by Escape, focus back on its opener`,
+          async ({page, harness, server}) => {
+            await harness.open('/dashboard');
+            const requests = watchRequests(page, server);
+            const el = page.locator(`#${drawer.id}`);
+            const opener = `#dashboard-content [data-drawer-open="${drawer.action}"]`;
+            for (const [how, key] of [['its button', 'Enter'], ['Escape', 'Space']]) {
+              await tabTo(page, opener);
+              await page.keyboard.press(key);
+              await expect(el).toHaveJSProperty('open', true);
+              await expect(el.locator('[part~="title"]')).toBeVisible();
+              // Fill the drawer's first field of each kind as a user would.
+              if (drawer.action === 'send') {
+                await tabTo(page, '#send-drawer wa-input[label="Recipient Address"]');
+                await page.keyboard.type('teyo1qqq');
+                await expect(page.locator('#send-drawer wa-input[label="Recipient Address"]')).toHaveJSProperty('value', 'teyo1qqq');
+              } else if (drawer.action === 'swap') {
+                await tabTo(page, '#swap-from-amount');
+                await page.keyboard.type('1.5');
+                await expect(page.locator('#swap-from-amount')).toHaveJSProperty('value', '1.5');
+              } else {
+                await tabTo(page, '#receive-drawer wa-select');
+                await page.keyboard.press('ArrowDown');
+                await expect(page.locator('#receive-drawer wa-select')).toHaveJSProperty('open', true);
+                await page.keyboard.press('Home');
+                await page.keyboard.press('ArrowDown');
+                await page.keyboard.press('Enter');
+                await expect(page.locator('#receive-drawer wa-select')).toHaveJSProperty('value', 'ETH');
+              }
+              await harness.screenshot(`${drawer.action}-filled-${how}`);
+              if (how === 'Escape') {
+                await page.keyboard.press('Escape');
+              } else {
+                await tabTo(page, `#${drawer.id} .drawer-form > .wa-cluster > wa-button[variant="neutral"]`);
+                await page.keyboard.press('Enter');
+              }
+              await expect(el).toHaveJSProperty('open', false);
+              await expect(page.locator(opener)).toBeFocused();
+            }
+            // The drawers present forms only: nothing is sent.
+            expect(requests).toEqual([]);
+          });
+    }
+
+    for (const menu of kRowMenus) {
+      test(`${menu.name}: its menu opens by Tab and Enter, an item is chosen by the arrows`,
+          async ({page, harness, server}) => {
+            await harness.open(`/dashboard?tab=${menu.tab}`);
+            const dropdown = page.locator(menu.row).first().locator('wa-dropdown');
+            const watch = await watchChoices(page, server);
+            const trigger = await dropdown.locator(':scope > [slot="trigger"]').evaluate((el) => {
+              el.dataset.road = 'trigger';
+              return '[data-road="trigger"]';
+            });
+            await tabTo(page, trigger);
+            await page.keyboard.press('Enter');
+            await expect(dropdown).toHaveJSProperty('open', true);
+            const items = dropdown.locator(':scope > wa-dropdown-item');
+            await expect(items.first()).toBeFocused();
+            await harness.screenshot('open');
+            const last = menu.items.length - 1;
+            for (let i = 0; i < last; i++) await page.keyboard.press('ArrowDown');
+            await expect(items.nth(last)).toBeFocused();
+            await page.keyboard.press('Enter');
+            await expect(dropdown).toHaveJSProperty('open', false);
+            expect(await watch.chosen()).toEqual([menu.items[last]]);
+            // The choice reaches the item as a click; the items send nothing.
+            await harness.still();
+            expect(watch.requests).toEqual([]);
+            await expect(page.locator(trigger)).toBeFocused();
+          });
+    }
+  });
+}
 
 test.describe('every user', () => {
   test('an NFT card shows its actions while one of them has focus, and Tab reaches both', async ({page, harness}) => {
