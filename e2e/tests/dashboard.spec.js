@@ -1074,6 +1074,45 @@ test.describe('names a screen reader reads', () => {
         });
   }
 
+  // Every focus stop Tab finds, through a tab or an open drawer (its settings
+  // folded open), as Chromium names it.
+  for (const state of [...kTabs.map((t) => t.key), ...kDrawers.map((d) => `${d.action} drawer`)]) {
+    test(`every focus stop on ${state} has a name`, async ({page, harness}) => {
+      const drawer = kDrawers.find((d) => state === `${d.action} drawer`);
+      await harness.open(drawer ? '/dashboard' : `/dashboard?tab=${state}`);
+      if (drawer) {
+        await page.locator(`#dashboard-content [data-drawer-open="${drawer.action}"]`).click();
+        await expect(page.locator(`#${drawer.id} [part~="dialog"]`)).toBeVisible();
+        const details = page.locator(`#${drawer.id} wa-details`);
+        for (let i = 0; i < await details.count(); i++) {
+          await details.nth(i).locator('[part~="header"]').click();
+          await expect(details.nth(i)).toHaveJSProperty('open', true);
+        }
+      }
+      await harness.still();
+      const cdp = await page.context().newCDPSession(page);
+      const stops = [];
+      let outside = 0;
+      for (let i = 0; i < 150; i++) {
+        await page.keyboard.press('Tab');
+        const {nodes} = await cdp.send('Accessibility.getFullAXTree');
+        const focused = nodes.filter((n) => n.role && n.role.value !== 'RootWebArea' &&
+            (n.properties || []).some((p) => p.name === 'focused' && p.value.value)).pop();
+        // Past the last stop the focus leaves the page once, then comes round again.
+        if (!focused) {
+          if (++outside > 2) break;
+          continue;
+        }
+        const stop = {role: focused.role.value, name: focused.name ? focused.name.value.trim() : '', id: focused.nodeId};
+        if (stops.length && stop.id === stops[0].id) break;  // round again
+        stops.push(stop);
+      }
+      await cdp.detach();
+      expect(stops.length).toBeGreaterThan(3);
+      expect(stops.filter((s) => !s.name).map((s) => s.role)).toEqual([]);
+    });
+  }
+
   test('the labels the layout already shows stay out of sight', async ({page, harness}) => {
     await harness.open('/dashboard?tab=transactions');
     for (const el of await page.locator('.label-hidden').all()) {

@@ -187,7 +187,8 @@ kit::Component SwapDrawer(const std::vector<TokenOption>& tokens) {
          R"( style="color: var(--wa-color-neutral-500);">Balance: 2.847 ETH</span>
                       </div>
                       <div class="wa-flank wa-gap-m">
-                        <wa-input type="number" placeholder="0.00" id="swap-from-amount")"
+                        <wa-input type="number" placeholder="0.00" id="swap-from-amount" label="You Pay")"
+         R"( class="label-hidden")"
          R"( style="flex: 1; --wa-input-border-color: transparent; --wa-input-background-color:)"
          R"( transparent;"></wa-input>
                         <wa-dropdown>
@@ -221,7 +222,8 @@ kit::Component SwapDrawer(const std::vector<TokenOption>& tokens) {
          R"( style="color: var(--wa-color-neutral-500);">Balance: 1,250.00 USDC</span>
                       </div>
                       <div class="wa-flank wa-gap-m">
-                        <wa-input type="number" placeholder="0.00" id="swap-to-amount" readonly)"
+                        <wa-input type="number" placeholder="0.00" id="swap-to-amount" readonly label="You Receive")"
+         R"( class="label-hidden")"
          R"( style="flex: 1; --wa-input-border-color: transparent; --wa-input-background-color:)"
          R"( transparent;"></wa-input>
                         <wa-dropdown placement="top">

@@ -413,7 +413,7 @@ kit::Component TxFilterBar(const TxFilter& filter) {
               </span>
               <div style="flex: 1;"></div>
               <wa-input placeholder="Search by hash or address..." size="s" style="width: 240px;")"
-         R"( name="filter-search">
+         R"( name="filter-search" label="Search by hash or address" class="label-hidden">
                 <wa-icon slot="start" name="magnifying-glass"></wa-icon>
               </wa-input>
             </div>)"_html;

@@ -168,13 +168,15 @@
 //                                       label=the ticker where alone (a swap's pair)
 //   pagination < > buttons              aria-label "Previous page" / "Next page";
 //                                       the shown page aria-current="page"
-//   page-size select, date filters      label "Transactions per page" / "From date" /
-//                                       "To date", shown to screen readers only
+//   page-size select, date filters,     label "Transactions per page" / "From date" /
+//     the two search fields             "To date" / "Search by hash or address" /
+//                                       "Search tokens", shown to screen readers only
 //                                       (class label-hidden); the dash between the
 //                                       dates aria-hidden
 //   receive drawer's copy button        copy-label "Copy address"
-//   portfolio range and slippage radio  label "Time range" / "Slippage Tolerance",
-//     groups (no name)                  shown to screen readers only (label-hidden)
+//   portfolio range and slippage radio  label "Time range" / "Slippage Tolerance" /
+//     groups, the swap amounts (no      "You Pay" / "You Receive", shown to screen
+//     name)                             readers only (label-hidden)
 //   the two chart containers            role="img" with a name of what they show (the
 //                                       series; every bubble and its value), set by
 //                                       their drawing scripts

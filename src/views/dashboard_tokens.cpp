@@ -50,7 +50,8 @@ kit::Component TokensPanel(const std::vector<models::Token>& tokens) {
             </div>
             <wa-card>
               <div class="filter-bar">
-                <wa-input placeholder="Search tokens..." size="s" style="width: 200px;">
+                <wa-input placeholder="Search tokens..." size="s" style="width: 200px;")"
+         R"( label="Search tokens" class="label-hidden">
                   <wa-icon slot="start" name="magnifying-glass"></wa-icon>
                 </wa-input>
               </div>

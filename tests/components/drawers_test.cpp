@@ -136,13 +136,13 @@ TEST(SwapDrawer, BoxesArrowSettingsPreviewAndButtons) {
   for (
       std::string_view want : {
           R"(>You Pay</span><span class="wa-caption-s" style="color: var(--wa-color-neutral-500);">Balance: 2.847 ETH</span>)",
-          R"(<wa-input type="number" placeholder="0.00" id="swap-from-amount" style="flex: 1; --wa-input-border-color: transparent; --wa-input-background-color: transparent;"></wa-input>)",
+          R"(<wa-input type="number" placeholder="0.00" id="swap-from-amount" label="You Pay" class="label-hidden" style="flex: 1; --wa-input-border-color: transparent; --wa-input-background-color: transparent;"></wa-input>)",
           R"(<wa-button slot="trigger" appearance="outlined" size="s" with-caret><wa-avatar aria-hidden="true" slot="start" initials="E" style="--size: 20px; background: #627eea;"></wa-avatar>ETH</wa-button>)",
           R"(>25%</wa-button>)",
           R"(>50%</wa-button>)",
           R"(<div class="swap-arrow"><wa-button appearance="plain" id="swap-direction-btn"><wa-icon name="arrow-down" label="Swap direction"></wa-icon></wa-button></div>)",
           R"(>Balance: 1,250.00 USDC</span>)",
-          R"(id="swap-to-amount" readonly )",
+          R"(id="swap-to-amount" readonly label="You Receive" class="label-hidden" )",
           R"(<wa-button slot="trigger" appearance="outlined" size="s" with-caret><wa-avatar aria-hidden="true" slot="start" initials="U" style="--size: 20px; background: #2775ca;"></wa-avatar>USDC</wa-button>)",
           R"(<span class="wa-caption-s" style="color: var(--wa-color-neutral-500); margin-top: var(--wa-space-xs); display: block;">≈ $0.00</span>)",
           R"(<wa-details summary="Swap Settings"><div class="wa-stack wa-gap-m" style="padding-top: var(--wa-space-s);">)",

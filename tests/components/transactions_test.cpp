@@ -698,7 +698,8 @@ const char kFilterTail[] =
     R"(name="filter-to" label="To date" class="label-hidden"></wa-input></span>)"
     R"(<div style="flex: 1;"></div>)"
     R"(<wa-input placeholder="Search by hash or address..." size="s" style="width: 240px;" )"
-    R"(name="filter-search"><wa-icon slot="start" name="magnifying-glass"></wa-icon></wa-input>)"
+    R"(name="filter-search" label="Search by hash or address" class="label-hidden"><wa-icon )"
+    R"(slot="start" name="magnifying-glass"></wa-icon></wa-input>)"
     R"(</div>)";
 
 const char kAssetSelectOpen[] =
