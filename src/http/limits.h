@@ -21,6 +21,9 @@ inline constexpr size_t kMaxRequestLineBytes = size_t{8} << 10;
 inline constexpr size_t kMaxHeaderLineBytes = size_t{8} << 10;
 // Request line and header fields together: 431 beyond.
 inline constexpr size_t kMaxHeaderBytes = size_t{32} << 10;
+// Empty lines (CRLF) passed over before a request line: 400 beyond. One is
+// what some clients send after a body; a few cost nothing to allow.
+inline constexpr size_t kMaxEmptyLinesBeforeRequest = 16;
 // Header fields of one request: 431 beyond. Browsers send a dozen or two;
 // Apache httpd's LimitRequestFields is 100 too.
 inline constexpr size_t kMaxHeaderFields = 100;

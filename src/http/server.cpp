@@ -15,6 +15,7 @@
 #include <boost/asio.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
+#include <cctype>
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
@@ -286,10 +287,12 @@ class RequestParser : public bhttp::basic_parser<true> {
   void on_header_impl(beast::error_code& ec) override {
     headerDone_ = true;
     bool http11 = r_.versionMajor == 1 && r_.versionMinor == 1;
-    if (hosts_ > 1 || (http11 && hosts_ == 0)) {
+    if (hosts_ > 1 || (http11 && hosts_ == 0) || (hosts_ == 1 && !validHost(r_.host))) {
       ec = refusal(Refusal::badRequest);
-    } else if (transferEncodings_ > 0 && contentLength_) {
-      // Two framings of one body: a way to smuggle a second request.
+    } else if (transferEncodings_ > 0 && (contentLength_ || !http11)) {
+      // Two framings of one body, or a coding HTTP/1.0 does not have (a
+      // proxy may frame such a message by its length): a way to smuggle a
+      // second request.
       ec = refusal(Refusal::badRequest);
     } else if (transferEncodings_ > 1 || (transferEncodings_ == 1 && !chunked_)) {
       ec = refusal(Refusal::notImplemented);
@@ -378,6 +381,21 @@ bool hasBareLF(std::string_view text) {
   return false;
 }
 
+// Whether the framing the parser judged at the start of `text`, after the
+// CRLF that ends the chunk before it, holds a bare LF: a chunk line, or the
+// last chunk with its trailer, which the parser takes in one piece.
+bool chunkFramingHasBareLF(std::string_view text) {
+  if (text.starts_with("\r\n")) text.remove_prefix(2);
+  size_t digits = 0;
+  while (digits < text.size() && std::isxdigit(static_cast<unsigned char>(text[digits]))) {
+    ++digits;
+  }
+  bool last = digits > 0 && text.find_first_not_of('0') >= digits;
+  size_t end = last ? text.find("\r\n\r\n") : text.find('\n');
+  if (end != std::string_view::npos) end += last ? 4 : 1;
+  return hasBareLF(text.substr(0, end));
+}
+
 // One connection's request-to-answer step, whatever carries its bytes: the
 // parser over the connection buffer, the reused Request and ResponseWriter,
 // the refusals a parse error turns into, and the serialised answer. Session
@@ -402,8 +420,9 @@ class Exchange : private InputRoom {
     req_.reset();
     res_.reset();
     parser_.emplace(req_, options_, static_cast<InputRoom&>(*this));
-    consumed_ = scanned_ = lineStart_ = checkedTo_ = 0;
+    consumed_ = scanned_ = lineStart_ = checkedTo_ = requestLineEnd_ = 0;
     waitedOn_ = 0;
+    emptyLines_ = 0;
     firstLine_ = true;
     headerEnded_ = false;
     fault_ = {};
@@ -411,20 +430,33 @@ class Exchange : private InputRoom {
 
   // Parses what the buffer holds toward `goal`: no error once it is reached,
   // need_more when it takes more input, else why the request cannot go on.
-  // The parser sees a header only once checkHeaderLines has passed all of
-  // it, in one piece, so its verdict does not depend on how the network
-  // split it (it judges a request line on the bytes it first had).
+  // The parser sees header lines only once checkHeaderLines has passed them,
+  // in whole lines, so its verdict does not depend on how the network split
+  // them (it judges a request line on the bytes it first had): the request
+  // line as soon as it passed, unless the rest of the header is already
+  // there, and the fields when the header has ended, in one piece.
   beast::error_code parse(Goal goal) {
     parser_->eager(goal == Goal::message);
     for (;;) {
       if (goal == Goal::header ? parser_->is_header_done() : parser_->is_done()) return {};
       std::string_view data = unparsed();
       bool inHeader = !parser_->is_header_done();
+      bool lineAlone = false;
       if (inHeader) {
         checkHeaderLines();
-        data = data.substr(0, headerEnded_ && !fault_ ? checkedTo_ - consumed_ : 0);
+        data = unparsed();  // without the empty lines it dropped
+        if (headerEnded_ && !fault_) {
+          data = data.substr(0, checkedTo_ - consumed_);
+        } else if (requestLineEnd_ > consumed_) {
+          // Judged before any fault of a later line, and without waiting
+          // for the header's end.
+          data = data.substr(0, requestLineEnd_ - consumed_);
+          lineAlone = true;
+        } else {
+          return fault_ ? fault_ : bhttp::error::need_more;
+        }
       }
-      if (data.empty()) return inHeader && fault_ ? fault_ : bhttp::error::need_more;
+      if (data.empty()) return bhttp::error::need_more;
       // A chunk line or trailer the parser waits on is looked at again only
       // once more has come, and at least the shortest last chunk: the parser
       // asserts it sees no less.
@@ -435,10 +467,19 @@ class Exchange : private InputRoom {
       size_t used = parser_->put(asio::const_buffer(data.data(), data.size()), ec);
       buffer_.consume(used);
       consumed_ += used;
+      if (lineAlone) {
+        if (ec && ec != bhttp::error::need_more) return ec;
+        // Taken whole, or the line is too short to hold a version.
+        if (used != data.size()) return refusal(Refusal::badRequest);
+        continue;
+      }
       if (ec == bhttp::error::need_more || (!ec && used == 0)) {
         if (inHeader) {
-          if (fault_) return fault_;
-        } else if (parser_->chunked()) {
+          // It had the whole header: what it waits on is a version the
+          // line's end cut short.
+          return refusal(Refusal::badRequest);
+        }
+        if (parser_->chunked()) {
           // Chunk lines and the trailer wait for their CRLF; a bare LF there
           // is refused at once, as it is in the header.
           if (hasBareLF(unparsed())) return refusal(Refusal::badRequest);
@@ -446,7 +487,12 @@ class Exchange : private InputRoom {
         }
         return bhttp::error::need_more;
       }
-      if (ec) return ec;
+      if (ec) {
+        // A bare LF is refused before what the line says is judged (a
+        // chunk over the limit, say), as it is when the line comes in parts.
+        bool bareLF = !inHeader && parser_->chunked() && chunkFramingHasBareLF(unparsed());
+        return bareLF ? refusal(Refusal::badRequest) : ec;
+      }
       waitedOn_ = 0;
       if (inHeader && parser_->is_header_done() && !parser_->is_done() && !parser_->reserveBody()) {
         return refusal(Refusal::busy);
@@ -688,8 +734,10 @@ class Exchange : private InputRoom {
   // the parser reads them, and moves checkedTo_ past each whole line that
   // passes. The first fault is kept in fault_: a line longer than its limit,
   // a bare LF, a header past its size (each refused as soon as it shows,
-  // whether or not the rest has come), or a large header the budget cannot
-  // hold. Offsets count from the request's first byte.
+  // whether or not the rest has come), too many empty lines before the
+  // request line, or a large header the budget cannot hold. Empty lines
+  // before the request line are dropped; offsets count from the request
+  // line's first byte.
   void checkHeaderLines() {
     if (headerEnded_ || fault_) return;
     std::string_view data = unparsed();
@@ -710,8 +758,25 @@ class Exchange : private InputRoom {
         fault_ = refusal(Refusal::badRequest);
         return;
       }
-      headerEnded_ = at + 1 - lineStart_ == 2 && !firstLine_;
-      firstLine_ = false;
+      bool empty = at + 1 - lineStart_ == 2;
+      if (firstLine_) {
+        if (empty) {
+          // A client may end the request before with one CRLF too many;
+          // the parser has taken nothing of this one yet.
+          if (++emptyLines_ > kMaxEmptyLinesBeforeRequest) {
+            fault_ = refusal(Refusal::badRequest);
+            return;
+          }
+          buffer_.consume(2);
+          data = unparsed();
+          end = data.size();
+          scanned_ = 0;
+          continue;
+        }
+        firstLine_ = false;
+        requestLineEnd_ = scanned_;
+      }
+      headerEnded_ = empty;
       lineStart_ = checkedTo_ = scanned_;
       if (headerEnded_) {
         // The parser is about to copy the fields beside the read buffer; a
@@ -779,10 +844,12 @@ class Exchange : private InputRoom {
   ResponseWriter res_;
   std::string head_;
   // Where the header scan stands, in bytes from the request's first byte.
-  size_t consumed_ = 0;   // taken by the parser
-  size_t scanned_ = 0;    // looked over
-  size_t lineStart_ = 0;  // where the line being scanned begins
-  size_t checkedTo_ = 0;  // the end of the last whole line that passed
+  size_t consumed_ = 0;        // taken by the parser
+  size_t scanned_ = 0;         // looked over
+  size_t lineStart_ = 0;       // where the line being scanned begins
+  size_t checkedTo_ = 0;       // the end of the last whole line that passed
+  size_t requestLineEnd_ = 0;  // once the request line passed
+  size_t emptyLines_ = 0;      // dropped before the request line
   beast::error_code fault_;
   size_t waitedOn_ = 0;  // unparsed body bytes when the parser last wanted more
   bool firstLine_ = true;
@@ -853,7 +920,7 @@ struct Worker {
   void run();
   void trimEverySecond();
 
-  // Idle keep-alive connections in the order they went idle.
+  // Idle connections, new or kept alive, in the order they went idle.
   void goIdle(Session* s);
   void wake(Session* s);
   void publishOldestIdle();
@@ -959,6 +1026,12 @@ class Session : public std::enable_shared_from_this<Session> {
 
   void markIdle(bool on) { idle_ = on; }
 
+  // Whether the client sent bytes the server has not read yet.
+  bool inputWaiting() {
+    beast::error_code ec;
+    return stream_.socket().available(ec) > 0 && !ec;
+  }
+
  private:
   using Then = void (Session::*)(beast::error_code);
 
@@ -968,11 +1041,13 @@ class Session : public std::enable_shared_from_this<Session> {
   }
 
   // Waits, holding no buffer, until a request starts to arrive or the
-  // deadline passes. Only a connection kept alive after an answer counts as
-  // idle, to be closed first when the server needs room for a new one.
+  // deadline passes. Meanwhile the connection counts as idle, new or kept
+  // alive after an answer: when the server needs room for a new one, those
+  // that waited longest are closed first.
   void awaitInput(Clock::time_point deadline, bool keptAlive) {
     waiting_ = true;
-    if (keptAlive) worker_.goIdle(this);
+    keptAlive_ = keptAlive;
+    worker_.goIdle(this);
     timer_.expires_at(deadline);
     timer_.async_wait(bind(&Session::onWaitEnd));
     stream_.socket().async_wait(tcp::socket::wait_read, bind(&Session::onReadable));
@@ -985,7 +1060,6 @@ class Session : public std::enable_shared_from_this<Session> {
   }
 
   void onReadable(beast::error_code ec) {
-    bool keptAlive = idle_;
     waiting_ = false;
     if (idle_) worker_.wake(this);
     timer_.cancel();
@@ -993,7 +1067,7 @@ class Session : public std::enable_shared_from_this<Session> {
       if (!isQuiet(ec) && ec != asio::error::operation_aborted) logFailure(ec, "wait for request");
       return close();
     }
-    if (keptAlive) headerDeadline_ = Clock::now() + options_.headerTimeout;
+    if (keptAlive_) headerDeadline_ = Clock::now() + options_.headerTimeout;
     readHeader();
   }
 
@@ -1209,6 +1283,7 @@ class Session : public std::enable_shared_from_this<Session> {
   Then then_ = nullptr;
   bool closed_ = false;
   bool waiting_ = false;
+  bool keptAlive_ = false;  // waiting after an answer, not since the accept
   bool idle_ = false;
   bool readingIdle_ = false;  // reading while idle into its own buffer (see readWhileIdle)
   Session* prev_ = nullptr;
@@ -1366,7 +1441,12 @@ void Worker::publishOldestIdle() {
 }
 
 void Worker::closeLongestIdle() {
-  if (idleHead != nullptr) idleHead->close();
+  while (Session* s = idleHead) {
+    // Bytes that came but are not read yet are a request begun: its
+    // connection leaves the idle list, and its read takes them shortly.
+    if (!s->inputWaiting()) return s->close();
+    wake(s);
+  }
 }
 
 Worker::Room Worker::makeRoom() {

@@ -39,9 +39,10 @@ struct ServerOptions {
   // request that would take it past this.
   size_t maxBufferedInputBytes = kMaxBufferedInputBytes;
   // Connections at once; 0 for as many as the open-file limit allows. At the
-  // cap, or out of descriptors, the longest-idle keep-alive connection is
-  // closed to make room for a new client; one in the middle of a request
-  // never is (new clients then wait until one is done).
+  // cap, or out of descriptors, the connection that has waited longest for
+  // a request, kept alive after an answer or new and silent, is closed to
+  // make room for a new client; one in the middle of a request never is
+  // (new clients then wait until one is done).
   size_t maxConnections = 0;
 };
 

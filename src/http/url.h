@@ -26,4 +26,9 @@ void appendEscapedQuery(std::string_view rawQuery, std::string& out);
 // escape in the path.
 bool parseTarget(std::string_view target, URL& url);
 
+// Whether `value` is a host as a Host field may name it: a reg-name (with
+// percent-escapes), an IPv4 address or a bracketed IPv6 or future literal,
+// then an optional ":" and port digits. The empty value is one too.
+bool validHost(std::string_view value);
+
 }  // namespace http

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "framing_cases.h"
 #include "http/limits.h"
 #include "http/mux.h"
 #include "test_util.h"
@@ -211,12 +212,16 @@ TEST_F(ServeBytesTest, BareLineFeedInTheFramingIsRefused) {
       {"header, never ended", "GET /hello HTTP/1.1\r\nHost: t\n"},
       {"chunk size line", chunked + "3\nabc\r\n0\r\n\r\n"},
       {"chunk size line, never ended", chunked + "3\n"},
+      {"chunk size line over the body limit", chunked + "ffffff\nX\r\n"},
+      {"chunk size line over the body limit, never ended", chunked + "ffffff\n"},
       {"chunk size line with an extension", chunked + "3;x=y\nabc\r\n0\r\n\r\n"},
       {"after chunk data", chunked + "3\r\nabc\n0\r\n\r\n"},
       {"last chunk", chunked + "3\r\nabc\r\n0\n\r\n"},
       {"every chunk line", chunked + "3\nabc\n0\n\n"},
       {"trailer field", chunked + "0\r\nX-T: y\n\r\n"},
       {"end of trailer", chunked + "0\r\n\n"},
+      {"trailer, after a field the parser refuses",
+       chunked + "0\r\nTransfer-Encoding: chunked\r\nX-T: y\n\r\n"},
   };
   for (const auto& c : cases) {
     for (size_t piece : {0, 1, 2, 5}) {
@@ -238,6 +243,33 @@ TEST_F(ServeBytesTest, BareLineFeedInTheFramingIsRefused) {
     EXPECT_EQ(a[0].status, 200) << "in pieces of " << piece;
     EXPECT_EQ(a[0].body, "abc") << "in pieces of " << piece;
     EXPECT_EQ(a[1].body, "hello") << "in pieces of " << piece;
+  }
+}
+
+// Each framing case gets its answers whole, a byte at a time and in pieces
+// between, and exactly as many: a closing one ends the connection, after a
+// served one the connection takes another request.
+TEST_F(ServeBytesTest, FramingAnswersHoweverTheInputArrives) {
+  for (const http_test::FramingCase& c : http_test::framingCases()) {
+    for (bool more : {false, true}) {
+      std::string in = c.input + (more ? get("/hello") : "");
+      std::vector<int> want = c.statuses;
+      if (more && !c.closes) want.push_back(200);
+      std::string whole;
+      for (size_t piece : {0, 1, 2, 7}) {
+        auto a = serve(in, {}, piece);
+        std::string how =
+            c.name + (more ? ", then a request" : "") + ", in pieces of " + std::to_string(piece);
+        std::vector<int> got;
+        for (const Answer& one : a) got.push_back(one.status);
+        EXPECT_EQ(got, want) << how;
+        if (a.empty()) continue;
+        EXPECT_EQ(a.back().header.get("Connection") == "close", c.closes && !(more && !c.closes))
+            << how;
+        if (piece == 0) whole = withoutDates(out_);
+        EXPECT_EQ(withoutDates(out_), whole) << how;
+      }
+    }
   }
 }
 

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "count_allocations.h"
+#include "framing_cases.h"
 #include "http/limits.h"
 #include "http/mux.h"
 #include "test_util.h"
@@ -549,6 +550,36 @@ TEST_F(ServerTest, BadInputGetsItsStatusAndTheConnectionCloses) {
   }
 }
 
+// The framing cases over a socket that stays open, sent whole and a byte at
+// a time: each answer comes at once, long before the header time limit; a
+// closing one ends the connection, after a served one it takes another
+// request.
+TEST_F(ServerTest, FramingAnswersWholeAndByteByByte) {
+  for (const http_test::FramingCase& c : http_test::framingCases()) {
+    for (bool byByte : {false, true}) {
+      std::string how = c.name + (byByte ? ", a byte at a time" : ", whole");
+      Client client(port());
+      if (byByte) {
+        for (char ch : c.input) client.send(std::string_view(&ch, 1));
+      } else {
+        client.send(c.input);
+      }
+      bool answered = true;
+      for (int status : c.statuses) {
+        std::optional<Response> r = client.read(false, 3s);
+        if (!(answered = r.has_value())) break;
+        EXPECT_EQ(r->status, status) << how;
+      }
+      EXPECT_TRUE(answered) << how << ": no answer";
+      if (c.closes) {
+        EXPECT_TRUE(client.closedWithin(3s)) << how;
+      } else if (answered) {
+        EXPECT_EQ(client.ask(get("/hello")).body, "hello") << how;
+      }
+    }
+  }
+}
+
 TEST_F(ServerTest, RequestsAtTheLimitsAreServed) {
   const std::string host = "Host: t\r\n";
   // The request line "GET /hello?q=... HTTP/1.1" with its CRLF, at its limit.
@@ -814,6 +845,35 @@ TEST_F(ServerTest, AtTheConnectionCapIdleConnectionsMakeWayLongestIdleFirst) {
   EXPECT_EQ(midLine.ask("").body, "hello");
   midHeader.send("\r\n");
   EXPECT_EQ(midHeader.ask("").body, "hello");
+}
+
+// Connections that have sent nothing yet make way at the cap as idle ones
+// do, in one order: whichever has waited longest for a request goes first.
+// One thread accepts in the order the clients connect, so that order is
+// plain without pauses.
+TEST_F(ServerTest, AtTheConnectionCapSilentAndIdleConnectionsMakeWayLongestWaitingFirst) {
+  http::ServerOptions o;
+  o.maxConnections = 4;
+  server_ = std::make_unique<http::Server>(app_.handler(), loopback(1, o));
+  ASSERT_FALSE(server_->listen());
+  server_->start();
+  Client midLine(port());
+  midLine.send("GET /hel");
+  Client idleFirst(port());
+  ASSERT_EQ(idleFirst.ask(get("/hello")).body, "hello");
+  Client silent(port());
+  Client idleLast(port());
+  ASSERT_EQ(idleLast.ask(get("/hello")).body, "hello");
+  Client* inOrder[] = {&idleFirst, &silent, &idleLast};
+  std::vector<std::unique_ptr<Client>> fresh;
+  for (int i = 0; i < 3; ++i) {
+    fresh.push_back(std::make_unique<Client>(port()));
+    EXPECT_EQ(fresh.back()->ask(get("/hello")).body, "hello") << "new client " << i;
+    EXPECT_TRUE(inOrder[i]->closedWithin(1s)) << "waiting longest, " << i << ", made way";
+  }
+  midLine.send("lo HTTP/1.1\r\nHost: t\r\n\r\n");
+  EXPECT_EQ(midLine.ask("").body, "hello") << "one in the middle of a request stays";
+  EXPECT_EQ(fresh.back()->ask(get("/hello")).body, "hello");
 }
 
 TEST_F(ServerTest, AtTheConnectionCapWithNoIdleConnectionNewClientsWait) {

@@ -409,6 +409,27 @@ TEST(Load, HeldLargeRequestsAreRefusedPastTheBudgetAndMemoryComesBack) {
   EXPECT_TRUE(server.alive());
 }
 
+// Connections that have sent the first lines of a request to the welcome
+// page, which the server must never cut to make room.
+std::vector<load::Connection> midRequests(uint16_t port) {
+  std::vector<load::Connection> midRequest;
+  for (int i = 0; i < 5; ++i) {
+    midRequest.emplace_back(port);
+    EXPECT_TRUE(midRequest.back().send("GET /welcome HTTP/1.1\r\nHost: localhost\r\n"));
+  }
+  return midRequest;
+}
+
+// Each ends its request and gets the page.
+void expectFinished(std::vector<load::Connection>& midRequest, const char* cap) {
+  for (auto& c : midRequest) {
+    ASSERT_TRUE(c.send("\r\n")) << "cap " << cap << ": cut in the middle of a request";
+    load::Response mid;
+    ASSERT_TRUE(c.read(mid, 3s)) << "cap " << cap;
+    EXPECT_EQ(check(kRoutes[3], mid), "") << "cap " << cap;
+  }
+}
+
 // At the open-file limit (here 64) a new client is served: the longest-idle
 // keep-alive connections make way, while those in the middle of a request
 // are never cut. Once with the connection cap the server takes from the
@@ -416,11 +437,7 @@ TEST(Load, HeldLargeRequestsAreRefusedPastTheBudgetAndMemoryComesBack) {
 TEST(Load, IdleConnectionsMakeWayForNewClientsAtTheOpenFileLimit) {
   for (const char* cap : {"0", "1000"}) {
     load::TestServer server(load::Launch{{"--threads", "2", "--max-connections", cap}, {}, {}, 64});
-    std::vector<load::Connection> midRequest;
-    for (int i = 0; i < 5; ++i) {
-      midRequest.emplace_back(server.port());
-      ASSERT_TRUE(midRequest.back().send("GET /welcome HTTP/1.1\r\nHost: localhost\r\n"));
-    }
+    std::vector<load::Connection> midRequest = midRequests(server.port());
     std::vector<load::Connection> idle;
     int answered = 0;
     for (int i = 0; i < 150; ++i) {
@@ -440,12 +457,39 @@ TEST(Load, IdleConnectionsMakeWayForNewClientsAtTheOpenFileLimit) {
     load::Response got;
     ASSERT_TRUE(idle.back().send(wire(kRoutes[3])) && idle.back().read(got, 3s));
     EXPECT_EQ(check(kRoutes[3], got), "") << "cap " << cap << ": the newest stays";
-    for (auto& c : midRequest) {
-      ASSERT_TRUE(c.send("\r\n")) << "cap " << cap << ": cut in the middle of a request";
-      load::Response mid;
-      ASSERT_TRUE(c.read(mid, 3s)) << "cap " << cap;
-      EXPECT_EQ(check(kRoutes[3], mid), "") << "cap " << cap;
+    expectFinished(midRequest, cap);
+    EXPECT_TRUE(server.alive());
+  }
+}
+
+// Connections that never send a byte fill the descriptors (the limit here
+// is 64) and a new client is still served: those that waited longest make
+// way, while those in the middle of a request are never cut. With the cap
+// the server takes from the limit, and with one above it. (Each thread
+// counts the wait from its own accept, so which of the last silent ones
+// stay is not plain with two threads; the in-process test shows the order.)
+TEST(Load, SilentConnectionsMakeWayForNewClientsAtTheOpenFileLimit) {
+  for (const char* cap : {"0", "1000"}) {
+    load::TestServer server(load::Launch{{"--threads", "2", "--max-connections", cap}, {}, {}, 64});
+    {
+      // A sanitizer build checks each dynamic type once, through a pipe of
+      // its own: the first request must not meet a full descriptor table.
+      load::Connection first(server.port());
+      load::Response got;
+      ASSERT_TRUE(first.send(wire(kRoutes[3])) && first.read(got, 5s));
     }
+    std::vector<load::Connection> midRequest = midRequests(server.port());
+    std::vector<load::Connection> silent;
+    for (int i = 0; i < 150; ++i) silent.emplace_back(server.port());
+    load::Connection fresh(server.port());
+    load::Response got;
+    ASSERT_TRUE(fresh.send(wire(kRoutes[3])) && fresh.read(got, 5s)) << "cap " << cap;
+    EXPECT_EQ(check(kRoutes[3], got), "") << "cap " << cap;
+    EXPECT_LE(server.openFiles(), 64);
+    int firstClosed = 0;
+    for (int i = 0; i < 10; ++i) firstClosed += silent[i].closedByPeer(3s) ? 1 : 0;
+    EXPECT_EQ(firstClosed, 10) << "cap " << cap << ": the first to connect made way";
+    expectFinished(midRequest, cap);
     EXPECT_TRUE(server.alive());
   }
 }
