@@ -1006,8 +1006,8 @@ test('the shown page number of the history reads at 4.5:1 on its fill', async ({
   expect(contrast(color, background)).toBeGreaterThanOrEqual(4.5);
 });
 
-test('every stat card figure stands on one line inside its card at every width', async ({page, harness}) => {
-  for (const width of [390, 768, 1024, 1400]) {
+for (const width of [390, 768, 1024, 1400]) {
+  test(`at ${width}px every stat card figure stands on one line inside its card`, async ({page, harness}) => {
     await page.setViewportSize({width, height: 900});
     for (const tab of kTabs) {
       await harness.open(`/dashboard?tab=${tab.key}`);
@@ -1026,8 +1026,8 @@ test('every stat card figure stands on one line inside its card at every width',
         expect(f.inside, `"${f.text}" on ${tab.key} at ${width}`).toBe(true);
       }
     }
-  }
-});
+  });
+}
 
 test.describe('names a screen reader reads', () => {
   // The (role, name) pairs of Chromium's own accessibility tree, which
