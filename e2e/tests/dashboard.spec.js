@@ -1131,3 +1131,37 @@ test.describe('names a screen reader reads', () => {
     }
   });
 });
+
+// Every width a screen may have, 360 to 1920 px, for each tab: the document
+// no wider than the window, and nothing inside the content wider than its card.
+for (const tab of kTabs) {
+  test(`the ${tab.key} tab fits every width from 360 to 1920px`, async ({page, harness}) => {
+    await page.setViewportSize({width: 360, height: 900});
+    await harness.open(`/dashboard?tab=${tab.key}`);
+    const faults = [];
+    for (let width = 360; width <= 1920; width += 40) {
+      await page.setViewportSize({width, height: 900});
+      await page.waitForFunction((w) => window.innerWidth === w, width);
+      // The library's elements lay out again on the frames after a resize.
+      await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
+      const found = await page.evaluate(() => {
+        const out = [];
+        const doc = document.documentElement;
+        if (doc.scrollWidth > doc.clientWidth) out.push(`document ${doc.scrollWidth}px`);
+        for (const card of document.querySelectorAll('#dashboard-content wa-card')) {
+          const edge = card.getBoundingClientRect().right + 0.5;
+          for (const el of card.querySelectorAll('*')) {
+            const r = el.getBoundingClientRect();
+            if (r.width > 0 && r.right > edge && el.checkVisibility()) {
+              out.push(`${el.localName}.${el.className} ends at ${Math.round(r.right)}, its card at ${Math.round(edge)}`);
+              break;
+            }
+          }
+        }
+        return out;
+      });
+      for (const f of found) faults.push(`${width}px: ${f}`);
+    }
+    expect(faults).toEqual([]);
+  });
+}

@@ -167,7 +167,8 @@
 //                                       options and triggers, a history asset);
 //                                       label=the ticker where alone (a swap's pair)
 //   pagination < > buttons              aria-label "Previous page" / "Next page";
-//                                       the shown page aria-current="page"
+//                                       the shown page aria-current="page"; on a
+//                                       phone the page buttons wrap
 //   page-size select, date filters,     label "Transactions per page" / "From date" /
 //     the two search fields             "To date" / "Search by hash or address" /
 //                                       "Search tokens", shown to screen readers only
@@ -188,8 +189,10 @@
 //                                       amount; on a phone (600px) the amount and
 //                                       actions under the details; the address
 //                                       wraps at its spaces instead of "From: 0..."
-//   token table up to 1100px wide       cells closer together: six columns fit a
-//                                       tablet with their buttons
+//   token table in content up to 920px  cells closer together (six columns fit a
+//     wide (a container query: the      tablet with their buttons); up to 700px each
+//     side bar comes and goes)          token on three lines, column heads kept for
+//                                       screen readers
 //   NFT actions shown on :hover only    also on :focus-within and always under
 //                                       @media (hover: none)
 //   .nft-card, th.sortable pointer      no pointer cursor: a click on them does
@@ -202,10 +205,12 @@
 //   swap drawer's receive-side token    placement="top": it opens above the trigger,
 //     menu                              into the room the drawer has
 //   stat grids' --min-column-size       15rem, the figures on one line ("Just now"
-//     160px                             broke over two lines)
+//     160px                             broke over two lines); a figure goes under
+//                                       its avatar rather than out of its card, and
+//                                       in a card under 18rem takes font size xl
 //   the shown page's number (white on   the palette's dark end (neutral-05), as the
 //     the primary)                      stepper's number
-//   Overview: balances and recent       side by side only from 31rem a column (the
+//   Overview: balances and recent       side by side only from 33rem a column (the
 //     transactions (min column 360px)   table's width); the asset pair and a swap's
 //                                       second amount on one line ("->" unbroken);
 //                                       up to 1500px cells padded s inline; on a

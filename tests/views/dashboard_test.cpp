@@ -224,10 +224,11 @@ TEST(DashboardStyles, OneBlockWithEveryPanelsRulesAndTheMediaQueriesLast) {
       {".stats-grid", "--min-column-size", "100%", "@media (max-width: 600px)"},
       // Every width: a phone stacks the two tables' rows, a tablet packs the token table.
       {".tokens-table tr", "grid-template-areas",
-       "\"asset value\" \"network change\" \"holdings actions\"", "@media (max-width: 600px)"},
+       "\"asset value\" \"network change\" \"holdings actions\"", "@container (max-width: 700px)"},
       {".tx-table tr", "grid-template-areas", "\"type amount copy\" \"asset date copy\"",
        "@media (max-width: 600px)"},
-      {".tokens-table .table-actions", "gap", "0", "@media (max-width: 1100px)"},
+      {".tokens-table .table-actions", "gap", "0", "@container (max-width: 920px)"},
+      {"#dashboard-content", "container-type", "inline-size"},
       {".tx-table td:nth-child(2)", "white-space", "nowrap"},
       {".stat-card .wa-heading-2xl", "white-space", "nowrap"},
       // Hover-only actions also show on focus and without hover.
@@ -247,8 +248,8 @@ TEST(DashboardStyles, OneBlockWithEveryPanelsRulesAndTheMediaQueriesLast) {
   EXPECT_GT(wide, got.find(".content-grid article.wa-flank > .wa-split {"));
   EXPECT_LT(wide, narrow);
   EXPECT_LT(narrow, phone);
-  EXPECT_LT(got.find("@media (max-width: 1500px)"), got.find("@media (max-width: 1100px)"));
-  EXPECT_LT(got.find("@media (max-width: 1100px)"), wide);
+  EXPECT_LT(got.find("@media (max-width: 1500px)"), got.find("@container (max-width: 920px)"));
+  EXPECT_LT(got.find("@container (max-width: 920px)"), got.find("@container (max-width: 700px)"));
 }
 
 }  // namespace
