@@ -1165,3 +1165,32 @@ for (const tab of kTabs) {
     expect(faults).toEqual([]);
   });
 }
+
+for (const drawer of kDrawers) {
+  test(`the ${drawer.action} drawer fits every width from 360 to 1920px`, async ({page, harness}) => {
+    await page.setViewportSize({width: 360, height: 800});
+    await harness.open('/dashboard');
+    await page.locator(`#dashboard-content [data-drawer-open="${drawer.action}"]`).click();
+    await expect(page.locator(`#${drawer.id} [part~="dialog"]`)).toBeVisible();
+    // What lies outside the drawer's panel, once it has slid into place.
+    const outside = (id) => {
+      const out = [];
+      const box = document.getElementById(id).shadowRoot.querySelector('[part~="dialog"]').getBoundingClientRect();
+      if (box.left < -0.5 || box.right > window.innerWidth + 0.5) {
+        out.push(`the drawer spans ${Math.round(box.left)}..${Math.round(box.right)}`);
+      }
+      for (const el of document.querySelectorAll(`#${id} .drawer-form *`)) {
+        const r = el.getBoundingClientRect();
+        if (r.width > 0 && r.right > box.right + 0.5 && el.checkVisibility()) {
+          out.push(`${el.localName}.${el.className} ends at ${Math.round(r.right)}, the drawer at ${Math.round(box.right)}`);
+          break;
+        }
+      }
+      return out;
+    };
+    for (let width = 360; width <= 1920; width += 80) {
+      await page.setViewportSize({width, height: 800});
+      await expect.poll(() => page.evaluate(outside, drawer.id), {message: `at ${width}px`}).toEqual([]);
+    }
+  });
+}
