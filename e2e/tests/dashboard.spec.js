@@ -1194,3 +1194,77 @@ for (const drawer of kDrawers) {
     }
   });
 }
+
+// The dashboard's own text whose computed colour reads under 4.5:1 (3:1 when
+// large) on the backgrounds beneath it, composited as painted. Text the
+// library's elements lay out (a wa-* parent) is theirs and left to axe-core.
+function lowContrastText(roots) {
+  const rgba = (c) => {
+    const v = (c.match(/[\d.]+/g) || []).map(Number);
+    return v.length >= 3 ? [v[0], v[1], v[2], v.length > 3 ? v[3] : 1] : null;
+  };
+  const over = (top, under) => top.slice(0, 3).map((c, i) => c * top[3] + under[i] * (1 - top[3]));
+  const lum = (rgb) => {
+    const [r, g, b] = rgb.map((v) => {
+      const c = v / 255;
+      return c <= 0.03928 ? c / 12.92 : ((c + 0.055) / 1.055) ** 2.4;
+    });
+    return 0.2126 * r + 0.7152 * g + 0.0722 * b;
+  };
+  const up = (n) => n.assignedSlot || n.parentElement || n.getRootNode().host || null;
+  // The painted background under `el`, or null over a picture or gradient.
+  const backgroundOf = (el) => {
+    const layers = [];
+    for (let n = el; n; n = up(n)) {
+      const s = getComputedStyle(n);
+      if (s.backgroundImage !== 'none') return null;
+      const c = rgba(s.backgroundColor);
+      if (c && c[3] > 0) layers.push(c);
+      if (c && c[3] >= 0.999) break;
+    }
+    let under = [255, 255, 255];
+    for (const layer of layers.reverse()) under = over(layer, under);
+    return under;
+  };
+  const out = [];
+  for (const root of roots.flatMap((sel) => [...document.querySelectorAll(sel)])) {
+    for (const el of [root, ...root.querySelectorAll('*')]) {
+      if (el.localName.startsWith('wa-') || el.closest('[aria-hidden="true"]') || !el.checkVisibility({checkOpacity: true})) continue;
+      if (![...el.childNodes].some((n) => n.nodeType === Node.TEXT_NODE && n.textContent.trim())) continue;
+      const s = getComputedStyle(el);
+      const background = backgroundOf(el);
+      const color = rgba(s.color);
+      if (!background || !color) continue;
+      const text = over(color, background);
+      const [hi, lo] = [lum(text), lum(background)].sort((a, b) => b - a);
+      const ratio = (hi + 0.05) / (lo + 0.05);
+      const size = parseFloat(s.fontSize);
+      const large = size >= 24 || (size >= 18.66 && Number(s.fontWeight) >= 700);
+      if (ratio < (large ? 3 : 4.5)) out.push(`"${el.textContent.trim().slice(0, 30)}" ${ratio.toFixed(2)}:1 (${s.color} on rgb(${background.map(Math.round)}))`);
+    }
+  }
+  return out;
+}
+
+for (const scheme of ['wa-dark', 'wa-light']) {
+  test.describe(`text contrast in ${scheme}`, () => {
+    test.use({viewport: {width: 1400, height: 1000}});
+    const kStates = [...kTabs.map((t) => [t.key, null]), ...kDrawers.map((d) => [`${d.action} drawer`, d])];
+    for (const [name, drawer] of kStates) {
+      test(`${name}: the dashboard's own text reads at 4.5:1`, async ({page, harness}) => {
+        await harness.open(drawer ? '/dashboard' : `/dashboard?tab=${name}`);
+        await page.evaluate((cls) => {
+          document.documentElement.classList.remove('wa-dark', 'wa-light', 'wa-theme-dark');
+          document.documentElement.classList.add(cls);
+        }, scheme);
+        if (drawer) {
+          await page.locator(`#dashboard-content [data-drawer-open="${drawer.action}"]`).click();
+          await expect(page.locator(`#${drawer.id} [part~="dialog"]`)).toBeVisible();
+        }
+        // Colours settle once their transitions end.
+        await expect.poll(() => page.evaluate(lowContrastText, drawer ? [`#${drawer.id}`] : ['#dashboard-content']))
+            .toEqual([]);
+      });
+    }
+  });
+}

@@ -428,7 +428,7 @@ kit::Component pageButtons(int current, int total) {
       if (items.spaced && !first) r << " "_html;
       first = false;
       if (item.ellipsis) {
-        r << R"(<span style="padding: 0 var(--wa-space-xs); color: var(--wa-color-neutral-400);">...</span>)"_html;
+        r << R"(<span style="padding: 0 var(--wa-space-xs); color: var(--wa-color-neutral-500);">...</span>)"_html;
       } else {
         writePageButton(r, item.page, item.active);
       }

@@ -208,6 +208,11 @@
 //     160px                             broke over two lines); a figure goes under
 //                                       its avatar rather than out of its card, and
 //                                       in a card under 18rem takes font size xl
+//   pagination ellipsis in neutral-400  neutral-500, the quiet text colour: 400 read
+//                                       at 4.1:1 in the dark and 3:1 in the light
+//   success and primary text on a       the release's success text shade and the
+//     light page                        palette's cyan-40 within the dashboard and its
+//                                       drawers (the shown page's number white there)
 //   the shown page's number (white on   the palette's dark end (neutral-05), as the
 //     the primary)                      stepper's number
 //   Overview: balances and recent       side by side only from 33rem a column (the

@@ -190,7 +190,7 @@ TEST(PageItems, Table) {
 }
 
 constexpr std::string_view kEllipsis =
-    R"(<span style="padding: 0 var(--wa-space-xs); color: var(--wa-color-neutral-400);">...</span>)";
+    R"(<span style="padding: 0 var(--wa-space-xs); color: var(--wa-color-neutral-500);">...</span>)";
 
 TEST(PageButtons, FewPagesAreAdjacentButtons) {
   EXPECT_EQ(
