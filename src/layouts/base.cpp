@@ -149,8 +149,8 @@
 //   (Activity sessions and apps)        width, the split filling between
 //   wa-flank [avatar, figure] cards     the avatar at its own width (square)
 //   wa-flank:end with a flex: 1 part    its last part at its own width
-//   stat grids, tables, pagination      one column, tables scrolling, pagination
-//   on a phone screen                   wrapping: no page wider than 390px
+//   stat grids, tables, pagination      one column, table rows stacked (below),
+//   on a phone screen                   pagination wrapping: no page wider than 390px
 //   the portfolio chart's z-index 10    kept inside the chart (an isolated stacking
 //                                       context): it no longer paints over the
 //                                       page's sticky header
