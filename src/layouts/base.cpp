@@ -149,14 +149,82 @@
 //   (Activity sessions and apps)        width, the split filling between
 //   wa-flank [avatar, figure] cards     the avatar at its own width (square)
 //   wa-flank:end with a flex: 1 part    its last part at its own width
-//   stat grids, tables, pagination      one column, tables scrolling, pagination
-//   on a phone screen                   wrapping: no page wider than 390px
+//   stat grids, tables, pagination      one column, table rows stacked (below),
+//   on a phone screen                   pagination wrapping: no page wider than 390px
 //   the portfolio chart's z-index 10    kept inside the chart (an isolated stacking
 //                                       context): it no longer paints over the
 //                                       page's sticky header
 //   two quick tab clicks                the later one wins: an earlier answer that
 //                                       arrives after a later click is dropped
 //                                       before it swaps or moves the address
+//   clearable (history filters, NFT     with-clear
+//     collection, send recipient)
+//   wa-badge size="small" (history      no size attribute (the release's badge has
+//     status)                           none): the history style block sizes it
+//   icon triangle-alert (swap drawer)   triangle-exclamation (the release's warning)
+//   initials avatars (role img, empty   aria-hidden="true" where the name stands
+//     label)                            beside (token rows, accounts, apps, drawer
+//                                       options and triggers, a history asset);
+//                                       label=the ticker where alone (a swap's pair)
+//   pagination < > buttons              aria-label "Previous page" / "Next page";
+//                                       the shown page aria-current="page"; on a
+//                                       phone the page buttons wrap
+//   page-size select, date filters,     label "Transactions per page" / "From date" /
+//     the two search fields             "To date" / "Search by hash or address" /
+//                                       "Search tokens", shown to screen readers only
+//                                       (class label-hidden); the dash between the
+//                                       dates aria-hidden
+//   receive drawer's copy button        copy-label "Copy address"
+//   portfolio range and slippage radio  label "Time range" / "Slippage Tolerance" /
+//     groups, the swap amounts (no      "You Pay" / "You Receive", shown to screen
+//     name)                             readers only (label-hidden)
+//   the two chart containers            role="img" with a name of what they show (the
+//                                       series; every bubble and its value), set by
+//                                       their drawing scripts
+//   filter bar's date range             kept on one line in a span.date-range
+//   filter, search, page-size and NFT   as wide as their values (min-width or width
+//     select widths (140/160/150/240/   in the style blocks; the release's padding
+//     100px)                            cut "10 / p", "Search by hash or addres")
+//   history rows at 900px and below     still three columns, the actions under the
+//                                       amount; on a phone (600px) the amount and
+//                                       actions under the details; the address
+//                                       wraps at its spaces instead of "From: 0..."
+//   token table in content up to 920px  cells closer together (six columns fit a
+//     wide (a container query: the      tablet with their buttons); up to 700px each
+//     side bar comes and goes)          token on three lines, column heads kept for
+//                                       screen readers
+//   NFT actions shown on :hover only    also on :focus-within and always under
+//                                       @media (hover: none)
+//   .nft-card, th.sortable pointer      no pointer cursor: a click on them does
+//     cursor                            nothing the keyboard lacks
+//   market-cap bubble labels (white,    black or white by contrast with the bubble,
+//     value at opacity 0.7, r/9 px)     no opacity, never under 10px; a label that
+//                                       does not fit its bubble at that is left out
+//                                       (the bubble's title names it)
+//   receive QR code (text colour)       dark on white with a quiet zone of 24px
+//   swap drawer's receive-side token    placement="top": it opens above the trigger,
+//     menu                              into the room the drawer has
+//   stat grids' --min-column-size       15rem, the figures on one line ("Just now"
+//     160px                             broke over two lines); a figure goes under
+//                                       its avatar rather than out of its card, and
+//                                       in a card under 18rem takes font size xl
+//   pagination ellipsis in neutral-400  neutral-500, the quiet text colour: 400 read
+//                                       at 4.1:1 in the dark and 3:1 in the light
+//   success and primary text on a       the release's success text shade and the
+//     light page                        palette's cyan-40 within the dashboard and its
+//                                       drawers (the shown page's number white there)
+//   the shown page's number (white on   the palette's dark end (neutral-05), as the
+//     the primary)                      stepper's number
+//   Overview: balances and recent       side by side only from 33rem a column (the
+//     transactions (min column 360px)   table's width); the asset pair and a swap's
+//                                       second amount on one line ("->" unbroken);
+//                                       up to 1500px cells padded s inline; on a
+//                                       phone each transaction on two lines (its
+//                                       column heads kept for screen readers)
+//   a tab whose answer is an error or   not swapped and no address pushed: a
+//     never comes (htmx 4 swaps it)     wa-callout role="alert" above the content
+//                                       says "Couldn't load <tab>. Check your
+//                                       connection and try again."
 //
 // Welcome and registration:
 //   wa-alert variant="info" open        wa-callout variant="brand" (the release's

@@ -235,8 +235,8 @@ kit::Component ConnectedAppRow(const std::string_view& initials, const std::stri
                                const std::string_view& name, const std::string_view& domain,
                                const std::string_view& badge) {
   return [&initials, &bg, &name, &domain, &badge](kit::Renderer& r) {
-    r << R"(<article class="wa-flank wa-gap-m"><wa-avatar initials=")"_html << initials
-      << R"(" style="--size: 36px; background: )"_html;
+    r << R"(<article class="wa-flank wa-gap-m"><wa-avatar aria-hidden="true" initials=")"_html
+      << initials << R"(" style="--size: 36px; background: )"_html;
     writeStyleText(r, bg);
     r << R"(;">
             </wa-avatar>

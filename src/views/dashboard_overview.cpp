@@ -75,7 +75,7 @@ kit::Component OverviewPanel(const models::DashboardData& data) {
             <div slot="header" class="wa-flank">
               <span class="wa-heading-m">Portfolio Performance</span> <span class="wa-caption-xs")"
          R"( style="color: var(--wa-color-neutral-500);">Asset allocation over time</span> <wa-radio-group)"
-         R"( value="1w" orientation="horizontal">
+         R"( value="1w" orientation="horizontal" label="Time range" class="label-hidden">
                 <wa-radio value="1d" appearance="button">1D</wa-radio>
                 <wa-radio value="1w" appearance="button">1W</wa-radio>
                 <wa-radio value="1m" appearance="button">1M</wa-radio>
@@ -114,7 +114,7 @@ kit::Component OverviewPanel(const models::DashboardData& data) {
 
 kit::Component TokenRow(const models::Token& token) {
   return [&token](kit::Renderer& r) {
-    r << R"(<div class="token-row"><div class="token-info"><wa-avatar initials=")"_html
+    r << R"(<div class="token-row"><div class="token-info"><wa-avatar aria-hidden="true" initials=")"_html
       << token.Initials << R"(" style="--size: 40px; background: )"_html;
     writeStyleText(r, token.Color);
     r << R"(;"></wa-avatar><div class="wa-stack wa-gap-0"><span class="wa-heading-s">)"_html
@@ -197,7 +197,7 @@ kit::Component AccountCard(const std::string_view& initials, const std::string_v
          R"( style="padding: var(--wa-space-s); background: var(--wa-color-surface-alt); border-radius:)"
          R"( var(--wa-radius-m);">
               <div class="wa-cluster wa-gap-s">
-                <wa-avatar initials=")"_html
+                <wa-avatar aria-hidden="true" initials=")"_html
       << initials << R"(" style="--size: 40px; background: )"_html;
     writeStyleText(r, color);
     r << R"(;"></wa-avatar><div class="wa-stack wa-gap-0"><span class="wa-heading-s">)"_html << name
