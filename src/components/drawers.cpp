@@ -19,7 +19,7 @@ const kit::ScriptDef& drawerTriggerDef() {
 void tokenAvatar(kit::Renderer& r, kit::Html slot, kit::Html size, const TokenOption& t) {
   r << R"(<wa-avatar aria-hidden="true" slot=")"_html << slot << R"(" initials=")"_html
     << t.Initials << R"(" style="--size: )"_html << size << "; background: "_html;
-  writeStyleText(r, t.Color);
+  r << kit::StylePart{t.Color};
   r << R"(;"></wa-avatar>)"_html;
 }
 
@@ -33,8 +33,6 @@ void swapTokenItems(kit::Renderer& r, const std::vector<TokenOption>& tokens) {
 }
 
 }  // namespace
-
-void writeStyleText(kit::Renderer& r, std::string_view text) { r << kit::StylePart{text}; }
 
 std::vector<TokenOption> DefaultTokenOptions() {
   return {

@@ -4,8 +4,6 @@
 namespace views {
 namespace {
 
-using components::writeStyleText;
-
 constexpr kit::Html kSortIcon =
     R"( <wa-icon name="sort" style="font-size: 10px; margin-left: 4px;"></wa-icon>)"_html;
 
@@ -72,7 +70,7 @@ kit::Component TokenTableRow(const models::Token& token) {
   return [&token](kit::Renderer& r) {
     r << R"(<tr><td><div class="token-cell"><wa-avatar aria-hidden="true" initials=")"_html
       << token.Initials << R"(" style="--size: 36px; background: )"_html;
-    writeStyleText(r, token.Color);
+    r << kit::StylePart{token.Color};
     r << R"(;"></wa-avatar><div class="wa-stack wa-gap-0"><span class="wa-heading-s">)"_html
       << token.Name
       << R"(</span> <span class="wa-caption-xs" style="color: var(--wa-color-neutral-500);">)"_html

@@ -281,44 +281,6 @@ TEST(DrawerStyles, OneStyleElementWithEveryRule) {
   }
 }
 
-// writeStyleText between a literal prefix and ";" must read exactly as the
-// kit's style rule applied to the whole value.
-TEST(WriteStyleText, SameAsSanitisingTheWholeValue) {
-  struct Case {
-    std::string_view text, want;
-  } cases[] = {
-      {"#627eea", "#627eea"},
-      {"linear-gradient(135deg, #17c2ff, #0090ff)", "linear-gradient(135deg, #17c2ff, #0090ff)"},
-      {"var(--wa-color-primary)", "var(--wa-color-primary)"},
-      {"", ""},
-      {"  padded  ", "  padded  "},
-      {"a;b;", "a;b;"},
-      {R"(red" onmouseover="x)", R"(red\000022 onmouseover=\000022x)"},
-      {"</style><script>", R"(\00003C/style&gt;\00003Cscript&gt;)"},
-      {R"(url(\"x\"))", R"(url(\00005C\000022x\00005C\000022))"},
-      {"a'b&c", "a&#39;b&amp;c"},
-      {"tab\there", R"(tab\000009here)"},
-      {"new\nline", R"(new\00000Aline)"},
-      {std::string_view("nul\0x", 5), "nul\xEF\xBF\xBDx"},
-      {"del\x7F", R"(del\00007F)"},
-      {"c1\xC2\x85", R"(c1\000085)"},
-      {"ls\xE2\x80\xA8ps\xE2\x80\xA9", R"(ls\002028ps\002029)"},
-      {"bad\xFF", "bad\xEF\xBF\xBD"},
-      {"caf\xC3\xA9", "caf\xC3\xA9"},
-  };
-  for (const Case& c : cases) {
-    const kit::Component styled = [&c](kit::Renderer& r) {
-      r << "--size: 24px; background: "_html;
-      components::writeStyleText(r, c.text);
-      r << ";"_html;
-    };
-    const std::string got = kit::renderToString(styled);
-    EXPECT_EQ(got, "--size: 24px; background: " + std::string(c.want) + ";") << c.text;
-    const std::string whole = "--size: 24px; background: " + std::string(c.text) + ";";
-    EXPECT_EQ(got, kit::escapeHTML(kit::sanitizeStyle(whole))) << c.text;
-  }
-}
-
 TEST(Drawers, StopWhenTheContextIsDone) {
   ctx::CancelState cancel;
   const ctx::Context done = ctx::Context::background().withCancel(cancel);
