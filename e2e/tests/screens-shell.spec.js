@@ -22,3 +22,27 @@ describeStates(['/dashboard', '/settings'].flatMap((address) => [
   [`${address} user menu open`, address, (page) => page.getByRole('button', {name: 'Teyo Wallet', exact: true}).click(),
    (page) => userMenu(page).locator('wa-dropdown-item[value="logout"]')],
 ]), {viewports: ['phone', 'tablet', 'laptop', 'desktop'], axe: ['phone', 'desktop']});
+
+// The pages ship in the dark scheme; the frame must read as well in the light
+// one, the current page's link above all.
+const {test} = require('../fixtures');
+const {kViewports} = require('../lib/screens');
+const {expectNoAxeViolations} = require('../lib/a11y');
+
+for (const viewportName of ['phone', 'desktop']) {
+  test.describe(`light scheme, ${viewportName}`, () => {
+    test.use({viewport: kViewports[viewportName]});
+    for (const address of ['/dashboard', '/settings']) {
+      test(`${address} navigation`, async ({page, harness}) => {
+        await harness.open(address);
+        await page.evaluate(() => {
+          document.documentElement.classList.remove('wa-dark', 'wa-theme-dark');
+          document.documentElement.classList.add('wa-light');
+        });
+        await openNavigation(page);
+        await expect(navigation(page)).toBeVisible();
+        await expectNoAxeViolations(page, `${address} navigation in the light scheme at ${viewportName}`);
+      });
+    }
+  });
+}

@@ -132,6 +132,8 @@
 //     the menu button in its middle     it, the user menu at the end (the logo's
 //     on a narrow screen                margin-inline-end auto); in the markup, and so for
 //                                       Tab, the order stays logo, button, user menu
+//   the current page's link in the      on a light page a darker shade of the primary
+//     primary on its own tint           (the primary itself reads at 2:1 there)
 //
 // Dashboard family:
 //   wa-tooltip content=C around X       X with an id, then wa-tooltip for=that id

@@ -101,6 +101,8 @@ TEST(PageStyles, Block) {
       {".nav-item:hover", "background", "var(--wa-color-neutral-100)"},
       {".nav-item.active", "background", "var(--wa-color-primary-subtle)"},
       {".nav-item.active", "color", "var(--wa-color-primary)"},
+      {".wa-light .nav-item.active", "color",
+       "color-mix(in oklab, var(--wa-color-primary), black 45%)"},
       {".nav-section", "border-top", "1px solid var(--wa-color-neutral-200)"},
       {".nav-section-title", "text-transform", "uppercase"},
       {".nav-section-title", "letter-spacing", "0.05em"},
