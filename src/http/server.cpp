@@ -46,17 +46,6 @@ using Clock = std::chrono::steady_clock;
 using reusePort = asio::detail::socket_option::boolean<SOL_SOCKET, SO_REUSEPORT>;
 using namespace std::string_view_literals;
 
-// A read asks for at least this much room, and a connection's first read for
-// its whole free share of input.
-constexpr size_t kMinReadBytes = 512;
-constexpr std::chrono::milliseconds kAcceptRetry{50};
-// After asking another thread to close one of its idle connections.
-constexpr std::chrono::milliseconds kEvictRetry{5};
-// How often the server looks whether load has fallen enough to hand freed
-// memory back to the system.
-constexpr std::chrono::seconds kTrimInterval{1};
-constexpr size_t kTrimAfterConnectionDrop = 1000;
-constexpr size_t kTrimAfterInputDropBytes = size_t{8} << 20;
 constexpr std::string_view kContinue = "HTTP/1.1 100 Continue\r\n\r\n";
 
 // Requests the server refuses itself; each value is the status of the answer.
@@ -203,8 +192,9 @@ class InputBudget {
   size_t limit_;
 };
 
-// What the parser asks before a request's body buffer grows.
-class InputRoom {
+// What the parser asks before a request's body buffer grows: the
+// connection's allowance of the input budget.
+class InputAllowance {
  public:
   // Whether the connection may hold `more` bytes of request input more.
   virtual bool allow(size_t more) = 0;
@@ -212,7 +202,7 @@ class InputRoom {
   virtual void settle() = 0;
 
  protected:
-  ~InputRoom() = default;
+  ~InputAllowance() = default;
 };
 
 // Fills the connection's Request straight from Beast's parser callbacks, so
@@ -221,8 +211,11 @@ class InputRoom {
 // and grows the body only as far as the server's input budget allows.
 class RequestParser : public bhttp::basic_parser<true> {
  public:
-  RequestParser(Request& r, const ServerOptions& o, InputRoom& room)
-      : r_(r), room_(room), maxBodyBytes_(o.maxBodyBytes) {
+  RequestParser(Request& r, const ServerOptions& o, InputAllowance& allowance)
+      : r_(r),
+        allowance_(allowance),
+        maxBodyBytes_(o.maxBodyBytes),
+        maxHeaderFields_(o.maxHeaderFields) {
     header_limit(static_cast<std::uint32_t>(std::min<size_t>(o.maxHeaderBytes, UINT32_MAX)));
     body_limit(o.maxBodyBytes);
   }
@@ -259,7 +252,7 @@ class RequestParser : public bhttp::basic_parser<true> {
   void on_field_impl(bhttp::field f, beast::string_view name, beast::string_view value,
                      beast::error_code& ec) override {
     if (headerDone_) return;  // trailer fields are not kept
-    if (++fields_ > kMaxHeaderFields) {
+    if (++fields_ > maxHeaderFields_) {
       ec = refusal(Refusal::headerTooLarge);
       return;
     }
@@ -329,15 +322,16 @@ class RequestParser : public bhttp::basic_parser<true> {
     size_t have = r_.body.capacity();
     if (total <= have) return true;
     size_t want = std::max(total, std::min(2 * have, maxBodyBytes_));
-    if (!room_.allow(want - have)) return false;
+    if (!allowance_.allow(want - have)) return false;
     r_.body.reserve(want);
-    room_.settle();
+    allowance_.settle();
     return true;
   }
 
   Request& r_;
-  InputRoom& room_;
+  InputAllowance& allowance_;
   size_t maxBodyBytes_;
+  size_t maxHeaderFields_;
   size_t fields_ = 0;
   int hosts_ = 0;
   int transferEncodings_ = 0;
@@ -369,9 +363,6 @@ struct BufferPool {
   std::vector<std::string> bodies;
 };
 
-// A body buffer this small stays with its connection.
-constexpr size_t kSmallBodyBytes = 64;
-
 // Whether `text` (the part of a line-framed stretch still unparsed) holds a
 // line feed without a carriage return before it.
 bool hasBareLF(std::string_view text) {
@@ -401,7 +392,7 @@ bool chunkFramingHasBareLF(std::string_view text) {
 // the refusals a parse error turns into, and the serialised answer. Session
 // drives it over a socket and serveBytes over a string, so both take exactly
 // the same path. It also keeps the connection's share of the input budget.
-class Exchange : private InputRoom {
+class Exchange : private InputAllowance {
  public:
   // What a read is for: the request line and header fields, or all of it.
   enum class Goal { header, message };
@@ -419,7 +410,7 @@ class Exchange : private InputRoom {
   void next() {
     req_.reset();
     res_.reset();
-    parser_.emplace(req_, options_, static_cast<InputRoom&>(*this));
+    parser_.emplace(req_, options_, static_cast<InputAllowance&>(*this));
     consumed_ = scanned_ = lineStart_ = checkedTo_ = requestLineEnd_ = 0;
     waitedOn_ = 0;
     emptyLines_ = 0;
@@ -500,10 +491,10 @@ class Exchange : private InputRoom {
     }
   }
 
-  // Room to read the next input into, the buffer grown (and charged to the
+  // Space to read the next input into, the buffer grown (and charged to the
   // budget) when it has too little; an error when the request may hold no
   // more: its header or a chunk line is too long, or the budget is full.
-  beast::error_code room(asio::mutable_buffer& out) {
+  beast::error_code readSpace(asio::mutable_buffer& out) {
     size_t size = buffer_.size(), cap = buffer_.capacity();
     if (cap - size < kMinReadBytes) {
       // Header lines, and in the body chunk lines and the trailer, never
@@ -884,7 +875,7 @@ struct Shared {
     size_t peakConns = peakConnections.load(std::memory_order_relaxed);
     size_t used = budget.used();
     size_t peakUsed = budget.peak();
-    if (peakConns - std::min(peakConns, conns) < kTrimAfterConnectionDrop &&
+    if (peakConns - std::min(peakConns, conns) < kTrimAfterDroppedConnections &&
         peakUsed - std::min(peakUsed, used) < kTrimAfterInputDropBytes) {
       return;
     }
@@ -925,10 +916,10 @@ struct Worker {
   void wake(Session* s);
   void publishOldestIdle();
   void closeLongestIdle();
-  // Makes room for one more connection by closing the server's longest-idle
-  // one, here or (asked) on its own thread.
-  enum class Room { none, here, elsewhere };
-  Room makeRoom();
+  // Frees a connection slot for one more client by closing the server's
+  // longest-idle connection, here or (asked) on its own thread; says where.
+  enum class SlotFreed { none, here, elsewhere };
+  SlotFreed freeSlot();
 
   asio::io_context ioc{1};
   tcp::acceptor acceptor{ioc};
@@ -1080,7 +1071,7 @@ class Session : public std::enable_shared_from_this<Session> {
   }
 
   // Reads until the parser reaches `goal`, then calls `then` with the
-  // outcome; every read asks the exchange for its room first.
+  // outcome; every read asks the exchange for its read space first.
   void readUntil(Exchange::Goal goal, Then then) {
     goal_ = goal;
     then_ = then;
@@ -1090,10 +1081,10 @@ class Session : public std::enable_shared_from_this<Session> {
   void readMore() {
     beast::error_code ec = ex_.parse(goal_);
     if (ec != bhttp::error::need_more) return (this->*then_)(ec);
-    asio::mutable_buffer room;
-    if ((ec = ex_.room(room))) return (this->*then_)(ec);
+    asio::mutable_buffer space;
+    if ((ec = ex_.readSpace(space))) return (this->*then_)(ec);
     // Read what the client sends next, within the deadline already set.
-    stream_.async_read_some(room, bind(&Session::onRead));
+    stream_.async_read_some(space, bind(&Session::onRead));
   }
 
   void onRead(beast::error_code ec, size_t n) {
@@ -1201,7 +1192,7 @@ class Session : public std::enable_shared_from_this<Session> {
       headerDeadline_ = Clock::now() + options_.headerTimeout;
       return readHeader();
     }
-    if (worker_.idleReaders < kParkedBuffersPerThread) return readWhileIdle();
+    if (worker_.idleReaders < kIdleReadersPerThread) return readWhileIdle();
     ex_.parkBuffers(worker_.pool);
     awaitInput(Clock::now() + options_.idleTimeout, true);
   }
@@ -1319,9 +1310,9 @@ beast::error_code readSync(Exchange& ex, InputStream& in, Exchange::Goal goal) {
   for (;;) {
     beast::error_code ec = ex.parse(goal);
     if (ec != bhttp::error::need_more) return ec;
-    asio::mutable_buffer room;
-    if ((ec = ex.room(room))) return ec;
-    size_t n = in.read_some(room, ec);
+    asio::mutable_buffer space;
+    if ((ec = ex.readSpace(space))) return ec;
+    size_t n = in.read_some(space, ec);
     if (ec == asio::error::eof) return ex.endOfInput();
     if (ec) return ec;
     ex.commit(n);
@@ -1352,19 +1343,19 @@ void Worker::onAccept(beast::error_code ec, tcp::socket socket) {
   if (ec == asio::error::no_descriptors ||
       ec == boost::system::errc::too_many_files_open_in_system) {
     // Out of descriptors: an idle connection makes way for the new client.
-    switch (makeRoom()) {
-      case Room::here:
+    switch (freeSlot()) {
+      case SlotFreed::here:
         return accept();
-      case Room::elsewhere:
-        return acceptAfter(kEvictRetry);
-      case Room::none:
-        return acceptAfter(kAcceptRetry);
+      case SlotFreed::elsewhere:
+        return acceptAfter(kEvictRetryDelay);
+      case SlotFreed::none:
+        return acceptAfter(kAcceptRetryDelay);
     }
   }
   if (ec) {
     // Try again shortly instead of spinning.
     logFailure(ec, "accept");
-    return acceptAfter(kAcceptRetry);
+    return acceptAfter(kAcceptRetryDelay);
   }
   waiting = std::move(socket);
   admit();
@@ -1375,19 +1366,19 @@ void Worker::onAccept(beast::error_code ec, tcp::socket socket) {
 // other.
 void Worker::admit() {
   if (shared.atCap()) {
-    switch (makeRoom()) {
-      case Room::here:
+    switch (freeSlot()) {
+      case SlotFreed::here:
         break;
-      case Room::elsewhere:
+      case SlotFreed::elsewhere:
         // The other thread closes it shortly; this client need not wait.
-        retry.expires_after(kEvictRetry);
+        retry.expires_after(kEvictRetryDelay);
         retry.async_wait([this](beast::error_code ec) {
           if (!ec && !stopping) start(std::move(waiting));
         });
         return;
-      case Room::none:
+      case SlotFreed::none:
         // Every connection is in the middle of a request.
-        retry.expires_after(kAcceptRetry);
+        retry.expires_after(kAcceptRetryDelay);
         retry.async_wait([this](beast::error_code ec) {
           if (!ec && !stopping) admit();
         });
@@ -1449,7 +1440,7 @@ void Worker::closeLongestIdle() {
   }
 }
 
-Worker::Room Worker::makeRoom() {
+Worker::SlotFreed Worker::freeSlot() {
   Worker* longest = nullptr;
   int64_t since = kNeverIdle;
   for (const auto& w : *shared.workers) {
@@ -1459,13 +1450,13 @@ Worker::Room Worker::makeRoom() {
       longest = w.get();
     }
   }
-  if (longest == nullptr) return Room::none;
+  if (longest == nullptr) return SlotFreed::none;
   if (longest == this) {
     closeLongestIdle();
-    return Room::here;
+    return SlotFreed::here;
   }
   asio::post(longest->ioc, [longest] { longest->closeLongestIdle(); });
-  return Room::elsewhere;
+  return SlotFreed::elsewhere;
 }
 
 void Worker::trimEverySecond() {
