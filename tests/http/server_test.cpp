@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <charconv>
 #include <chrono>
 #include <cstdlib>
@@ -675,6 +676,77 @@ TEST_F(ServerTest, LimitsFollowTheOptions) {
               std::string(size_t{512} << 10, 't'));
     EXPECT_EQ(r.status, 400) << "nor an endless trailer";
   }
+}
+
+// A request whose declared body is over the limit is answered 413 at once.
+// The client keeps sending that large body, and reads only once it has sent
+// far more than the socket buffers hold: it still receives the answer whole,
+// not a reset, since the server drains what comes for a moment before it
+// closes; and it closes within that moment, though the client never stops.
+TEST_F(ServerTest, RefusedLargeBodyIsAnsweredThenDrainedUntilTheLingerEnds) {
+  constexpr size_t kSentBeforeReading = size_t{16} << 20;
+  int fd = http_test::connectLoopback(port());
+  ASSERT_GE(fd, 0);
+  const std::string head =
+      "POST /echo HTTP/1.1\r\nHost: test\r\nContent-Length: " + std::to_string(size_t{1} << 30) +
+      "\r\n\r\n";
+  ASSERT_EQ(::send(fd, head.data(), head.size(), MSG_NOSIGNAL), static_cast<ssize_t>(head.size()));
+  const std::string chunk(size_t{64} << 10, 'b');
+  size_t sent = 0;
+  std::string got;
+  bool readEnded = false;
+  bool sendEnded = false;
+  size_t sentBeforeAnswer = 0;
+  bool closed = false;
+  int closedBy = 0;  // the errno that ended it
+  Clock::time_point answered{}, closedAt{};
+  const auto deadline = Clock::now() + 30s;
+  while (!closed && Clock::now() < deadline) {
+    bool reading = (sent >= kSentBeforeReading || sendEnded) && !readEnded;
+    pollfd p{fd, static_cast<short>(POLLOUT | (reading ? POLLIN : 0)), 0};
+    if (::poll(&p, 1, 1000) <= 0) continue;
+    if (reading && (p.revents & (POLLIN | POLLHUP | POLLERR))) {
+      char buf[4096];
+      ssize_t n = ::recv(fd, buf, sizeof buf, MSG_DONTWAIT);
+      if (n > 0) {
+        got.append(buf, static_cast<size_t>(n));
+        if (answered == Clock::time_point{} && got.find("\r\n\r\n") != std::string::npos) {
+          answered = Clock::now();
+          sentBeforeAnswer = sent;
+        }
+      } else if (n == 0) {
+        readEnded = true;  // the server sends nothing more, but may still read
+      } else if (errno != EAGAIN && errno != EWOULDBLOCK) {
+        closedBy = errno;
+        closed = true;
+      }
+    } else if (p.revents & (POLLOUT | POLLHUP | POLLERR)) {
+      ssize_t n = ::send(fd, chunk.data(), chunk.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
+      if (n > 0) {
+        sent += static_cast<size_t>(n);
+      } else if (errno != EAGAIN && errno != EWOULDBLOCK) {
+        // The server closed: what it sent before is still to be read.
+        sendEnded = true;
+        if (answered != Clock::time_point{}) {
+          closedBy = errno;
+          closed = true;
+        }
+      }
+    }
+    if (closed) closedAt = Clock::now();
+  }
+  ::close(fd);
+  ASSERT_NE(answered, Clock::time_point{})
+      << "no answer after " << sent << " bytes sent; the connection ended with errno " << closedBy
+      << " and " << got.size() << " bytes read";
+  http_test::Response r;
+  ASSERT_TRUE(http_test::parseHead(std::string_view(got).substr(0, got.find("\r\n\r\n")), r));
+  EXPECT_EQ(r.status, 413);
+  EXPECT_EQ(r.header.get("Connection"), "close");
+  EXPECT_GE(sentBeforeAnswer, kSentBeforeReading) << "the client kept sending before it read";
+  ASSERT_TRUE(closed) << "still open after " << sent << " bytes";
+  EXPECT_LT(closedAt - answered, http::kLingerTimeout + 2s) << "closed only after the linger";
+  expectServing("a drained large body");
 }
 
 TEST_F(ServerTest, BareLineFeedInAChunkedBodyIsAnsweredAtOnce) {
