@@ -3,15 +3,12 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
-#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <charconv>
 #include <chrono>
 #include <cstdint>
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -20,6 +17,7 @@
 #include "http/request.h"
 #include "http/server.h"
 #include "http/url.h"
+#include "tcp_table.h"
 
 namespace http_test {
 
@@ -107,78 +105,6 @@ inline int connectLoopback6(uint16_t port) {
     return -1;
   }
   return fd;
-}
-
-// The kernel's view of the server's end of a loopback TCP connection, from
-// /proc/net/tcp and tcp6: a test waits on it instead of on time, to know that
-// the server read what was sent, or closed its end.
-struct ServerEnd {
-  bool found = false;  // false once the kernel has let the server's end go
-  int state = 0;       // a TCP state as the kernel numbers it
-  size_t unread = 0;   // bytes received that the server has not read
-  bool open() const { return found && (state == kEstablished || state == kCloseWait); }
-  static constexpr int kEstablished = 1;
-  static constexpr int kCloseWait = 8;
-};
-
-// The two ports of a loopback connection.
-struct Ports {
-  unsigned client = 0;
-  unsigned server = 0;
-};
-
-inline Ports ports(int clientFd) {
-  sockaddr_storage local{}, peer{};
-  socklen_t n = sizeof local, m = sizeof peer;
-  if (::getsockname(clientFd, reinterpret_cast<sockaddr*>(&local), &n) != 0 ||
-      ::getpeername(clientFd, reinterpret_cast<sockaddr*>(&peer), &m) != 0) {
-    return {};
-  }
-  auto port = [](const sockaddr_storage& a) -> unsigned {
-    return ntohs(a.ss_family == AF_INET6 ? reinterpret_cast<const sockaddr_in6&>(a).sin6_port
-                                         : reinterpret_cast<const sockaddr_in&>(a).sin_port);
-  };
-  return {port(local), port(peer)};
-}
-
-inline ServerEnd serverEnd(Ports p) {
-  ServerEnd end;
-  for (const char* table : {"/proc/net/tcp", "/proc/net/tcp6"}) {
-    std::ifstream in(table);
-    std::string line;
-    std::getline(in, line);  // the column names
-    while (std::getline(in, line)) {
-      // "sl: local rem st tx_queue:rx_queue ...", addresses as HEX:PORT.
-      std::istringstream fields(line);
-      std::string sl, at, to, state, queues;
-      fields >> sl >> at >> to >> state >> queues;
-      auto portOf = [](const std::string& addr) {
-        return static_cast<unsigned>(std::stoul(addr.substr(addr.find(':') + 1), nullptr, 16));
-      };
-      if (at.empty() || to.empty() || portOf(at) != p.server || portOf(to) != p.client) {
-        continue;
-      }
-      end.found = true;
-      end.state = std::stoi(state, nullptr, 16);
-      end.unread = std::stoul(queues.substr(queues.find(':') + 1), nullptr, 16);
-      return end;
-    }
-  }
-  return end;
-}
-
-inline ServerEnd serverEnd(int clientFd) { return serverEnd(ports(clientFd)); }
-
-// Waits until `done()` holds, looking again every millisecond, for at most
-// `timeout`; false when it never did.
-template <class Done>
-bool waitUntil(Done done, std::chrono::milliseconds timeout) {
-  auto deadline = std::chrono::steady_clock::now() + timeout;
-  while (!done()) {
-    if (std::chrono::steady_clock::now() >= deadline) return false;
-    ::poll(nullptr, 0, 1);
-  }
-  return true;
 }
 
 // Whether this machine has an IPv6 loopback to listen on.
