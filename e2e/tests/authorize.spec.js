@@ -4,6 +4,9 @@
 const {test, expect} = require('../fixtures');
 const h = require('./ceremony-helpers');
 
+// Everything a pointer can act on here, the keyboard reaches too.
+test.use({pointerOnlyCheck: true});
+
 const kPanels = ['connect', 'sign', 'transaction'];
 
 // What the page shows: the tab the group holds active and the visible panel.
@@ -134,6 +137,9 @@ test.describe('approval view', () => {
          const chevron = page.locator('wa-tab-panel[name="connect"] .wallet-selector wa-button');
          await expect(chevron).toBeVisible();
          await expect(chevron.locator('wa-icon')).toHaveAttribute('name', 'chevron-down');
+         // Named by its action, as the keyboard finds it.
+         await expect(page.locator('wa-tab-panel[name="connect"]').getByRole('button', {name: 'Choose wallet'}))
+             .toBeVisible();
          const box = await chevron.boundingBox();
          expect(box.width).toBeGreaterThan(16);
          expect(box.height).toBeGreaterThan(16);
@@ -214,8 +220,13 @@ test.describe('approval view', () => {
     await expect(panel.locator('wa-badge')).toHaveText('Waiting');
     await expect(panel.locator('wa-callout[variant="warning"]')).toContainText('Large amount');
     await expect.poll(() => harness.standInIcons.some((i) => i.endsWith('/badge-check'))).toBe(true);
-    await expect.poll(() => harness.standInIcons.some((i) => i.endsWith('/triangle-alert')))
+    // The release's warning icon, in the free set: drawn, not a stand-in.
+    await expect(panel.locator('wa-callout[variant="warning"] wa-icon[slot="icon"]'))
+        .toHaveAttribute('name', 'triangle-exclamation');
+    await expect.poll(() => panel.locator('wa-callout[variant="warning"] wa-icon[slot="icon"]')
+                                .evaluate((icon) => Boolean(icon.shadowRoot && icon.shadowRoot.querySelector('svg'))))
         .toBe(true);
+    expect(harness.standInIcons.filter((i) => i.includes('triangle'))).toEqual([]);
     await harness.screenshot('transaction');
   });
 });
@@ -320,6 +331,18 @@ for (const [screen, viewport] of h.viewports) {
            }
          });
 
+    test('focus rings where the keyboard is: the approve button, then the result', async ({page, harness}) => {
+      await harness.open('/authorize?type=sign');
+      await h.tabTo(page, page.locator('#approve-btn'));
+      await harness.screenshot('approve-focused');
+      await page.keyboard.press('Enter');
+      const heading = page.locator('#auth-content .wa-heading-l');
+      await expect(heading).toBeFocused();
+      await h.settleTransition(page);
+      expect(await heading.evaluate((el) => getComputedStyle(el).outlineStyle)).toBe('solid');
+      await harness.screenshot('result-focused');
+    });
+
     test('every result', async ({page, harness}) => {
       const results = [
         // [kind, button, heading]
@@ -352,3 +375,168 @@ for (const [screen, viewport] of h.viewports) {
     });
   });
 }
+
+test.describe('approval by keyboard only', () => {
+  const kinds = [
+    // [kind, approve label, approve heading, approve caption, what the panel shows]
+    ['connect', 'Allow', 'Connected', 'You can close this window.', 'See your wallet address'],
+    ['sign', 'Sign', 'Signed', 'You can close this window.', 'Nonce: 8f4a2b1c'],
+    ['transaction', 'Confirm', 'Sent', 'Transaction ID: 0x8f4a2b1c...', 'swapExactTokensForTokens()'],
+  ];
+  for (const [kind, label, heading, caption, content] of kinds) {
+    for (const [answer, button, path, key] of [['approve', '#approve-btn', '/authorize/approve', 'Enter'],
+                                               ['reject', '#deny-btn', '/authorize/deny', 'Space']]) {
+      test(`${kind}: ${answer} by ${key}`, async ({page, harness, server}) => {
+        await harness.open(`/authorize?type=${kind}`);
+        const seen = h.recordServerRequests(page, server, {body: true});
+        const panel = page.locator(`wa-tab-panel[name="${kind}"]`);
+        await expect(panel).toBeVisible();
+        await expect(panel).toContainText(content);
+        if (kind !== 'connect') {
+          // The technical details open by keyboard on the way.
+          await h.tabTo(page, panel.locator('wa-details'));
+          await page.keyboard.press('Enter');
+          await expect(panel.locator('.raw-data-content')).toBeVisible();
+        }
+        await expect(page.locator('#approve-btn')).toContainText(label);
+        await h.tabTo(page, page.locator(button));
+        await page.keyboard.press(key);
+        const [want, wantCaption] = answer === 'approve' ? [heading, caption] : ['Cancelled', 'No access was granted.'];
+        await expectResultOnly(page, want, wantCaption);
+        // The result has the focus, and the live region names it.
+        await expect(page.locator('#auth-content .wa-heading-l')).toBeFocused();
+        await expect(page.locator('#step-status')).toHaveText(want);
+        expect(seen.map((r) => `${r.method} ${r.path}`)).toEqual([`POST ${path}`]);
+        if (answer === 'approve') expect(new URLSearchParams(seen[0].body).get('type')).toBe(kind);
+        await harness.screenshot('result');
+      });
+    }
+  }
+
+  test('an answer that never comes: the view stays, says so, and the button has the focus again',
+       async ({page, harness}) => {
+         await harness.open('/authorize?type=sign');
+         await page.route('**/authorize/approve', (route) => route.abort('connectionrefused'));
+         harness.expectRequestFailure(/\/authorize\/approve$/);
+         harness.expectConsoleError(/Failed to fetch/);
+         await h.tabTo(page, page.locator('#approve-btn'));
+         await page.keyboard.press('Enter');
+         await expect(page.getByRole('alert'))
+             .toHaveText("Couldn't send your answer. Check your connection and try again.");
+         await expect(page.locator('#approve-btn')).toBeFocused();
+         await expect(page.locator('wa-tab-panel[name="sign"]')).toBeVisible();
+         await harness.screenshot('refused');
+         // Tried again once the server answers: the result replaces the view.
+         await page.unroute('**/authorize/approve');
+         await page.keyboard.press('Enter');
+         await expectResultOnly(page, 'Signed', 'You can close this window.');
+       });
+
+  test('an error answer is not shown as a result', async ({page, harness}) => {
+    await harness.open('/authorize');
+    await page.route('**/authorize/deny', (route) => route.fulfill({status: 503, body: 'busy'}));
+    harness.expectRequestFailure(/\/authorize\/deny$/, {status: 503});
+    await page.locator('#deny-btn').click();
+    await expect(page.getByRole('alert')).toContainText("Couldn't send your answer.");
+    await expect(page.locator('#auth-content')).not.toContainText('busy');
+    await expect(page.locator('#approve-btn')).toBeVisible();
+  });
+});
+
+test.describe('approval at phone widths', () => {
+  // The boxes of two elements overlap.
+  const intersects = (a, b) => a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+
+  for (const width of [360, 390]) {
+    test.describe(`${width} wide`, () => {
+      test.use({viewport: {width, height: 800}});
+
+      test('the message to sign shows whole, down to the address and nonce, no word broken',
+           async ({page, harness}) => {
+             await harness.open('/authorize?type=sign');
+             const preview = page.locator('wa-tab-panel[name="sign"] .tx-preview');
+             const fit = await preview.evaluate((el) => ({scrolls: el.scrollHeight > el.clientHeight + 1,
+                                                           text: el.textContent}));
+             expect(fit.scrolls).toBe(false);
+             expect(fit.text).toContain('Wallet address:');
+             expect(fit.text).toContain('Nonce: 8f4a2b1c');
+             // Every word but the address stays on one line.
+             const broken = await preview.evaluate((el) => {
+               const text = el.firstChild;
+               const out = [];
+               for (const m of text.data.matchAll(/\S+/g)) {
+                 if (m[0].startsWith('teyo1')) continue;
+                 const range = document.createRange();
+                 range.setStart(text, m.index);
+                 range.setEnd(text, m.index + m[0].length);
+                 const lines = new Set([...range.getClientRects()].map((r) => Math.round(r.top)));
+                 if (lines.size > 1) out.push(m[0]);
+               }
+               return out;
+             });
+             expect(broken).toEqual([]);
+             // The nonce line, the last one, is inside the box.
+             const [box, nonce] = await preview.evaluate((el) => {
+               const range = document.createRange();
+               range.selectNodeContents(el);
+               const rects = [...range.getClientRects()];
+               return [el.getBoundingClientRect().toJSON(), rects[rects.length - 1].toJSON()];
+             });
+             expect(nonce.bottom).toBeLessThanOrEqual(box.bottom);
+             expect(await h.scrollsSideways(page)).toBe(false);
+             await harness.screenshot('sign');
+           });
+
+      test('the balance stays inside the wallet box, the detail rows never touch, the tabs fit',
+           async ({page, harness}) => {
+             await harness.open('/authorize?type=transaction');
+             const panel = page.locator('wa-tab-panel[name="transaction"]');
+             const wallet = panel.locator('.wallet-selector');
+             const [box, identity, balance] = await Promise.all([
+               wallet.boundingBox(), wallet.locator('.wa-flank > .wa-cluster').boundingBox(),
+               wallet.locator('.wa-flank > :last-child').boundingBox()]);
+             const padding = await wallet.evaluate((el) => parseFloat(getComputedStyle(el).paddingRight));
+             expect(balance.x + balance.width).toBeLessThanOrEqual(box.x + box.width - padding + 0.5);
+             expect(intersects(identity, balance)).toBe(false);
+             await panel.locator('wa-details').click();
+             await expect(panel.locator('.raw-data-content')).toBeVisible();
+             for (const row of await panel.locator('.tx-detail-row').all()) {
+               const [label, value, whole] = [await row.locator('.tx-label').boundingBox(),
+                                              await row.locator('.tx-value').boundingBox(), await row.boundingBox()];
+               expect(intersects(label, value), await row.textContent()).toBe(false);
+               expect(value.x + value.width).toBeLessThanOrEqual(whole.x + whole.width + 0.5);
+             }
+             for (const tab of await page.locator('wa-tab').all()) {
+               const inner = await tab.evaluate((el) => ({scroll: el.scrollWidth, client: el.clientWidth}));
+               expect(inner.scroll).toBeLessThanOrEqual(inner.client);
+             }
+             const group = await page.locator('#auth-tabs').boundingBox();
+             const last = await page.locator('wa-tab[panel="transaction"]').boundingBox();
+             expect(last.x + last.width).toBeLessThanOrEqual(group.x + group.width + 0.5);
+             expect(await h.scrollsSideways(page)).toBe(false);
+             await harness.screenshot('transaction');
+           });
+    });
+  }
+
+  test('the raw data strip in the dark scheme: a lowered surface with normal text, mono',
+       async ({page, harness}) => {
+         await harness.open('/authorize?type=transaction');
+         const panel = page.locator('wa-tab-panel[name="transaction"]');
+         await panel.locator('wa-details').click();
+         const strip = panel.locator('.raw-data-content');
+         await expect(strip).toBeVisible();
+         const got = await strip.evaluate((el) => {
+           const probe = document.createElement('span');
+           probe.style.cssText = 'background: var(--wa-color-surface-lowered); color: var(--wa-color-text-normal)';
+           el.append(probe);
+           const want = getComputedStyle(probe);
+           const style = getComputedStyle(el);
+           const out = {background: style.backgroundColor === want.backgroundColor, color: style.color === want.color,
+                        mono: /mono/.test(style.fontFamily)};
+           probe.remove();
+           return out;
+         });
+         expect(got).toEqual({background: true, color: true, mono: true});
+       });
+});

@@ -6,7 +6,11 @@ const crypto = require('crypto');
 const {test, expect} = require('../fixtures');
 const h = require('./ceremony-helpers');
 
+// Everything a pointer can act on here, the keyboard reaches too.
+test.use({pointerOnlyCheck: true});
+
 const kHeading = '#step-content h2';
+const stepButton = (page, text) => page.locator('#step-content wa-button').filter({hasText: text});
 const card = (method) => `#method-${method}`;
 
 // Runs in the page after the credentials spy: logs every credential request
@@ -189,11 +193,13 @@ test.describe('sign-in with a passkey', () => {
          // The key needs a discoverable credential: the request names none.
          await key.addCredential(residentCredential());
 
-         await page.locator(card('passkey')).click();
+         // A disabled card is aria-disabled too: the pointer still reaches it.
+         await expect(page.locator(card('passkey'))).toHaveAttribute('aria-disabled', 'true');
+         await page.locator(card('passkey')).click({force: true});
          expect(await selected(page)).toEqual([]);
          await expect(page.locator('#btn-signin')).toHaveAttribute('disabled', '');
          await page.locator(card('security-key')).click();
-         await page.locator(card('passkey')).click();
+         await page.locator(card('passkey')).click({force: true});
          expect(await selected(page)).toEqual(['method-security-key']);
 
          await page.locator('#btn-signin').click();
@@ -275,7 +281,8 @@ test.describe('capability checks', () => {
                .toEqual(disabled);
            await page.waitForTimeout(300);
            for (const id of disabled) {
-             await page.locator(`#${id}`).click();
+             await expect(page.locator(`#${id}`)).toHaveAttribute('aria-disabled', 'true');
+             await page.locator(`#${id}`).click({force: true});
              expect(await selected(page)).toEqual([]);
            }
            await expect(page.locator('#btn-signin')).toHaveAttribute('disabled', '');
@@ -552,6 +559,22 @@ for (const [screen, viewport] of h.viewports) {
   test.describe(`sign-in layout, ${screen}`, () => {
     test.use({viewport});
 
+    test('focus rings where the keyboard is: a card, then the new step\'s heading', async ({page, harness}) => {
+      await harness.open('/login');
+      await h.tabTo(page, page.locator('#auth-methods'));
+      await page.keyboard.press('ArrowDown');
+      const focused = page.locator('.auth-method-card:focus-visible');
+      await expect(focused).toHaveCount(1);
+      expect(await focused.evaluate((el) => getComputedStyle(el).outlineStyle)).toBe('solid');
+      await harness.screenshot('card-focused');
+      await h.tabTo(page, page.locator('#step-content wa-button').filter({hasText: "Can't sign in?"}));
+      await page.keyboard.press('Enter');
+      await expect(page.locator(kHeading)).toBeFocused();
+      await h.settleTransition(page);
+      expect(await page.locator(kHeading).evaluate((el) => getComputedStyle(el).outlineStyle)).toBe('solid');
+      await harness.screenshot('heading-focused');
+    });
+
     test('step 1: the cards, and the two buttons at the ends of their row',
          async ({page, harness}) => {
            await harness.open('/login');
@@ -620,3 +643,386 @@ for (const [screen, viewport] of h.viewports) {
     });
   });
 }
+
+test.describe('focus after a step move', () => {
+  // Where the focus is, and what the live region said: the new step's heading, named.
+  async function expectFocusOnHeading(page, heading) {
+    await expectStep(page, heading);
+    await expect(page.locator(kHeading)).toBeFocused();
+    await expect(page.locator('#step-status')).toHaveText(heading);
+  }
+
+  // Tab to `target`, press Enter, and find the focus on the new step's heading.
+  async function moveBy(page, target, heading) {
+    await h.tabTo(page, target);
+    await page.keyboard.press('Enter');
+    await expectFocusOnHeading(page, heading);
+  }
+
+  test('button moves and script moves by keyboard each focus the new heading', async ({page, harness}) => {
+    await harness.open('/login');
+    // Button moves (hx-get with the spinner): "Can't sign in?" and Back.
+    await moveBy(page, stepButton(page, "Can't sign in?"), 'Recover Your Account');
+    await harness.screenshot('recovery-focused');
+    await moveBy(page, stepButton(page, 'Back'), 'Welcome Back');
+    // A script move (htmx.ajax, no spinner): Sign In on the QR card.
+    await h.tabTo(page, page.locator('#auth-methods'));
+    await page.keyboard.press('End');
+    await expect(page.locator(card('qr-code'))).toBeFocused();
+    await moveBy(page, page.locator('#btn-signin'), 'Use Your Phone');
+    await harness.screenshot('qr-focused');
+    // Back, then recovery's check moves by script too.
+    await moveBy(page, stepButton(page, 'Back'), 'Welcome Back');
+    await moveBy(page, stepButton(page, "Can't sign in?"), 'Recover Your Account');
+    await h.tabTo(page, page.locator('#recovery-key-input'));
+    await page.keyboard.type('rk_sec_4f9a');
+    await moveBy(page, page.locator('#btn-recover'), "You're In");
+  });
+
+  test('a move that fails keeps the step, says so and gives the focus back',
+       async ({page, harness}) => {
+         await harness.open('/login');
+         await page.route('**/login/step/recovery', (route) => route.abort('connectionrefused'));
+         harness.expectRequestFailure(/\/login\/step\/recovery$/);
+         harness.expectConsoleError(/Failed to fetch/);
+         await h.tabTo(page, stepButton(page, "Can't sign in?"));
+         await page.keyboard.press('Enter');
+         const alert = page.getByRole('alert');
+         await expect(alert).toHaveText("Couldn't load the next step. Check your connection and try again.");
+         await expectStep(page, 'Welcome Back');
+         await expect(stepButton(page, "Can't sign in?")).toBeFocused();
+         await harness.screenshot('failed-move');
+         // The next move that lands clears the message.
+         await page.unroute('**/login/step/recovery');
+         await page.keyboard.press('Enter');
+         await expectFocusOnHeading(page, 'Recover Your Account');
+         await expect(alert).toBeEmpty();
+       });
+
+  test('a script move that fails says so, and Sign In tries it again', async ({page, harness, server}) => {
+    await harness.open('/login');
+    const seen = h.recordServerRequests(page, server);
+    await page.route('**/login/step/qr', (route) => route.abort('connectionrefused'));
+    harness.expectRequestFailure(/\/login\/step\/qr$/);
+    harness.expectConsoleError(/Failed to fetch/);
+    await h.tabTo(page, page.locator('#auth-methods'));
+    await page.keyboard.press('End');
+    await h.tabTo(page, page.locator('#btn-signin'));
+    await page.keyboard.press('Enter');
+    await expect(page.getByRole('alert')).toHaveText("Couldn't load the next step. Check your connection and try again.");
+    await expect(page.locator('#btn-signin')).toBeFocused();
+    await page.unroute('**/login/step/qr');
+    await page.keyboard.press('Enter');
+    await expectFocusOnHeading(page, 'Use Your Phone');
+    expect(seen.filter((r) => r.path === '/login/step/qr')).toHaveLength(2);
+  });
+
+  test('an error answer is not swapped in as a step', async ({page, harness}) => {
+    await harness.open('/login');
+    await page.route('**/login/step/recovery', (route) => route.fulfill({status: 500, body: 'oops'}));
+    harness.expectRequestFailure(/\/login\/step\/recovery$/, {status: 500});
+    await page.getByRole('button', {name: "Can't sign in?"}).click();
+    await expect(page.getByRole('alert')).toContainText("Couldn't load the next step.");
+    await expectStep(page, 'Welcome Back');
+    await expect(page.locator('#step-content')).not.toContainText('oops');
+  });
+});
+
+test.describe('QR codes a phone can scan', () => {
+  const jsQR = require('jsqr');
+  const {PNG} = require('../lib/png');
+  const {decodeQR} = require('../lib/qr');
+
+  // How the code stands in what the user sees: its quiet zone in modules, and
+  // how many dark pixels lie outside the code itself (none on a light margin).
+  async function margin(locator) {
+    const png = PNG.decode(await locator.screenshot());
+    const code = jsQR(png.data, png.width, png.height, {inversionAttempts: 'dontInvert'});
+    if (!code) return null;
+    const {topLeftCorner: tl, topRightCorner: tr, bottomLeftCorner: bl} = code.location;
+    const moduleSize = (tr.x - tl.x) / (17 + 4 * code.version);
+    let darkOutside = 0;
+    for (let y = 0; y < png.height; y++) {
+      for (let x = 0; x < png.width; x++) {
+        if (x > tl.x - 2 && x < tr.x + 2 && y > tl.y - 2 && y < bl.y + 2) continue;
+        // The element's own edge blends into the page around it.
+        if (x < 2 || y < 2 || x >= png.width - 2 || y >= png.height - 2) continue;
+        const i = (y * png.width + x) * 4;
+        const luma = 0.2126 * png.data[i] + 0.7152 * png.data[i + 1] + 0.0722 * png.data[i + 2];
+        if (luma < 128) darkOutside++;
+      }
+    }
+    const modules = Math.min(tl.x, tl.y, png.width - tr.x, png.height - bl.y) / moduleSize;
+    return {modules: Math.floor(modules), darkOutside};
+  }
+
+  async function useScheme(page, scheme) {
+    await page.evaluate((cls) => {
+      document.documentElement.classList.remove('wa-dark', 'wa-theme-dark', 'wa-light');
+      document.documentElement.classList.add(cls);
+    }, scheme);
+  }
+
+  // [step, how a user shows the code (null: it shows at once), the code, the link it holds]
+  const codes = [
+    ['/login/step/qr', null, '#step-content wa-qr-code', /^https:\/\/[a-z0-9.-]+\/auth\?session=hfu362lqv904$/],
+    ['/login/step/recovery', async (page) => {
+      await h.tabTo(page, page.locator('#recovery-method-group'));
+      await page.keyboard.press('ArrowRight');
+    }, '#recovery-qr-form wa-qr-code', /^https:\/\/[a-z0-9.-]+\/recover\?token=wob580kej$/],
+  ];
+  for (const scheme of ['wa-dark', 'wa-light']) {
+    test(`each code reads back its link, dark on light inside a quiet zone (${scheme})`,
+         async ({page, harness}) => {
+           for (const [path, show, selector, pattern] of codes) {
+             await harness.open(path);
+             await useScheme(page, scheme);
+             if (show) await show(page);
+             const code = page.locator(selector);
+             await expect(code).toBeVisible();
+             const link = await code.getAttribute('value');
+             expect(link).toMatch(pattern);
+             expect(await decodeQR(code), path).toBe(link);
+             const quiet = await margin(code);
+             expect(quiet.modules, path).toBeGreaterThanOrEqual(4);
+             expect(quiet.darkOutside, path).toBe(0);
+             await harness.screenshot(`${path}-${scheme}`);
+           }
+         });
+  }
+});
+
+test.describe('the short link of the QR step', () => {
+  for (const [name, viewport] of [['360', {width: 360, height: 780}], ['390', {width: 390, height: 844}]]) {
+    test(`shows whole, read-only and selectable, with its copy button, at ${name}`, async ({page, harness}) => {
+      await page.setViewportSize(viewport);
+      await harness.open('/login/step/qr');
+      const field = page.locator('#step-content wa-input');
+      const input = field.locator('input');
+      const shown = await input.evaluate((el) => ({
+        value: el.value, whole: el.scrollWidth <= el.clientWidth, readOnly: el.readOnly, disabled: el.disabled,
+      }));
+      expect(shown).toEqual({value: expect.stringMatching(/\/a\/hfu362lqv904$/), whole: true, readOnly: true,
+                             disabled: false});
+      await expect(page.getByRole('textbox', {name: 'Sign-in link'})).toHaveValue(shown.value);
+      await expect(page.getByRole('button', {name: 'Copy link'})).toBeVisible();
+      // The keyboard reaches the field and selects the whole link.
+      await h.tabTo(page, field);
+      await page.keyboard.press('ControlOrMeta+a');
+      expect(await input.evaluate((el) => el.value.slice(el.selectionStart, el.selectionEnd))).toBe(shown.value);
+      await harness.screenshot('short-link');
+    });
+  }
+});
+
+test.describe('keyboard only', () => {
+  // Tab into the method group, choose with `keys`, Tab on to Sign In and press Enter.
+  async function chooseAndSignIn(page, keys, method) {
+    await h.tabTo(page, page.locator('#auth-methods'));
+    for (const key of keys) await page.keyboard.press(key);
+    await expect(page.locator(card(method))).toBeFocused();
+    await expect(page.locator(card(method))).toHaveAttribute('aria-checked', 'true');
+    expect(await selected(page)).toEqual([`method-${method}`]);
+    await h.tabTo(page, page.locator('#btn-signin'));
+    await page.keyboard.press('Enter');
+  }
+
+  test('the method cards are one radio group: arrows move and choose, Home and End, Space',
+       async ({page, harness, webauthn}) => {
+         await webauthn.addAuthenticator({transport: 'internal'});
+         await openStep1(page, harness);
+         const group = page.getByRole('radiogroup', {name: 'How would you like to sign in?'});
+         await expect(group.getByRole('radio')).toHaveCount(3);
+         for (const name of ['Face or Fingerprint', 'Hardware Key', 'Use Another Device']) {
+           await expect(group.getByRole('radio', {name, exact: true})).toHaveAttribute('aria-checked', 'false');
+         }
+         // One Tab stop for the group: in from the field, out to "Can't sign in?".
+         await h.tabTo(page, page.locator('#login-username'));
+         await page.keyboard.press('Tab');
+         await expect(page.locator(card('passkey'))).toBeFocused();
+         expect(await selected(page)).toEqual([]);
+         await harness.screenshot('first-card-focused');
+         const steps = [
+           ['ArrowDown', 'security-key'], ['ArrowDown', 'qr-code'], ['ArrowDown', 'passkey'],
+           ['ArrowUp', 'qr-code'], ['ArrowLeft', 'security-key'], ['ArrowRight', 'qr-code'],
+           ['Home', 'passkey'], ['End', 'qr-code'],
+         ];
+         for (const [key, method] of steps) {
+           await page.keyboard.press(key);
+           await expect(page.locator(card(method)), key).toBeFocused();
+           expect(await selected(page), key).toEqual([`method-${method}`]);
+         }
+         await expect(page.locator('#btn-signin')).not.toHaveAttribute('disabled', '');
+         await page.keyboard.press('Tab');
+         await expect(stepButton(page, "Can't sign in?")).toBeFocused();
+         // Back into the group: the chosen card holds the stop.
+         await page.keyboard.press('Shift+Tab');
+         await expect(page.locator(card('qr-code'))).toBeFocused();
+         await harness.screenshot('chosen-card-focused');
+       });
+
+  test('a disabled card is skipped by the arrows and holds no stop', async ({page, harness}) => {
+    // No authenticator for the platform: the passkey card is disabled.
+    await page.context().addInitScript(() => {
+      PublicKeyCredential.isUserVerifyingPlatformAuthenticatorAvailable = () => Promise.resolve(false);
+    });
+    await harness.open('/login');
+    await expect(page.locator(card('passkey'))).toHaveAttribute('aria-disabled', 'true');
+    await h.tabTo(page, page.locator('#auth-methods'));
+    await expect(page.locator(card('security-key'))).toBeFocused();
+    await page.keyboard.press('Space');
+    for (const [key, method] of [['ArrowDown', 'qr-code'], ['ArrowDown', 'security-key'],
+                                 ['ArrowUp', 'qr-code'], ['Home', 'security-key']]) {
+      await page.keyboard.press(key);
+      await expect(page.locator(card(method)), key).toBeFocused();
+    }
+    expect(await selected(page)).toEqual(['method-security-key']);
+  });
+
+  test('sign in with a passkey', async ({page, harness, webauthn, server}) => {
+    const auth = await webauthn.addAuthenticator({transport: 'internal'});
+    await openStep1(page, harness);
+    await auth.addCredential(residentCredential());
+    const seen = h.recordServerRequests(page, server);
+    await chooseAndSignIn(page, ['Space'], 'passkey');
+    await expectStep(page, "You're In");
+    await expect(page.locator(kHeading)).toBeFocused();
+    await expect(page.locator('#step-content')).toContainText('Signed in successfully.');
+    const [explicit] = getCalls(webauthn, '');
+    expect(explicit.outcome.ok).toBe(true);
+    expect(explicit.options.publicKey).toMatchObject({rpId: 'localhost', userVerification: 'required'});
+    expect(seen.map((r) => `${r.method} ${r.path} ${r.hx}`)).toEqual(['GET /login/step/success true']);
+    await harness.screenshot('signed-in');
+    // On to the dashboard by keyboard: a plain navigation.
+    await page.keyboard.press('Tab');
+    await expectLeaveFor(page, '/dashboard', () => page.keyboard.press('Enter'));
+  });
+
+  test('sign in with a hardware key', async ({page, harness, webauthn, server}) => {
+    const key = await webauthn.addAuthenticator({transport: 'usb'});
+    await openStep1(page, harness, {conditional: false});
+    await expect(page.locator(card('passkey'))).toHaveAttribute('aria-disabled', 'true');
+    await key.addCredential(residentCredential());
+    const seen = h.recordServerRequests(page, server);
+    await chooseAndSignIn(page, ['Space'], 'security-key');
+    await expectStep(page, "You're In");
+    await expect(page.locator(kHeading)).toBeFocused();
+    const [explicit] = getCalls(webauthn, '');
+    expect(explicit.outcome.ok).toBe(true);
+    expect(explicit.options.publicKey).toMatchObject({userVerification: 'preferred', allowCredentials: []});
+    expect(seen.map((r) => `${r.method} ${r.path}`)).toEqual(['GET /login/step/success']);
+  });
+
+  test.describe('by QR', () => {
+    test.use({freshServer: true});
+
+    test('sign in by QR: the step, its announced status, then success', async ({page, harness, server}) => {
+      await harness.open('/login');
+      const seen = h.recordServerRequests(page, server);
+      await chooseAndSignIn(page, ['End'], 'qr-code');
+      await expectStep(page, 'Use Your Phone');
+      await expect(page.locator(kHeading)).toBeFocused();
+      const status = page.locator('#qr-status');
+      await expect(status).toContainText('Waiting for your phone...');
+      // What the live region says from now on.
+      await expect(page.locator('#step-status')).toHaveText('Use Your Phone');
+      await page.evaluate(() => {
+        const region = document.getElementById('step-status');
+        window.__tarnelSaid = [];
+        new MutationObserver(() => {
+          if (region.textContent) window.__tarnelSaid.push(region.textContent);
+        }).observe(region, {childList: true, characterData: true, subtree: true});
+      });
+      // The link's field and its copy button are on the way through the step.
+      await h.tabTo(page, page.locator('#step-content wa-input'));
+      await expect(page.getByRole('textbox', {name: 'Sign-in link'})).toBeFocused();
+      await page.keyboard.press('Tab');
+      await expect(page.getByRole('button', {name: 'Copy link'})).toBeFocused();
+      await harness.screenshot('copy-focused');
+      await expect(status).toContainText('Phone connected!', {timeout: 10000});
+      await expectStep(page, "You're In");
+      await expect(page.locator(kHeading)).toBeFocused();
+      // The two waiting polls said nothing; the connection and the new step were said once each.
+      await expect.poll(() => page.evaluate(() => window.__tarnelSaid)).toEqual(['Phone connected!', "You're In"]);
+      expect(seen.filter((r) => r.path.startsWith('/login/step/')).map((r) => r.path))
+          .toEqual(['/login/step/qr', '/login/step/success']);
+      expect(seen.filter((r) => r.path === '/login/qr-status')).toHaveLength(3);
+    });
+
+    test('a poll that fails says so by the step, and the next answer clears it', async ({page, harness}) => {
+      harness.expectRequestFailure(/\/login\/qr-status$/);
+      harness.expectConsoleError(/Failed to fetch/);
+      await page.route('**/login/qr-status', (route) => route.abort('connectionrefused'));
+      await harness.open('/login/step/qr');
+      const alert = page.getByRole('alert');
+      await expect(alert).toHaveText("Couldn't check for your phone. Trying again...");
+      await expect(page.locator('#qr-status')).toContainText('Waiting for your phone...');
+      await harness.screenshot('poll-failed');
+      await page.unroute('**/login/qr-status');
+      await expect(alert).toBeEmpty({timeout: 5000});
+      await expect(page.locator('#qr-status')).toContainText('Waiting for your phone...');
+    });
+
+    test('a second Sign In during the move to the QR step loads it once', async ({page, harness, server}) => {
+      await harness.open('/login');
+      const seen = h.recordServerRequests(page, server);
+      await page.locator(card('qr-code')).click();
+      const gate = await h.holdBack(page, '**/login/step/qr');
+      await page.locator('#btn-signin').click();
+      await gate.requested;
+      await page.locator('#btn-signin').click();
+      await page.keyboard.press('Enter');
+      await page.keyboard.press('Space');
+      gate.release();
+      await expectStep(page, 'Use Your Phone');
+      await expect(page.locator('#qr-status')).toContainText('Waiting for your phone...');
+      await expect.poll(() => seen.filter((r) => r.path === '/login/qr-status').length, {timeout: 5000}).toBe(1);
+      expect(seen.filter((r) => r.path === '/login/step/qr')).toHaveLength(1);
+    });
+  });
+
+  test('a second Recover while the success step is on its way moves once', async ({page, harness, server}) => {
+    await harness.open('/login/step/recovery');
+    const seen = h.recordServerRequests(page, server);
+    await h.fillInput(page, 'recovery-key', 'rk_sec_4f9a');
+    const gate = await h.holdBack(page, '**/login/step/success');
+    await page.locator('#btn-recover').click();
+    await gate.requested;
+    await page.locator('#btn-recover').click();
+    await page.keyboard.press('Enter');
+    gate.release();
+    await expectStep(page, "You're In");
+    expect(seen.map((r) => r.path)).toEqual(['/login/step/success']);
+  });
+
+  test('recovery with a backup code, and with a phone code', async ({page, harness, server}) => {
+    await harness.open('/login');
+    const seen = h.recordServerRequests(page, server);
+    await h.tabTo(page, stepButton(page, "Can't sign in?"));
+    await page.keyboard.press('Enter');
+    await expectStep(page, 'Recover Your Account');
+    await expect(page.locator(kHeading)).toBeFocused();
+    await h.tabTo(page, page.locator('#recovery-key-input'));
+    await page.keyboard.type('rk_sec_4f9a');
+    await h.tabTo(page, page.locator('#btn-recover'));
+    await page.keyboard.press('Enter');
+    await expectStep(page, "You're In");
+    await expect(page.locator(kHeading)).toBeFocused();
+    expect(seen.map((r) => r.path)).toEqual(['/login/step/recovery', '/login/step/success']);
+
+    // The phone: the radios by arrow, the code typed, Recover by Space.
+    await harness.open('/login/step/recovery');
+    seen.length = 0;
+    await h.tabTo(page, page.locator('#recovery-method-group'));
+    await page.keyboard.press('ArrowRight');
+    await expect(page.locator('#recovery-qr-form')).toBeVisible();
+    await h.tabTo(page, page.locator('#recovery-code'));
+    await expect(page.getByRole('textbox', {name: 'Code shown on your phone'})).toBeFocused();
+    await page.keyboard.type('123456');
+    await h.tabTo(page, page.locator('#btn-recover'));
+    await page.keyboard.press('Space');
+    await expectStep(page, "You're In");
+    expect(seen.map((r) => r.path)).toEqual(['/login/step/success']);
+    for (const r of seen) expect(r.path).not.toContain('123456');
+  });
+});

@@ -5,6 +5,7 @@
 // footer's outside sites open without a way back to this tab.
 const {test, expect} = require('../fixtures');
 const h = require('./ceremony-helpers');
+const {expectNoAxeViolations} = require('../lib/a11y');
 
 const kStep = (n) => `#step-content [hx-get="/welcome/step/${n}"]`;
 const kHeading = '#step-content h1, #step-content h2';
@@ -30,6 +31,8 @@ test.describe('welcome flow', () => {
     for (const [button, heading, step] of moves) {
       await button.click();
       await expect(page.locator(kHeading)).toHaveText(heading);
+      // A pointer's move lands the focus on the new heading too.
+      await expect.poll(() => h.focusedIn(page, page.locator(kHeading))).toBe(true);
       await expect.poll(() => h.stepperState(page)).toEqual(h.stepperAt(step));
       await h.settleRequests(page);
       expect(await harness.isMarked()).toBe(true);
@@ -162,6 +165,139 @@ test.describe('welcome flow', () => {
         await expect.poll(() => page.evaluate(() => innerHeight + scrollY >= document.documentElement.scrollHeight - 1))
             .toBe(true);
         await harness.checkControls(page);
+      });
+    }
+  }
+});
+
+test.describe('welcome by keyboard alone', () => {
+  // Presses Tab until the control has the focus, then the key.
+  async function pressOn(page, locator, key = 'Enter') {
+    await h.tabTo(page, locator);
+    await page.keyboard.press(key);
+  }
+
+  for (const [name, viewport] of h.viewports) {
+    test(`every step and the way out, with focus and word of each new step, at ${name}`, async ({page, harness, server}) => {
+      await page.setViewportSize(viewport);
+      await harness.open('/');
+      await harness.mark();
+      const seen = h.recordServerRequests(page, server);
+      const heading = page.locator(kHeading);
+      const moves = [
+        // [control, key, request, heading of the new step, stepper step]
+        [page.locator(kStep(2)).filter({hasText: 'Learn More'}), 'Enter', '/welcome/step/2', 'How Ovel Works', 2],
+        [page.locator(kStep(3)).filter({hasText: 'Get Started'}), 'Space', '/welcome/step/3', 'Ready to Begin?', 3],
+        [page.locator(kStep(2)).filter({hasText: 'Back to How It Works'}), 'Enter', '/welcome/step/2', 'How Ovel Works', 2],
+        [page.locator(kStep(1)).filter({hasText: 'Back'}), 'Enter', '/welcome/step/1', 'Welcome to Teyo', 1],
+        [page.locator(kStep(2)).filter({hasText: 'Learn More'}), 'Space', '/welcome/step/2', 'How Ovel Works', 2],
+        [page.locator(kStep(3)).filter({hasText: 'Get Started'}), 'Enter', '/welcome/step/3', 'Ready to Begin?', 3],
+      ];
+      for (const [control, key, path, title, step] of moves) {
+        const before = seen.length;
+        await pressOn(page, control, key);
+        await expect(heading).toHaveText(title);
+        await expect.poll(() => h.stepperState(page)).toEqual(h.stepperAt(step));
+        await h.settleRequests(page);
+        expect(seen.slice(before).map((r) => `${r.method} ${r.path} ${r.hx}`)).toEqual([`GET ${path} true`]);
+        // The focus is on the new step's heading, and the new step is named.
+        await expect.poll(() => h.focusedIn(page, heading)).toBe(true);
+        await expect(page.locator('#step-status')).toHaveText(title);
+        expect(await harness.isMarked()).toBe(true);
+      }
+      await harness.screenshot('step-3-by-keyboard');
+
+      // Tab order of step 3 follows the page: the two cards, Scan QR Code, then back.
+      const order = [];
+      // From the heading the last move focused.
+      for (let i = 0; i < 4; i++) {
+        await page.keyboard.press('Tab');
+        order.push(await page.evaluate(() => {
+          const el = document.activeElement;
+          return el.getAttribute('href') || el.getAttribute('hx-get');
+        }));
+      }
+      expect(order).toEqual(['/register', '/login', '/welcome/qr-scanner', '/welcome/step/2']);
+      // Back up to the first card: it shows its ring.
+      for (let i = 0; i < 3; i++) await page.keyboard.press('Shift+Tab');
+      expect(await page.evaluate(() => document.activeElement.getAttribute('href'))).toBe('/register');
+      await harness.screenshot('card-focused');
+
+      h.allowSkippedPageTransition(harness);
+      await Promise.all([page.waitForURL((u) => u.pathname === '/register'), page.keyboard.press('Enter')]);
+      await harness.settle();
+      expect(await harness.isMarked()).toBe(false);
+      await expect(page.locator('#step-content h2')).toHaveText('Create Your Account');
+    });
+  }
+
+  const refusals = [
+    // [how the answer fails, what the route does]
+    ['is refused', (route) => route.fulfill({status: 502, body: 'Bad Gateway'})],
+    ['never comes', (route) => route.abort('internetdisconnected')],
+  ];
+  for (const [how, answer] of refusals) {
+    test(`a move whose answer ${how} keeps the step, says so and gives the focus back`, async ({page, harness}) => {
+      await harness.open('/');
+      await page.route('**/welcome/step/2', answer);
+      harness.expectRequestFailure(/\/welcome\/step\/2$/);
+      harness.expectConsoleError(/htmx:error/, {optional: true});
+      const learnMore = page.locator(kStep(2)).filter({hasText: 'Learn More'});
+      await h.tabTo(page, learnMore);
+      await page.keyboard.press('Enter');
+      await expect(page.locator('#step-alert[role="alert"] wa-callout')).toContainText("Couldn't");
+      await expect(page.locator(kHeading)).toHaveText('Welcome to Teyo');
+      await expect(page.locator('#step-content')).not.toContainText('Bad Gateway');
+      expect(await h.stepperState(page)).toEqual(h.stepperAt(1));
+      await expect.poll(() => h.focusedIn(page, learnMore)).toBe(true);
+      await harness.screenshot('refused');
+    });
+  }
+
+  test('a focused action card looks as a hovered one does', async ({page, harness}) => {
+    await harness.open('/welcome/step/3');
+    const card = page.locator('a.action-card[href="/login"]');
+    const look = () => card.evaluate((el) => {
+      const s = getComputedStyle(el);
+      return {border: s.borderColor, background: s.backgroundColor, outline: s.outlineStyle};
+    });
+    const plain = await look();
+    await h.tabTo(page, card);
+    // Once its transition has run.
+    await expect.poll(async () => {
+      const focused = await look();
+      return [focused.border !== plain.border, focused.background !== plain.background,
+              focused.outline !== 'none'];
+    }).toEqual([true, true, true]);
+    await page.mouse.move(1, 1);
+    await harness.screenshot('focused');
+  });
+});
+
+test.describe('the light scheme', () => {
+  // The family's steps with the release's light scheme in place of the page's dark
+  // one: axe-core's rules, contrast among them, on the computed colours.
+  const states = [
+    // [address, what must show]
+    ['/welcome/step/1', 'Welcome to Teyo'],
+    ['/welcome/step/2', 'How Ovel Works'],
+    ['/welcome/step/3', 'Ready to Begin?'],
+    ['/register', 'Create Your Account'],
+    ['/register/step/2?method=passkey', 'Set Up Face or Fingerprint'],
+    ['/register/step/2?method=security-key', 'Set Up Hardware Key'],
+    ['/register/step/2?method=qr-code', 'Use Your Phone'],
+    ['/register/step/3', "You're All Set"],
+  ];
+  for (const [name, viewport] of h.viewports) {
+    for (const [path, title] of states) {
+      test(`${path} reads at ${name}`, async ({page, harness}) => {
+        await page.setViewportSize(viewport);
+        await harness.open(path);
+        await expect(page.locator(kHeading)).toHaveText(title);
+        if (path === '/register') await expect(page.locator('#btn-continue')).not.toHaveAttribute('disabled');
+        await h.inScheme(page, 'wa-light');
+        await expectNoAxeViolations(page, `${path} in the light scheme at ${name}`);
+        await harness.screenshot('light');
       });
     }
   }

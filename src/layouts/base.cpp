@@ -169,10 +169,55 @@
 //   and on the saved-codes checkbox
 //   code field without a value          value="" (an empty code travels as "code=",
 //                                       as a native field's would, not left out)
+//   user.id of 16 zero bytes            16 random bytes for each ceremony: resident
+//                                       credentials are keyed by the handle, so one
+//                                       shared handle let each passkey replace the last
+//   the capability answer's preselection  applied only while nothing is chosen: a late
+//                                       answer keeps the visitor's choice, and Continue's
+//                                       address is set to what the group shows
+//   "/register/step/2?method=" + value  the value encoded (encodeURIComponent)
+//   a ceremony's Continue pressed again ignored while its ceremony or the step 3 request
+//                                       runs (the button shows loading); a credential made
+//                                       is not made again when step 3 failed to arrive (the
+//                                       frame's alert region says so): a press asks for
+//                                       step 3 alone
+//   .action-card:hover                  also :focus-visible, with the release's focus ring
+//   a failed capability answer          its rows keep their spinners (htmx 4 would swap
+//                                       an error page in): an empty role="alert" element,
+//                                       #capabilities-alert, after the rows shows a danger
+//                                       callout with its data-failure text
+//   the footer's "|" between the links  aria-hidden="true" (a separator, not words)
+//   "Operational" in var(--wa-color-success)  var(--wa-color-success-on-quiet): the
+//                                       success green reads 3:1 on a light card
+//   Account ID, Backup Code and the     not a disabled wa-input (cut at 390, neither
+//     QR step's short link                scrollable nor selectable): the label, then a
+//                                       monospace block (.code-field, .code-block) that
+//                                       wraps (a <wbr> after each "_" and "/", so it
+//                                       wraps between its parts), can be selected and
+//                                       keeps the copy button;
+//                                       role="group" named by the label (the short link's
+//                                       by its caption, id short-link-label)
+//   wa-copy-button value=V              also copy-label "Copy Account ID", "Copy Backup
+//                                       Code", "Copy link": its name and tooltip
+//   step headings (h1, h2)              tabindex="-1": the frame moves focus there after
+//                                       a step move
+//   capability rows' check and cross    label "Supported" / "Not supported"; the row list
+//                                       #capabilities aria-live="polite" (its answer is read)
+//   wa-qr-code                          dark modules on white with a 16px white quiet zone
+//                                       (over four modules) in either scheme
+//   the code field (#verification-code) also label="Enter Code from Phone" with the
+//                                       release's wa-visually-hidden-label: named by the
+//                                       heading above it, which stays the visible label
+//   .verification-code-input            also ::part(input): the text itself centred,
+//                                       spaced and sized, with less padding beside it
+//   .stepper-item.active number white   the palette's dark end (white on the primary reads
+//                                       2:1); its label on a light card a darker primary
 //
 // Sign-in, approval and the step-flow frame:
-//   wa-icon-button name="chevron-down"  wa-button appearance="plain" variant="plain" holding
-//     variant="plain" (wallet chevron)  wa-icon name="chevron-down" label="Choose wallet"
+//   wa-icon-button name="chevron-down"  wa-button appearance="plain" variant="neutral"
+//     variant="plain" (wallet chevron)  holding wa-icon name="chevron-down" label="Choose
+//                                         wallet" (the release's button has no variant
+//                                         "plain"; the plain look is its appearance)
 //   size="small" (Can't sign in?,       size="s"
 //     Create Account)
 //   class wa-justify-content-between    class wa-justify-content-space-between
@@ -187,7 +232,77 @@
 //   approval tabs                       inline padding m (2xs and font size s up to 400px
 //                                         wide): the three fit without scroll buttons
 //   approval result icon                centred above its texts (align-self)
+//   the code field (#verification-code) also label="Enter Code from Phone" with the
+//                                       release's wa-visually-hidden-label: named by the
+//                                       heading above it, which stays the visible label
 //   .verification-code-input            also ::part(input): the text itself centred, spaced
+//   (every step page, approval too)     after the spinner, div#step-status (role status,
+//                                         one clipped pixel) and div#step-alert (role
+//                                         alert); after a step move the frame script
+//                                         focuses the new step's first heading
+//                                         (tabindex -1) or first control and names it in
+//                                         step-status; a step's [data-announce] line is
+//                                         said there when its words change
+//   method cards (div with a click      role radio in #auth-methods (role radiogroup,
+//     listener only)                      labelled by its caption, which takes the id
+//                                         auth-methods-label), aria-checked, named by
+//                                         their title (id method-<m>-title) and described
+//                                         by their text (method-<m>-text); one Tab stop
+//                                         (the chosen or first usable card), arrows,
+//                                         Home and End move and choose, Space and Enter
+//                                         choose; a disabled card is aria-disabled and
+//                                         skipped; a focus ring on :focus-visible
+//   Sign In on the QR method, Recover   one move: presses while it is on its way are
+//                                         ignored (a failed move may be tried again)
+//   recovery code field (no label)      label "Code shown on your phone", visually
+//                                         hidden (wa-visually-hidden-label)
+//   wa-qr-code (both places)            class scannable-qr: modules and finder patterns
+//                                         black (the release draws them in the text colour
+//                                         and --corner-color; fill/background attributes
+//                                         are deprecated) on a white background with a
+//                                         20px quiet zone, in both schemes
+//   disabled wa-input (QR short link)   readonly, label "Sign-in link" visually hidden
+//                                         (wa-visually-hidden-label), class short-link: up
+//                                         to 400px wide its text xs with xs inline padding,
+//                                         so the whole link shows from 360px
+//   wa-copy-button (QR short link)      copy-label "Copy link", tooltip "none": the
+//                                         release names the button by its tooltip, whose
+//                                         hidden text gives no name; the check icon still
+//                                         shows the copy
+//   #qr-status                          data-announce: the frame says its words in
+//                                         step-status when they change ("Phone
+//                                         connected!"), not again at each waiting poll;
+//                                         data-failure: a poll that fails is not swapped
+//                                         in, step-alert says "Couldn't check for your
+//                                         phone. Trying again..." until one succeeds
+//   centred card up to 400px wide       its spacing m (l before): room for the short link
+//   wa-avatar beside the name it        aria-hidden="true" (the wallet's "T", the swap's
+//     stands for (approval)               token initials): the release gives it role img
+//                                         without a name
+//   .tx-preview max height 120px (100px none: the message to sign shows whole, down to
+//     up to 400px wide, 80px up to 600px  the signer's address and the nonce; words break
+//     high), words broken anywhere        only where they cannot fit a line (overflow-wrap
+//                                         anywhere: the address on a phone), never mid-word
+//   .raw-data-content neutral 900 /     the shell's mono strip tokens (dark on a light
+//     100                                 page; a lowered surface with the normal text in
+//                                         the dark scheme), and a border
+//   the transaction card's received     --wa-color-success-on-quiet for --wa-color-success
+//     amount (success colour)             inside the card: the key green reads 3:1 (light)
+//   wa-icon name="triangle-alert"       name="triangle-exclamation" (in no icon set; the
+//     (Large amount)                      release's warning icon)
+//   .tx-detail-row                      wraps, with a column gap m: a value too long for
+//                                         the line goes under its label, at the end
+//   approval wallet with balance        the balance goes under the wallet, at the end,
+//     (wa-flank on one line)              where both do not fit (up to about 370px wide)
+//   wa-tab active (approval tabs)       kept, and the group's active attribute names the
+//                                         same panel (the release documents that one)
+//   approval tab group                  without-scroll-controls: the three tabs fit from
+//                                         360px, and the release's scroll buttons, once
+//                                         shown, hid the last tab
+//   an error answer or a network        not swapped in: the step stays, step-alert says
+//     failure of a step move            "Couldn't load the next step. ..." (approval:
+//                                         "Couldn't send your answer. ...") and the
+//                                         pressed control gets the focus back
 //
 // Settings:
 //   wa-tooltip content=C around X       as in the Dashboard family; the API key's

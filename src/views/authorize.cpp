@@ -13,7 +13,7 @@ namespace {
 void writeWalletIdentity(kit::Renderer& r, const models::WalletInfo& wallet) {
   r << R"(
       <div class="wa-cluster wa-gap-s">
-        <wa-avatar initials="T" style="--size: 36px;"></wa-avatar>
+        <wa-avatar initials="T" style="--size: 36px;" aria-hidden="true"></wa-avatar>
         <div class="wa-stack wa-gap-0">
           <span class="wa-heading-s">)"_html
     << wallet.Name << R"(</span> <span class="wallet-address">)"_html << wallet.Address
@@ -38,10 +38,10 @@ void writeTokenRow(kit::Renderer& r, const models::TokenAmount& token, bool rece
           <wa-avatar initials=")"_html
     << token.Initials
     << (received
-            ? R"(" style="--size: 32px; background: var(--wa-color-primary-subtle);"></wa-avatar>
+            ? R"(" style="--size: 32px; background: var(--wa-color-primary-subtle);" aria-hidden="true"></wa-avatar>
                      <div class="wa-stack wa-gap-0">
                        <span class="wa-heading-s">~)"_html
-            : R"(" style="--size: 32px; background: var(--wa-color-neutral-200);"></wa-avatar>
+            : R"(" style="--size: 32px; background: var(--wa-color-neutral-200);" aria-hidden="true"></wa-avatar>
                      <div class="wa-stack wa-gap-0">
                        <span class="wa-heading-s">)"_html)
     << token.Amount << " "_html << token.Symbol
@@ -122,7 +122,7 @@ kit::Component WalletSelector(const models::WalletInfo& wallet, bool showBadge,
       r << R"(<wa-badge variant="neutral">)"_html << badgeText << "</wa-badge>"_html;
     } else {
       r << R"(
-            <wa-button appearance="plain" variant="plain">
+            <wa-button appearance="plain" variant="neutral">
               <wa-icon name="chevron-down" label="Choose wallet"></wa-icon>
             </wa-button>)"_html;
     }
@@ -262,7 +262,7 @@ kit::Component TransactionPanel(const models::WalletInfo& wallet,
     if (tx) {
       r << TransactionCard(*tx) << " "_html << TransactionDetails(*tx)
         << R"( <wa-callout variant="warning">
-            <wa-icon slot="icon" name="triangle-alert"></wa-icon>
+            <wa-icon slot="icon" name="triangle-exclamation"></wa-icon>
             <div class="wa-stack wa-gap-2xs">
               <span class="wa-heading-xs">Large amount</span>)"
            R"( <span class="wa-caption-s">Please review the details carefully before confirming.</span>
@@ -288,8 +288,15 @@ kit::Component RequestTypeTabs(const models::AuthRequest& req) {
   return [&req](kit::Renderer& r) {
     const std::string& kind = req.Type;
     bool connect = kind == "connect" || kind.empty();
+    // The release names the shown panel on the group; the tab's own flag is
+    // the state it keeps itself.
+    kit::Html shown = connect                 ? R"( active="connect")"_html
+                      : kind == "sign"        ? R"( active="sign")"_html
+                      : kind == "transaction" ? R"( active="transaction")"_html
+                                              : ""_html;
     r << R"(
-        <wa-tab-group class="request-tabs" id="auth-tabs">
+        <wa-tab-group class="request-tabs" id="auth-tabs" without-scroll-controls)"_html
+      << shown << R"(>
           <wa-tab panel="connect")"_html
       << (connect ? " active"_html : ""_html) << R"(>
             <div class="wa-cluster wa-gap-xs"><wa-icon name="link"></wa-icon> <span>Connect</span></div>
@@ -354,6 +361,7 @@ kit::Component authorizeBody(const models::AuthRequest& req) {
     r << R"(<div id="auth-content">)"_html << AuthorizeContent(req) << R"(
         </div>
         <div id="htmx-indicator" class="htmx-indicator"><wa-spinner></wa-spinner></div>)"_html
+      << stepMessages("Couldn't send your answer. Check your connection and try again."_html)
       << busyScripts();
   };
 }

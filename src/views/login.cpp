@@ -46,14 +46,17 @@ kit::Component AuthMethodCard(std::string_view method, std::string_view icon,
              disabled};
   return [a](kit::Renderer& r) {
     r << R"(<div class=")"_html << kit::Classes{"auth-method-card", {"disabled", a.disabled}}
-      << R"(" data-method=")"_html << a.view(0) << R"(" id="method-)"_html << a.view(0) << R"(">
+      << R"(" data-method=")"_html << a.view(0) << R"(" id="method-)"_html << a.view(0)
+      << R"(" role="radio" aria-checked="false" tabindex="0" aria-labelledby="method-)"_html
+      << a.view(0) << R"(-title" aria-describedby="method-)"_html << a.view(0)
+      << (a.disabled ? R"(-text" aria-disabled="true">)"_html : R"(-text">)"_html) << R"(
           <wa-icon family="duotone" name=")"_html
       << a.view(1) << R"("></wa-icon>
           <div class="auth-method-info">
-            <h4 class="wa-heading-m">)"_html
-      << a.view(2) << R"(</h4>
-            <p class="wa-caption-s">)"_html
-      << a.view(3) << R"(</p>
+            <h4 class="wa-heading-m" id="method-)"_html
+      << a.view(0) << R"(-title">)"_html << a.view(2) << R"(</h4>
+            <p class="wa-caption-s" id="method-)"_html
+      << a.view(0) << R"(-text">)"_html << a.view(3) << R"(</p>
           </div>)"_html;
     if (a.view(0) != "qr-code") {
       r << R"(<wa-spinner style="--size: 1.25rem; display: none;" id=")"_html << a.view(0)
@@ -70,13 +73,15 @@ kit::Component LoginStep1() {
         <div class="wa-stack wa-gap-l">
           <div class="wa-stack wa-gap-2xs">
             <h2 class="wa-heading-l">Welcome Back</h2>
-            <p class="wa-caption-m" style="color: var(--wa-color-neutral-600);">How would you like to sign in?</p>
+            <p class="wa-caption-m" style="color: var(--wa-color-neutral-600);" id="auth-methods-label">)"
+         R"(How would you like to sign in?</p>
           </div>
           <wa-input name="username" type="text" label="Username" placeholder="Enter your username")"
          R"( id="login-username" autocomplete="username webauthn">
             <wa-icon slot="end" variant="regular" name="user"></wa-icon>
           </wa-input>
-          <div class="wa-stack wa-gap-s" id="auth-methods">)"_html
+          <div class="wa-stack wa-gap-s" id="auth-methods" role="radiogroup")"
+         R"( aria-labelledby="auth-methods-label">)"_html
       << AuthMethodCard("passkey", "fingerprint", "Face or Fingerprint",
                         "Use your face, fingerprint, or device PIN", false)
       << AuthMethodCard("security-key", "key", "Hardware Key", "Use a physical security key", false)
@@ -153,15 +158,20 @@ kit::Component LoginQRStep() {
          R"(Scan this code with your phone camera</p>
           </div>
           <wa-qr-code value=")"_html
-      << kSignInQRValue << R"(" label="Scan with your phone camera"></wa-qr-code>
+      << kSignInQRValue
+      << R"(" label="Scan with your phone camera")"
+         R"( class="scannable-qr"></wa-qr-code>
           <p class="wa-caption-s" style="color: var(--wa-color-neutral-500);">Or copy this link to your phone</p>
           <wa-input value=")"_html
-      << kSignInShortLink << R"(" disabled style="width: 100%;">
-            <wa-copy-button slot="end" value=")"_html
+      << kSignInShortLink
+      << R"(" readonly label="Sign-in link")"
+         R"( class="wa-visually-hidden-label short-link" style="width: 100%;">
+            <wa-copy-button slot="end" copy-label="Copy link" tooltip="none" value=")"_html
       << kSignInShortLink
       << R"("></wa-copy-button>
           </wa-input> <wa-divider></wa-divider>
           <div class="wa-stack wa-gap-s wa-align-items-center" style="width: 100%;" id="qr-status")"
+         R"( data-announce data-failure="Couldn't check for your phone. Trying again...")"
          R"( hx-get="/login/qr-status" hx-trigger="every 2s" hx-target="this" hx-swap="innerHTML">)"_html
       << QRStatusWaiting()
       << R"(
@@ -202,9 +212,10 @@ kit::Component LoginRecoveryStep() {
          R"(Scan this code with your phone, then enter the code shown.</p>
               <wa-qr-code value=")"_html
       << kRecoveryQRValue
-      << R"(" label="Scan with your phone"></wa-qr-code>)"
+      << R"(" label="Scan with your phone" class="scannable-qr"></wa-qr-code>)"
          R"( <wa-input type="text" placeholder="000000" maxlength="6" id="recovery-code" name="recovery-code")"
-         R"( class="verification-code-input"></wa-input>
+         R"( class="verification-code-input wa-visually-hidden-label" label="Code shown on your phone">)"
+         R"(</wa-input>
             </div>
           </div>
           <div class="wa-cluster wa-justify-content-end wa-gap-s">

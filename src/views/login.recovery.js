@@ -6,8 +6,17 @@
   const codeForm = document.getElementById('recovery-qr-form');
   const recoverButton = document.getElementById('btn-recover');
 
+  // A move to the success step is on its way: one press, one move.
+  let moving = false;
+
   function moveTo(url) {
-    htmx.ajax('GET', url, {target: '#step-content', swap: 'innerHTML transition:true'});
+    moving = true;
+    Promise.resolve(
+      htmx.ajax('GET', url, {target: '#step-content', swap: 'innerHTML transition:true'}),
+    ).then(() => {
+      // Still here: the move failed (the frame says so), so it may be tried again.
+      if (recoverButton && recoverButton.isConnected) moving = false;
+    });
   }
 
   function showForm(event) {
@@ -27,6 +36,7 @@
 
   if (recoverButton) {
     recoverButton.addEventListener('click', () => {
+      if (moving) return;
       const method = group ? group.value : 'recovery-key';
       if (method === 'recovery-key') {
         if (fieldValue('recovery-key-input').startsWith('rk_')) {

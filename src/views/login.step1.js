@@ -12,8 +12,30 @@
   const conditionalAbort = typeof AbortController === 'function' ? new AbortController() : null;
   let conditionalRequest = null;
 
+  const cards = Array.from(document.querySelectorAll('.auth-method-card'));
+  // A move to another step is on its way: one press, one move.
+  let moving = false;
+
   function moveTo(url) {
-    htmx.ajax('GET', url, {target: '#step-content', swap: 'innerHTML transition:true'});
+    moving = true;
+    Promise.resolve(
+      htmx.ajax('GET', url, {target: '#step-content', swap: 'innerHTML transition:true'}),
+    ).then(() => {
+      // Still here: the move failed (the frame says so), so it may be tried again.
+      if (methodList && methodList.isConnected) moving = false;
+    });
+  }
+
+  function usable(card) {
+    return !card.classList.contains('disabled');
+  }
+
+  // One stop for Tab in the group: the chosen card, else the first usable one.
+  function updateTabStop() {
+    const stop = cards.find((c) => c.classList.contains('selected')) || cards.find(usable);
+    cards.forEach((c) => {
+      c.tabIndex = c === stop ? 0 : -1;
+    });
   }
 
   function freshChallenge() {
@@ -22,7 +44,10 @@
 
   function disableCard(id) {
     const card = document.getElementById(id);
-    if (card) card.classList.add('disabled');
+    if (!card) return;
+    card.classList.add('disabled');
+    card.setAttribute('aria-disabled', 'true');
+    updateTabStop();
   }
 
   function stopConditional() {
@@ -83,16 +108,47 @@
   function select(method) {
     const card = document.getElementById('method-' + method);
     if (!card || card.classList.contains('disabled')) return;
-    document.querySelectorAll('.auth-method-card').forEach((other) => {
+    cards.forEach((other) => {
       other.classList.remove('selected');
+      other.setAttribute('aria-checked', 'false');
     });
     card.classList.add('selected');
+    card.setAttribute('aria-checked', 'true');
     selectedMethod = method;
+    updateTabStop();
     if (signInButton) signInButton.removeAttribute('disabled');
   }
 
+  // The cards as one radio group: arrows move and choose, Space and Enter choose.
+  function onKey(event) {
+    const card = event.target.closest('.auth-method-card');
+    if (!card) return;
+    const open = cards.filter(usable);
+    const at = open.indexOf(card);
+    let next = null;
+    if (event.key === 'ArrowDown' || event.key === 'ArrowRight') {
+      next = open[(at + 1) % open.length];
+    } else if (event.key === 'ArrowUp' || event.key === 'ArrowLeft') {
+      next = open[(at - 1 + open.length) % open.length];
+    } else if (event.key === 'Home') {
+      next = open[0];
+    } else if (event.key === 'End') {
+      next = open[open.length - 1];
+    } else if (event.key === ' ' || event.key === 'Enter') {
+      event.preventDefault();
+      select(card.dataset.method);
+      return;
+    } else {
+      return;
+    }
+    event.preventDefault();
+    if (!next) return;
+    next.focus();
+    select(next.dataset.method);
+  }
+
   async function signIn() {
-    if (!selectedMethod || ceremonyRunning) return;
+    if (!selectedMethod || ceremonyRunning || moving) return;
     const method = selectedMethod;
     if (method === 'qr-code') {
       stopConditional();
@@ -127,9 +183,11 @@
     }
   }
 
-  document.querySelectorAll('.auth-method-card').forEach((card) => {
+  cards.forEach((card) => {
     card.addEventListener('click', () => select(card.dataset.method));
   });
+  if (methodList) methodList.addEventListener('keydown', onKey);
+  updateTabStop();
   if (signInButton) signInButton.addEventListener('click', signIn);
 
   // Leaving step 1 (any replacement of its content) ends the conditional request.

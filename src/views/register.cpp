@@ -14,13 +14,46 @@ constexpr std::string_view kShortLink = TARNEL_IDENTITY_HOST "/r/pqd406mtn815";
 constexpr std::string_view kAccountID = "tk_pub_live_k5m0p3r8t1v6x9z2b4d7";
 constexpr std::string_view kBackupCode = "rk_sec_e2g5i8k1m4o7q0s3u6w9";
 
-// A read-only field with a copy button holding the same value.
-kit::Component copyField(std::string_view label, std::string_view value) {
-  return [label, value](kit::Renderer& r) {
+// A code's text with a line-break chance after each "_" and "/", so that a
+// code too long for its line wraps between its parts, not inside one.
+void writeBreakable(kit::Renderer& r, std::string_view value) {
+  std::size_t from = 0;
+  for (std::size_t i = 0; i < value.size(); ++i) {
+    if (value[i] != '_' && value[i] != '/') continue;
+    r << value.substr(from, i + 1 - from) << "<wbr>"_html;
+    from = i + 1;
+  }
+  r << value.substr(from);
+}
+
+// A code the user must read or write down, shown whole in a monospace block
+// that wraps and can be selected, with a copy button named for its value.
+// `labelId` names the element that labels it.
+kit::Component codeBlock(std::string_view labelId, std::string_view copyLabel,
+                         std::string_view value) {
+  return [labelId, copyLabel, value](kit::Renderer& r) {
+    r << R"(<div class="code-block" role="group" aria-labelledby=")"_html << labelId
+      << R"("><code class="code-block-value">)"_html;
+    writeBreakable(r, value);
     // clang-format off
-    r << R"(<wa-input label=")"_html << label << R"(" value=")"_html << value << R"(" disabled>
-              <wa-copy-button slot="end" value=")"_html << value << R"("></wa-copy-button>
-            </wa-input>)"_html;
+    r << R"(</code>
+              <wa-copy-button value=")"_html << value << R"(" copy-label=")"_html << copyLabel
+      << R"("></wa-copy-button>
+            </div>)"_html;
+    // clang-format on
+  };
+}
+
+// A labelled code of step 3: its label above, the code block below.
+kit::Component copyField(std::string_view id, std::string_view label, std::string_view copyLabel,
+                         std::string_view value) {
+  return [id, label, copyLabel, value](kit::Renderer& r) {
+    // clang-format off
+    r << R"(<div class="code-field">
+              <span class="code-field-label" id=")"_html << id << R"(">)"_html << label << R"(</span>)"_html
+      <<      codeBlock(id, copyLabel, value)
+      << R"(
+            </div>)"_html;
     // clang-format on
   };
 }
@@ -40,10 +73,10 @@ kit::Component CapabilityItem(std::string_view id, std::string_view /*icon*/,
     if (loading) {
       r << R"(<wa-spinner style="--size: 1.5rem;"></wa-spinner>)"_html;
     } else if (supported) {
-      r << R"(<wa-icon name="circle-check" )"
+      r << R"(<wa-icon name="circle-check" label="Supported" )"
            R"(style="color: var(--wa-color-success); font-size: 1.5rem;"></wa-icon>)"_html;
     } else {
-      r << R"(<wa-icon name="circle-xmark" )"
+      r << R"(<wa-icon name="circle-xmark" label="Not supported" )"
            R"(style="color: var(--wa-color-danger); font-size: 1.5rem;"></wa-icon>)"_html;
     }
     r << " <span>"_html << label << "</span></div>"_html;
@@ -84,10 +117,9 @@ kit::Component CapabilitiesResult(const models::DeviceCapabilities& caps) {
 
 kit::Component registerStep1Scripts() { return stepScript(assets::register_step1_js); }
 kit::Component step3Scripts() { return stepScript(assets::register_step3_js); }
-kit::Component passkeyRegistrationScript() { return stepScript(assets::register_passkey_js); }
-kit::Component securityKeyRegistrationScript() {
-  return stepScript(assets::register_security_key_js);
-}
+// One script serves both ceremony steps: it finds the step's own button.
+kit::Component passkeyRegistrationScript() { return stepScript(assets::register_ceremony_js); }
+kit::Component securityKeyRegistrationScript() { return stepScript(assets::register_ceremony_js); }
 
 kit::Component RegisterStep1() {
   return [](kit::Renderer& r) {
@@ -95,14 +127,17 @@ kit::Component RegisterStep1() {
     r << registerStyles()
       << R"(<div class="wa-stack wa-gap-l">
               <div class="wa-stack wa-gap-xs" style="text-align: center;">
-                <h2 class="wa-heading-l">Create Your Account</h2>
+                <h2 class="wa-heading-l" tabindex="-1">Create Your Account</h2>
                 <p class="wa-caption-m" style="color: var(--wa-color-neutral-600);">Setting up secure sign-in...</p>
               </div>
               <div id="capabilities" class="capability-list" hx-get="/register/capabilities" )"
-                R"(hx-trigger="load delay:500ms" hx-swap="innerHTML">)"_html
+                R"(hx-trigger="load delay:500ms" hx-swap="innerHTML" aria-live="polite">)"_html
       <<        capabilityRows(false, false, false, true)
       << R"(
               </div>
+              <div id="capabilities-alert" class="capabilities-alert" role="alert" )"
+                R"(data-failure="Couldn't check this device's sign-in options. )"
+                R"(You can still choose Use Another Device."></div>
               <wa-divider></wa-divider> )"
               R"(<wa-radio-group label="How do you want to sign in?" orientation="vertical" )"
                 R"(name="auth-method" id="auth-method-group">
@@ -131,7 +166,7 @@ kit::Component RegisterStep2Passkey() {
     r << registerStyles()
       << R"~(<div class="wa-stack wa-gap-l">
                <div class="wa-stack wa-gap-xs" style="text-align: center;">
-                 <h2 class="wa-heading-l">Set Up Face or Fingerprint</h2>
+                 <h2 class="wa-heading-l" tabindex="-1">Set Up Face or Fingerprint</h2>
                  <p class="wa-caption-m" style="color: var(--wa-color-neutral-600);">)~"
                    R"~(Sign in securely using your face or fingerprint.)~"
                  R"~(</p>
@@ -169,7 +204,7 @@ kit::Component RegisterStep2SecurityKey() {
     r << registerStyles()
       << R"(<div class="wa-stack wa-gap-l">
               <div class="wa-stack wa-gap-xs" style="text-align: center;">
-                <h2 class="wa-heading-l">Set Up Hardware Key</h2>
+                <h2 class="wa-heading-l" tabindex="-1">Set Up Hardware Key</h2>
                 <p class="wa-caption-m" style="color: var(--wa-color-neutral-600);">)"
                   R"(Use a physical security key like YubiKey to sign in.)"
                 R"(</p>
@@ -203,24 +238,24 @@ kit::Component RegisterStep2QRCode() {
     r << registerStyles()
       << R"(<div class="wa-stack wa-gap-l wa-align-items-center">
               <div class="wa-stack wa-gap-xs" style="text-align: center;">
-                <h2 class="wa-heading-l">Use Your Phone</h2>
+                <h2 class="wa-heading-l" tabindex="-1">Use Your Phone</h2>
                 <p class="wa-caption-m" style="color: var(--wa-color-neutral-600);">)"
                   R"(Scan this code with your phone camera to continue setup)"
                 R"(</p>
               </div>
               <wa-qr-code value=")"_html << kQRLink << R"(" label="Scan with your phone camera"></wa-qr-code>
-              <p class="wa-caption-s" style="color: var(--wa-color-neutral-500);">Or copy this link to your phone</p>
-              <wa-input value=")"_html << kShortLink << R"(" disabled style="width: 100%;">
-                <wa-copy-button slot="end" value=")"_html << kShortLink << R"("></wa-copy-button>
-              </wa-input> )"
-              R"(<wa-divider></wa-divider>
+              <p class="wa-caption-s" id="short-link-label" style="color: var(--wa-color-neutral-500);">)"
+                R"(Or copy this link to your phone</p>)"_html
+      <<      codeBlock("short-link-label", "Copy link", kShortLink)
+      << R"( <wa-divider></wa-divider>
               <div class="wa-stack wa-gap-s wa-align-items-center" style="width: 100%;">
                 <h3 class="wa-heading-s">Enter Code from Phone</h3>
                 <p class="wa-caption-s" style="color: var(--wa-color-neutral-500);">)"
                   R"(After scanning, enter the 6-digit code shown on your phone.)"
                 R"(</p>
                 <wa-input type="text" value="" placeholder="000000" maxlength="6" id="verification-code" )"
-                  R"(name="code" class="verification-code-input"></wa-input>
+                  R"(name="code" class="verification-code-input wa-visually-hidden-label" )"
+                  R"(label="Enter Code from Phone"></wa-input>
               </div>
               <div class="wa-cluster wa-justify-content-center wa-gap-s" style="width: 100%;">
                 <wa-button appearance="outlined" variant="neutral" hx-get="/register/step/1" )"
@@ -242,7 +277,7 @@ kit::Component RegisterStep3() {
       << R"(<div class="wa-stack wa-gap-l wa-align-items-center">
               <wa-icon name="circle-check" family="duotone" class="success-icon"></wa-icon>
               <div class="wa-stack wa-gap-xs" style="text-align: center;">
-                <h2 class="wa-heading-l">You're All Set</h2>
+                <h2 class="wa-heading-l" tabindex="-1">You're All Set</h2>
                 <p class="wa-caption-m" style="color: var(--wa-color-neutral-600);">)"
                   R"(Your account is ready. Save your backup codes before continuing.)"
                 R"(</p>
@@ -253,7 +288,8 @@ kit::Component RegisterStep3() {
                 R"(If you lose your device, these codes are the only way to recover your account.
               </wa-callout>
               <div class="wa-stack wa-gap-m" style="width: 100%;">)"_html
-      <<        copyField("Account ID", kAccountID) << " "_html << copyField("Backup Code", kBackupCode)
+      <<        copyField("account-id-label", "Account ID", "Copy Account ID", kAccountID) << " "_html
+      <<        copyField("backup-code-label", "Backup Code", "Copy Backup Code", kBackupCode)
       << R"(
               </div>
               <wa-checkbox id="confirm-saved" required>I saved these codes somewhere safe</wa-checkbox> )"

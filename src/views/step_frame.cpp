@@ -18,9 +18,9 @@ kit::Component frameBody(const kit::Component& stepper, const kit::Component& co
     }
     r << R"(<div id="step-content" class="step-content">)"_html << content << R"(
         </div>
-        <div id="htmx-indicator" class="htmx-indicator"><wa-spinner></wa-spinner></div>
-        <footer slot="footer">)"_html
-      << footer << "</footer>"_html << busyScripts();
+        <div id="htmx-indicator" class="htmx-indicator"><wa-spinner></wa-spinner></div>)"_html
+      << stepFlowMessages() << R"(<footer slot="footer">)"_html << footer << "</footer>"_html
+      << busyScripts();
   };
 }
 
@@ -48,6 +48,18 @@ kit::Component stepFlowStyles(kit::Html rules) {
     r << "<style>"_html << assets::indicator_css << assets::step_frame_css << rules
       << "</style>"_html;
   };
+}
+
+kit::Component stepMessages(kit::Html failure) {
+  return [failure](kit::Renderer& r) {
+    r << R"(<div id="step-status" class="step-status" role="status"></div>)"
+         R"(<div id="step-alert" class="step-alert" role="alert" data-failure=")"_html
+      << failure << R"("></div>)"_html;
+  };
+}
+
+kit::Component stepFlowMessages() {
+  return stepMessages("Couldn't load the next step. Check your connection and try again."_html);
 }
 
 kit::Component busyScripts() { return stepScript(assets::step_frame_busy_js); }

@@ -2,8 +2,10 @@
 // card whose step area htmx refills one step at a time.
 //
 // Element ids the steps rely on: `stepper-container` (header; target of the
-// out-of-band stepper refresh), `step-content` (target of every step move)
-// and `htmx-indicator` (the spinner of step buttons). Every flow's style
+// out-of-band stepper refresh), `step-content` (target of every step move),
+// `htmx-indicator` (the spinner of step buttons), and the two message regions
+// after it: `step-status` names each new step to a screen reader, `step-alert`
+// says when a move failed. Every flow's style
 // block starts with the rules it shares with the approval view
 // (views::assets::indicator_css), then the frame's own (step_frame_css); see
 // stepFlowStyles.
@@ -22,7 +24,8 @@ inline constexpr std::array<std::string_view, 3> registerSteps{"Detect", "Regist
 
 // The whole page: `CenteredCard(title)` holding, when `stepper` is not empty,
 // the header `stepper-container`; then `step-content` with `content`, the
-// spinner `htmx-indicator`, the footer slot with `footer` and busyScripts.
+// spinner `htmx-indicator`, stepMessages, the footer slot with `footer` and
+// busyScripts.
 kit::Component StepFramePage(std::string_view title, const kit::Component& stepper,
                              const kit::Component& content, const kit::Component& footer);
 
@@ -37,8 +40,16 @@ kit::Component stepFlowStyles(kit::Html rules);
 // state in a closure of its own (no global, so not a kit script component).
 kit::Component stepScript(kit::Html source);
 
-// The page script that keeps the content beside the spinner (`step-content`
-// or `auth-content`) inert while the spinner shows a request.
+// The message regions of a step page: `step-status`, a hidden live region,
+// and `step-alert`, which shows `failure` when a move's answer is no success.
+kit::Component stepMessages(kit::Html failure);
+// The message regions of the step flows (a step that could not be loaded).
+kit::Component stepFlowMessages();
+
+// The page script of the content beside the spinner (`step-content` or
+// `auth-content`): inert while the spinner shows a request; after a move, focus
+// on the new step's heading, named in `step-status`; a failed move kept out
+// and told in `step-alert`.
 kit::Component busyScripts();
 
 // A stored step number (64-bit) as the stepper's int: values past the int

@@ -59,7 +59,7 @@ kit::Component WelcomeStep1() {
       << R"(<div class="wa-stack wa-gap-l">
               <div class="hero-icon"><wa-icon name="wallet" family="duotone"></wa-icon></div>
               <div class="wa-stack wa-gap-xs" style="text-align: center;">
-                <h1 class="wa-heading-xl">Welcome to Teyo</h1>
+                <h1 class="wa-heading-xl" tabindex="-1">Welcome to Teyo</h1>
                 <p class="wa-caption-m" style="color: var(--wa-color-neutral-600);">
                   Your self-sovereign identity wallet powered by WebAssembly
                 </p>
@@ -93,7 +93,7 @@ kit::Component WelcomeStep2() {
     r << welcomeStyles()
       << R"(<div class="wa-stack wa-gap-l">
               <div class="wa-stack wa-gap-xs" style="text-align: center;">
-                <h2 class="wa-heading-l">How Ovel Works</h2>
+                <h2 class="wa-heading-l" tabindex="-1">How Ovel Works</h2>
                 <p class="wa-caption-m" style="color: var(--wa-color-neutral-600);">
                   A next-generation wallet built on WebAuthn and WASM
                 </p>
@@ -135,7 +135,7 @@ kit::Component WelcomeStep3() {
     r << welcomeStyles()
       << R"(<div class="wa-stack wa-gap-l">
               <div class="wa-stack wa-gap-xs" style="text-align: center;">
-                <h2 class="wa-heading-l">Ready to Begin?</h2>
+                <h2 class="wa-heading-l" tabindex="-1">Ready to Begin?</h2>
                 <p class="wa-caption-m" style="color: var(--wa-color-neutral-600);">
                   Create a new wallet or sign in to an existing one
                 </p>
@@ -209,12 +209,12 @@ kit::Component WelcomeFooter() {
               <div class="network-status">
                 <div class="status-dot"></div>
                 <span class="wa-caption-s" style="color: var(--wa-color-neutral-600);">)"
-                  R"(Teyo Network: <strong style="color: var(--wa-color-success);">Operational</strong>
+                  R"(Teyo Network: <strong style="color: var(--wa-color-success-on-quiet);">Operational</strong>
                 </span>
               </div>
               <div class="wa-cluster wa-justify-content-center wa-gap-m">)"_html
       << OutsideSiteButton("Learn about Teyo", TARNEL_SITE_URL)
-      << R"( <span style="color: var(--wa-color-neutral-300);">|</span> )"_html
+      << R"( <span style="color: var(--wa-color-neutral-300);" aria-hidden="true">|</span> )"_html
       << OutsideSiteButton("Documentation", TARNEL_DOCS_URL)
       << R"(
               </div>

@@ -57,7 +57,8 @@ TEST(StepperStyles, OneStyleElementWithTheSettledValues) {
               {"", ".stepper-number", "color", "var(--wa-color-neutral-600)"},
               {"", ".stepper-number", "transition", "all 0.3s"},
               {"", ".stepper-item.active .stepper-number", "background", "var(--wa-color-primary)"},
-              {"", ".stepper-item.active .stepper-number", "color", "white"},
+              // Dark on the primary: white on it reads at 2:1.
+              {"", ".stepper-item.active .stepper-number", "color", "var(--wa-color-neutral-05)"},
               {"", ".stepper-item.active .stepper-number", "box-shadow",
                "0 0 0 4px var(--wa-color-primary-subtle)"},
               {"", ".stepper-item.completed .stepper-number", "background",
@@ -67,7 +68,9 @@ TEST(StepperStyles, OneStyleElementWithTheSettledValues) {
               {"", ".stepper-label", "color", "var(--wa-color-neutral-500)"},
               {"", ".stepper-label", "display", "none"},
               {wide, ".stepper-label", "display", "block"},
-              {"", ".stepper-item.active .stepper-label", "color", "var(--wa-color-primary)"},
+              {"", ".stepper-item.active .stepper-label", "color",
+               "light-dark(color-mix(in oklab, var(--wa-color-primary), black 45%), "
+               "var(--wa-color-primary))"},
               {"", ".stepper-item.active .stepper-label", "font-weight", "500"},
               {"", ".stepper-line", "width", "40px"},
               {"", ".stepper-line", "height", "2px"},

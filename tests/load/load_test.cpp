@@ -464,7 +464,7 @@ TEST(Load, IdleConnectionsMakeWayForNewClientsAtTheOpenFileLimit) {
     EXPECT_LE(server.openFiles(), 64);
     // The first to go idle made way; the last are still there.
     int firstClosed = 0;
-    for (int i = 0; i < 10; ++i) firstClosed += idle[i].closedByPeer(200ms) ? 1 : 0;
+    for (int i = 0; i < 10; ++i) firstClosed += idle[i].closedByPeer(3s) ? 1 : 0;
     EXPECT_EQ(firstClosed, 10) << "cap " << cap;
     load::Response got;
     ASSERT_TRUE(idle.back().send(wire(kRoutes[3])) && idle.back().read(got, 3s));

@@ -66,7 +66,12 @@ TEST(AuthorizeStyles, OneBlockWithTheSharedRulesAndTheApprovalRules) {
                "var(--wa-space-2xs)"},
               {"@media (max-width: 400px)", ".app-logo", "width", "48px"},
               {"@media (max-width: 400px)", ".raw-data-content", "max-height", "100px"},
-              {"@media (max-height: 600px)", ".tx-preview", "max-height", "80px"},
+              // The message to sign shows whole, words unbroken where they fit.
+              {"", ".tx-preview", "max-height", "<none>"},
+              {"@media (max-width: 400px)", ".tx-preview", "max-height", "<none>"},
+              {"@media (max-height: 600px)", ".tx-preview", "max-height", "<none>"},
+              {"", ".tx-preview", "word-break", "<none>"},
+              {"", ".tx-preview", "overflow-wrap", "anywhere"},
           }),
       std::vector<std::string>{});
 }
@@ -83,10 +88,10 @@ TEST(AppIdentityHeader, VerifiedAndUnverifiedWithEscaping) {
 TEST(WalletSelector, BadgeOnlyWithTextOtherwiseTheChevron) {
   models::WalletInfo wallet{"Main <Wallet>", "teyo1x9f...7k2m", "1,234.56 TYO"};
   const std::string head =
-      R"(<div class="wallet-selector"><div class="wa-flank"><div class="wa-cluster wa-gap-s"><wa-avatar initials="T" style="--size: 36px;"></wa-avatar><div class="wa-stack wa-gap-0"><span class="wa-heading-s">Main &lt;Wallet&gt;</span> <span class="wallet-address">teyo1x9f...7k2m</span></div></div>)";
+      R"(<div class="wallet-selector"><div class="wa-flank"><div class="wa-cluster wa-gap-s"><wa-avatar initials="T" style="--size: 36px;" aria-hidden="true"></wa-avatar><div class="wa-stack wa-gap-0"><span class="wa-heading-s">Main &lt;Wallet&gt;</span> <span class="wallet-address">teyo1x9f...7k2m</span></div></div>)";
   const std::string chevron =
       head +
-      R"(<wa-button appearance="plain" variant="plain"><wa-icon name="chevron-down" label="Choose wallet"></wa-icon></wa-button></div></div>)";
+      R"(<wa-button appearance="plain" variant="neutral"><wa-icon name="chevron-down" label="Choose wallet"></wa-icon></wa-button></div></div>)";
   EXPECT_EQ(render(views::WalletSelector(wallet, true, "Signing")),
             head + R"(<wa-badge variant="neutral">Signing</wa-badge></div></div>)");
   EXPECT_EQ(render(views::WalletSelector(wallet, true, "")), chevron);
@@ -143,9 +148,9 @@ TEST(TransactionCard, RowsWithSignsAndTheSymbolTwice) {
   EXPECT_EQ(
       render(views::TransactionCard(tx)),
       R"(<wa-card><div class="wa-stack wa-gap-s"><div class="wa-flank"><span class="wa-heading-m">Swap</span> <wa-badge variant="warning">Waiting</wa-badge></div><wa-divider></wa-divider><div class="wa-stack wa-gap-s">)"
-      R"(<div class="wa-flank"><div class="wa-cluster wa-gap-s"><wa-avatar initials="E" style="--size: 32px; background: var(--wa-color-neutral-200);"></wa-avatar><div class="wa-stack wa-gap-0"><span class="wa-heading-s">100.00 ETH</span> <span class="wa-caption-s" style="color: var(--wa-color-neutral-500);">ETH</span></div></div><span class="wa-caption-s" style="color: var(--wa-color-danger);">-$234,567.00</span></div>)"
+      R"(<div class="wa-flank"><div class="wa-cluster wa-gap-s"><wa-avatar initials="E" style="--size: 32px; background: var(--wa-color-neutral-200);" aria-hidden="true"></wa-avatar><div class="wa-stack wa-gap-0"><span class="wa-heading-s">100.00 ETH</span> <span class="wa-caption-s" style="color: var(--wa-color-neutral-500);">ETH</span></div></div><span class="wa-caption-s" style="color: var(--wa-color-danger);">-$234,567.00</span></div>)"
       R"(<wa-icon name="arrow-down" style="align-self: center; color: var(--wa-color-neutral-400);"></wa-icon>)"
-      R"(<div class="wa-flank"><div class="wa-cluster wa-gap-s"><wa-avatar initials="U" style="--size: 32px; background: var(--wa-color-primary-subtle);"></wa-avatar><div class="wa-stack wa-gap-0"><span class="wa-heading-s">~125,000 USDC</span> <span class="wa-caption-s" style="color: var(--wa-color-neutral-500);">USDC</span></div></div><span class="wa-caption-s" style="color: var(--wa-color-success);">+$125,000.00</span></div>)"
+      R"(<div class="wa-flank"><div class="wa-cluster wa-gap-s"><wa-avatar initials="U" style="--size: 32px; background: var(--wa-color-primary-subtle);" aria-hidden="true"></wa-avatar><div class="wa-stack wa-gap-0"><span class="wa-heading-s">~125,000 USDC</span> <span class="wa-caption-s" style="color: var(--wa-color-neutral-500);">USDC</span></div></div><span class="wa-caption-s" style="color: var(--wa-color-success);">+$125,000.00</span></div>)"
       R"(</div></div></wa-card>)");
   tx.FromToken.Initials = R"(" onmouseover="x)";
   tx.ToToken.Symbol = "<script>";
@@ -169,7 +174,7 @@ TEST(TransactionPanel, WithAndWithoutATransaction) {
       render(views::TransactionPanel(req.Wallet, req.Transaction)),
       R"(<div class="wa-stack wa-gap-m">)" + render(views::WalletSelectorWithBalance(req.Wallet)) +
           render(views::TransactionCard(tx)) + " " + render(views::TransactionDetails(tx)) +
-          R"( <wa-callout variant="warning"><wa-icon slot="icon" name="triangle-alert"></wa-icon><div class="wa-stack wa-gap-2xs"><span class="wa-heading-xs">Large amount</span> <span class="wa-caption-s">Please review the details carefully before confirming.</span></div></wa-callout><div class="raw-data-section"><wa-details summary="Show technical details"><div class="wa-stack wa-gap-s"><div class="tx-detail-row"><span class="tx-label">Contract</span> <span class="tx-value">0x7a25...3f8b</span></div><div class="tx-detail-row"><span class="tx-label">Function</span> <span class="tx-value">swapExactTokensForTokens()</span></div><div class="raw-data-content">)" +
+          R"( <wa-callout variant="warning"><wa-icon slot="icon" name="triangle-exclamation"></wa-icon><div class="wa-stack wa-gap-2xs"><span class="wa-heading-xs">Large amount</span> <span class="wa-caption-s">Please review the details carefully before confirming.</span></div></wa-callout><div class="raw-data-section"><wa-details summary="Show technical details"><div class="wa-stack wa-gap-s"><div class="tx-detail-row"><span class="tx-label">Contract</span> <span class="tx-value">0x7a25...3f8b</span></div><div class="tx-detail-row"><span class="tx-label">Function</span> <span class="tx-value">swapExactTokensForTokens()</span></div><div class="raw-data-content">)" +
           tx.RawData + R"(</div></div></wa-details></div></div>)");
   EXPECT_EQ(render(views::TransactionPanel(req.Wallet, std::nullopt)),
             R"(<div class="wa-stack wa-gap-m">)" +
@@ -196,6 +201,12 @@ TEST(RequestTypeTabs, AllPanelsForEveryKindAndAtMostOneActiveTab) {
     req.Type = std::string(c.kind);
     std::string got = render(views::RequestTypeTabs(req));
     EXPECT_EQ(activeTabs(got), c.active) << "kind " << c.kind;
+    // The group names the same panel, in the release's own attribute.
+    const std::string panel = c.active.empty() ? "" : c.active.substr(0, c.active.size() - 1);
+    EXPECT_TRUE(contains(
+        got, R"(<wa-tab-group class="request-tabs" id="auth-tabs" without-scroll-controls)" +
+                 (panel.empty() ? std::string() : R"( active=")" + panel + R"(")") + ">"))
+        << "kind " << c.kind;
     EXPECT_EQ(count(got, "<wa-tab-panel name="), 3u) << c.kind;
     EXPECT_TRUE(
         contains(got, R"(<wa-tab-panel name="connect">)" + render(views::ConnectPanel(req.Wallet)) +
@@ -212,7 +223,7 @@ TEST(RequestTypeTabs, TabsWithIconsAndLabels) {
   models::AuthRequest req = models::DefaultAuthRequest("sign");
   EXPECT_TRUE(contains(
       render(views::RequestTypeTabs(req)),
-      R"(<wa-tab-group class="request-tabs" id="auth-tabs"><wa-tab panel="connect"><div class="wa-cluster wa-gap-xs"><wa-icon name="link"></wa-icon> <span>Connect</span></div></wa-tab> <wa-tab panel="sign" active><div class="wa-cluster wa-gap-xs"><wa-icon name="pen-nib"></wa-icon> <span>Sign</span></div></wa-tab> <wa-tab panel="transaction"><div class="wa-cluster wa-gap-xs"><wa-icon name="paper-plane"></wa-icon> <span>Transaction</span></div></wa-tab><wa-tab-panel name="connect">)"));
+      R"(<wa-tab-group class="request-tabs" id="auth-tabs" without-scroll-controls active="sign"><wa-tab panel="connect"><div class="wa-cluster wa-gap-xs"><wa-icon name="link"></wa-icon> <span>Connect</span></div></wa-tab> <wa-tab panel="sign" active><div class="wa-cluster wa-gap-xs"><wa-icon name="pen-nib"></wa-icon> <span>Sign</span></div></wa-tab> <wa-tab panel="transaction"><div class="wa-cluster wa-gap-xs"><wa-icon name="paper-plane"></wa-icon> <span>Transaction</span></div></wa-tab><wa-tab-panel name="connect">)"));
 }
 
 TEST(AuthFooterActions, ExactFooterForConnect) {
@@ -280,11 +291,13 @@ TEST(AuthorizePage, CardWithContentSpinnerAndThePageScript) {
   std::string got = render(views::AuthorizePage(req));
   EXPECT_EQ(got.rfind("<!DOCTYPE html>", 0), 0u);
   EXPECT_TRUE(contains(got, "<title>Authorize - Teyo - Teyo Ovel Wallet</title>"));
-  EXPECT_TRUE(contains(got, R"(<wa-card><div id="auth-content">)" +
-                                render(views::AuthorizeContent(req)) +
-                                R"(</div><div id="htmx-indicator" class="htmx-indicator">)"
-                                R"(<wa-spinner></wa-spinner></div>)" +
-                                render(views::busyScripts()) + "</wa-card>"));
+  EXPECT_TRUE(contains(
+      got, R"(<wa-card><div id="auth-content">)" + render(views::AuthorizeContent(req)) +
+               R"(</div><div id="htmx-indicator" class="htmx-indicator">)"
+               R"(<wa-spinner></wa-spinner></div>)" +
+               render(views::stepMessages(
+                   "Couldn't send your answer. Check your connection and try again."_html)) +
+               render(views::busyScripts()) + "</wa-card>"));
   EXPECT_EQ(count(got, R"(id="auth-content")"), 1u);
   EXPECT_EQ(count(got, R"(id="htmx-indicator")"), 1u);
   EXPECT_FALSE(contains(got, "stepper"));

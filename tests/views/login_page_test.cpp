@@ -27,7 +27,8 @@ TEST(LoginPage, FrameWithoutHeaderAroundTheStepAndFooter) {
     EXPECT_TRUE(contains(got, R"(<wa-card><div id="step-content" class="step-content">)" +
                                   render(views::LoginStepContent(state)) +
                                   R"(</div><div id="htmx-indicator" class="htmx-indicator">)"
-                                  R"(<wa-spinner></wa-spinner></div><footer slot="footer">)" +
+                                  R"(<wa-spinner></wa-spinner></div>)" +
+                                  render(views::stepFlowMessages()) + R"(<footer slot="footer">)" +
                                   render(views::LoginFooter()) + "</footer>" +
                                   render(views::busyScripts()) + "</wa-card>"))
         << step;

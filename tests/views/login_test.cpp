@@ -101,14 +101,14 @@ TEST(AuthMethodCard, ExactCardWithSpinner) {
   EXPECT_EQ(
       render(views::AuthMethodCard("passkey", "fingerprint", "Face or Fingerprint",
                                    "Use your face, fingerprint, or device PIN", false)),
-      R"(<div class="auth-method-card" data-method="passkey" id="method-passkey"><wa-icon family="duotone" name="fingerprint"></wa-icon><div class="auth-method-info"><h4 class="wa-heading-m">Face or Fingerprint</h4><p class="wa-caption-s">Use your face, fingerprint, or device PIN</p></div><wa-spinner style="--size: 1.25rem; display: none;" id="passkey-spinner"></wa-spinner></div>)");
+      R"(<div class="auth-method-card" data-method="passkey" id="method-passkey" role="radio" aria-checked="false" tabindex="0" aria-labelledby="method-passkey-title" aria-describedby="method-passkey-text"><wa-icon family="duotone" name="fingerprint"></wa-icon><div class="auth-method-info"><h4 class="wa-heading-m" id="method-passkey-title">Face or Fingerprint</h4><p class="wa-caption-s" id="method-passkey-text">Use your face, fingerprint, or device PIN</p></div><wa-spinner style="--size: 1.25rem; display: none;" id="passkey-spinner"></wa-spinner></div>)");
 }
 
 TEST(AuthMethodCard, DisabledCardAndTheQRCardWithoutSpinner) {
   EXPECT_EQ(
       render(views::AuthMethodCard("qr-code", "qrcode", "Use Another Device",
                                    "Scan a QR code with your phone", true)),
-      R"(<div class="auth-method-card disabled" data-method="qr-code" id="method-qr-code"><wa-icon family="duotone" name="qrcode"></wa-icon><div class="auth-method-info"><h4 class="wa-heading-m">Use Another Device</h4><p class="wa-caption-s">Scan a QR code with your phone</p></div></div>)");
+      R"(<div class="auth-method-card disabled" data-method="qr-code" id="method-qr-code" role="radio" aria-checked="false" tabindex="0" aria-labelledby="method-qr-code-title" aria-describedby="method-qr-code-text" aria-disabled="true"><wa-icon family="duotone" name="qrcode"></wa-icon><div class="auth-method-info"><h4 class="wa-heading-m" id="method-qr-code-title">Use Another Device</h4><p class="wa-caption-s" id="method-qr-code-text">Scan a QR code with your phone</p></div></div>)");
   // Only exactly "qr-code" goes without a spinner.
   EXPECT_TRUE(contains(render(views::AuthMethodCard("QR-code", "i", "t", "d", false)),
                        R"(id="QR-code-spinner")"));
@@ -118,7 +118,7 @@ TEST(AuthMethodCard, EveryArgumentIsEscaped) {
   EXPECT_EQ(
       render(
           views::AuthMethodCard(R"(x" onmouseover="y)", "<script>", "A & 'B'", "</p><b>", false)),
-      R"(<div class="auth-method-card" data-method="x&#34; onmouseover=&#34;y" id="method-x&#34; onmouseover=&#34;y"><wa-icon family="duotone" name="&lt;script&gt;"></wa-icon><div class="auth-method-info"><h4 class="wa-heading-m">A &amp; &#39;B&#39;</h4><p class="wa-caption-s">&lt;/p&gt;&lt;b&gt;</p></div><wa-spinner style="--size: 1.25rem; display: none;" id="x&#34; onmouseover=&#34;y-spinner"></wa-spinner></div>)");
+      R"(<div class="auth-method-card" data-method="x&#34; onmouseover=&#34;y" id="method-x&#34; onmouseover=&#34;y" role="radio" aria-checked="false" tabindex="0" aria-labelledby="method-x&#34; onmouseover=&#34;y-title" aria-describedby="method-x&#34; onmouseover=&#34;y-text"><wa-icon family="duotone" name="&lt;script&gt;"></wa-icon><div class="auth-method-info"><h4 class="wa-heading-m" id="method-x&#34; onmouseover=&#34;y-title">A &amp; &#39;B&#39;</h4><p class="wa-caption-s" id="method-x&#34; onmouseover=&#34;y-text">&lt;/p&gt;&lt;b&gt;</p></div><wa-spinner style="--size: 1.25rem; display: none;" id="x&#34; onmouseover=&#34;y-spinner"></wa-spinner></div>)");
 }
 
 TEST(LoginStep1, HeadingFieldCardsAndButtons) {
@@ -133,7 +133,7 @@ TEST(LoginStep1, HeadingFieldCardsAndButtons) {
   EXPECT_EQ(
       got,
       styles() +
-          R"(<div class="wa-stack wa-gap-l"><div class="wa-stack wa-gap-2xs"><h2 class="wa-heading-l">Welcome Back</h2><p class="wa-caption-m" style="color: var(--wa-color-neutral-600);">How would you like to sign in?</p></div><wa-input name="username" type="text" label="Username" placeholder="Enter your username" id="login-username" autocomplete="username webauthn"><wa-icon slot="end" variant="regular" name="user"></wa-icon></wa-input><div class="wa-stack wa-gap-s" id="auth-methods">)" +
+          R"(<div class="wa-stack wa-gap-l"><div class="wa-stack wa-gap-2xs"><h2 class="wa-heading-l">Welcome Back</h2><p class="wa-caption-m" style="color: var(--wa-color-neutral-600);" id="auth-methods-label">How would you like to sign in?</p></div><wa-input name="username" type="text" label="Username" placeholder="Enter your username" id="login-username" autocomplete="username webauthn"><wa-icon slot="end" variant="regular" name="user"></wa-icon></wa-input><div class="wa-stack wa-gap-s" id="auth-methods" role="radiogroup" aria-labelledby="auth-methods-label">)" +
           cards +
           R"(</div><wa-divider></wa-divider><div class="wa-cluster wa-justify-content-space-between wa-gap-s"><wa-button appearance="plain" size="s" hx-get="/login/step/recovery" )" +
           std::string(kMove) +
@@ -174,11 +174,12 @@ TEST(LoginQRStep, CodeLinkPollingElementAndBack) {
       styles() +
           R"(<div class="wa-stack wa-gap-l wa-align-items-center"><div class="wa-stack wa-gap-xs" style="text-align: center;"><h2 class="wa-heading-l">Use Your Phone</h2><p class="wa-caption-m" style="color: var(--wa-color-neutral-600);">Scan this code with your phone camera</p></div><wa-qr-code value="https://)" +
           kHost +
-          R"(/auth?session=hfu362lqv904" label="Scan with your phone camera"></wa-qr-code><p class="wa-caption-s" style="color: var(--wa-color-neutral-500);">Or copy this link to your phone</p><wa-input value=")" +
+          R"(/auth?session=hfu362lqv904" label="Scan with your phone camera" class="scannable-qr"></wa-qr-code><p class="wa-caption-s" style="color: var(--wa-color-neutral-500);">Or copy this link to your phone</p><wa-input value=")" +
           kHost +
-          R"(/a/hfu362lqv904" disabled style="width: 100%;"><wa-copy-button slot="end" value=")" +
+          R"(/a/hfu362lqv904" readonly label="Sign-in link" class="wa-visually-hidden-label short-link")"
+          R"( style="width: 100%;"><wa-copy-button slot="end" copy-label="Copy link" tooltip="none" value=")" +
           kHost +
-          R"(/a/hfu362lqv904"></wa-copy-button></wa-input> <wa-divider></wa-divider><div class="wa-stack wa-gap-s wa-align-items-center" style="width: 100%;" id="qr-status" hx-get="/login/qr-status" hx-trigger="every 2s" hx-target="this" hx-swap="innerHTML">)" +
+          R"(/a/hfu362lqv904"></wa-copy-button></wa-input> <wa-divider></wa-divider><div class="wa-stack wa-gap-s wa-align-items-center" style="width: 100%;" id="qr-status" data-announce data-failure="Couldn't check for your phone. Trying again..." hx-get="/login/qr-status" hx-trigger="every 2s" hx-target="this" hx-swap="innerHTML">)" +
           render(views::QRStatusWaiting()) +
           R"(</div><wa-button appearance="outlined" variant="neutral" style="width: 100%;" hx-get="/login/step/1" )" +
           std::string(kMove) + R"(>Back</wa-button></div>)");
@@ -192,7 +193,7 @@ TEST(LoginRecoveryStep, MethodChoiceFormsAndButtons) {
       styles() +
           R"(<div class="wa-stack wa-gap-l"><div class="wa-stack wa-gap-xs"><h2 class="wa-heading-l">Recover Your Account</h2></div><wa-radio-group label="How would you like to recover?" orientation="horizontal" name="recovery-method" value="recovery-key" id="recovery-method-group"><wa-radio appearance="button" value="recovery-key">Backup Code</wa-radio> <wa-radio appearance="button" value="qr-code">Phone</wa-radio></wa-radio-group><div id="recovery-key-form"><div class="wa-stack wa-gap-m"><p class="wa-caption-s" style="color: var(--wa-color-neutral-600);">Enter the backup code you saved when you created your account.</p><wa-input name="recovery-key" type="text" label="Backup Code" placeholder="rk_sec_..." id="recovery-key-input"><wa-icon slot="end" variant="regular" name="key"></wa-icon></wa-input></div></div><div id="recovery-qr-form" style="display: none;"><div class="wa-stack wa-gap-m wa-align-items-center"><p class="wa-caption-s" style="color: var(--wa-color-neutral-600);">Scan this code with your phone, then enter the code shown.</p><wa-qr-code value="https://)" +
           kHost +
-          R"(/recover?token=wob580kej" label="Scan with your phone"></wa-qr-code> <wa-input type="text" placeholder="000000" maxlength="6" id="recovery-code" name="recovery-code" class="verification-code-input"></wa-input></div></div><div class="wa-cluster wa-justify-content-end wa-gap-s"><wa-button appearance="outlined" variant="neutral" hx-get="/login/step/1" )" +
+          R"(/recover?token=wob580kej" label="Scan with your phone" class="scannable-qr"></wa-qr-code> <wa-input type="text" placeholder="000000" maxlength="6" id="recovery-code" name="recovery-code" class="verification-code-input wa-visually-hidden-label" label="Code shown on your phone"></wa-input></div></div><div class="wa-cluster wa-justify-content-end wa-gap-s"><wa-button appearance="outlined" variant="neutral" hx-get="/login/step/1" )" +
           std::string(kMove) +
           R"(>Back</wa-button> <wa-button variant="brand" id="btn-recover">Recover</wa-button></div></div>)" +
           script(views::assets::login_recovery_js));

@@ -64,6 +64,11 @@ TEST(RegisterStyles, OneStyleElementWithTheSettledValues) {
               {"", ".verification-code-input", "font-size", "1.5rem"},
               {"", ".verification-code-input", "letter-spacing", "0.3em"},
               {"", ".verification-code-input", "max-width", "180px"},
+              // The field's own input holds the text: centred and spaced there.
+              {"", ".verification-code-input::part(input)", "text-align", "center"},
+              {"", ".verification-code-input::part(input)", "letter-spacing", "0.3em"},
+              {"", ".verification-code-input::part(input)", "font-size", "1.5rem"},
+              {narrow, ".verification-code-input::part(input)", "font-size", "1.25rem"},
               {"", "wa-radio-group[orientation='vertical']", "flex-direction", "column"},
               {"", "wa-radio-group[orientation='vertical']", "gap", "var(--wa-space-s)"},
               {"", "wa-radio[appearance='button']", "cursor", "pointer"},
@@ -84,9 +89,9 @@ TEST(RegisterStyles, OneStyleElementWithTheSettledValues) {
 TEST(CapabilityItem, FlagsPickClassAndMark) {
   const std::string spinner = R"(<wa-spinner style="--size: 1.5rem;"></wa-spinner>)";
   const std::string check =
-      R"(<wa-icon name="circle-check" style="color: var(--wa-color-success); font-size: 1.5rem;"></wa-icon>)";
+      R"(<wa-icon name="circle-check" label="Supported" style="color: var(--wa-color-success); font-size: 1.5rem;"></wa-icon>)";
   const std::string cross =
-      R"(<wa-icon name="circle-xmark" style="color: var(--wa-color-danger); font-size: 1.5rem;"></wa-icon>)";
+      R"(<wa-icon name="circle-xmark" label="Not supported" style="color: var(--wa-color-danger); font-size: 1.5rem;"></wa-icon>)";
   struct Case {
     bool supported, loading;
     std::string cls, mark;
@@ -112,7 +117,7 @@ TEST(CapabilityItem, IconIsWrittenNowhereAndTextIsEscaped) {
   EXPECT_EQ(
       render(views::CapabilityItem(R"(x" onmouseover="y)", "key", "<script>alert(1)</script>", true,
                                    false)),
-      R"(<div class="capability-item supported" id="x&#34; onmouseover=&#34;y"><wa-icon name="circle-check" style="color: var(--wa-color-success); font-size: 1.5rem;"></wa-icon> <span>&lt;script&gt;alert(1)&lt;/script&gt;</span></div>)");
+      R"(<div class="capability-item supported" id="x&#34; onmouseover=&#34;y"><wa-icon name="circle-check" label="Supported" style="color: var(--wa-color-success); font-size: 1.5rem;"></wa-icon> <span>&lt;script&gt;alert(1)&lt;/script&gt;</span></div>)");
 }
 
 TEST(CapabilitiesResult, RowsThenDataThenScriptWithoutWrapper) {
@@ -188,8 +193,8 @@ TEST(RegisterSteps, EachBeginsWithTheStylesAndEndsWithItsScript) {
   };
   const Case cases[] = {
       {views::RegisterStep1(), script(views::assets::register_step1_js)},
-      {views::RegisterStep2Passkey(), script(views::assets::register_passkey_js)},
-      {views::RegisterStep2SecurityKey(), script(views::assets::register_security_key_js)},
+      {views::RegisterStep2Passkey(), script(views::assets::register_ceremony_js)},
+      {views::RegisterStep2SecurityKey(), script(views::assets::register_ceremony_js)},
       {views::RegisterStep2QRCode(), "</div></div>"},
       {views::RegisterStep3(), script(views::assets::register_step3_js)},
   };
@@ -207,15 +212,19 @@ TEST(RegisterStep1, FirstRenderIsLoadingWithChoicesDisabled) {
   std::string got = render(views::RegisterStep1());
   EXPECT_TRUE(contains(
       got,
-      R"(<h2 class="wa-heading-l">Create Your Account</h2><p class="wa-caption-m" style="color: var(--wa-color-neutral-600);">Setting up secure sign-in...</p>)"));
+      R"(<h2 class="wa-heading-l" tabindex="-1">Create Your Account</h2><p class="wa-caption-m" style="color: var(--wa-color-neutral-600);">Setting up secure sign-in...</p>)"));
   EXPECT_TRUE(contains(
       got,
-      R"(<div id="capabilities" class="capability-list" hx-get="/register/capabilities" hx-trigger="load delay:500ms" hx-swap="innerHTML">)" +
+      R"(<div id="capabilities" class="capability-list" hx-get="/register/capabilities" hx-trigger="load delay:500ms" hx-swap="innerHTML" aria-live="polite">)" +
           render(views::CapabilityItem("cap-platform", "", "Face or Fingerprint", false, true)) +
           render(views::CapabilityItem("cap-cross-platform", "", "Hardware Security Key", false,
                                        true)) +
           render(views::CapabilityItem("cap-conditional", "", "Quick Sign-in", false, true)) +
           "</div>"));
+  // An empty alert region after the rows, for a capability answer that fails.
+  EXPECT_TRUE(contains(
+      got,
+      R"(</div><div id="capabilities-alert" class="capabilities-alert" role="alert" data-failure="Couldn't check this device's sign-in options. You can still choose Use Another Device."></div><wa-divider>)"));
   EXPECT_EQ(count(got, "wa-spinner"), 6u);  // three rows, open and close tags
   EXPECT_FALSE(contains(got, "capability-item supported"));
   EXPECT_FALSE(contains(got, "capability-item unsupported"));
@@ -234,7 +243,8 @@ TEST(RegisterStep2, CeremonyStepsHaveTheirFormsAndButtons) {
       R"(<wa-button appearance="outlined" variant="neutral" hx-get="/register/step/1" )" +
       std::string(kMove) + ">Back</wa-button>";
   std::string passkey = render(views::RegisterStep2Passkey());
-  EXPECT_TRUE(contains(passkey, R"(<h2 class="wa-heading-l">Set Up Face or Fingerprint</h2>)"));
+  EXPECT_TRUE(contains(
+      passkey, R"(<h2 class="wa-heading-l" tabindex="-1">Set Up Face or Fingerprint</h2>)"));
   EXPECT_TRUE(contains(
       passkey,
       R"(<form id="passkey-form" class="wa-stack wa-gap-m"><wa-input name="username" type="text" label="Username" placeholder="Choose a username" required>)"));
@@ -252,9 +262,9 @@ TEST(RegisterStep2, CeremonyStepsHaveTheirFormsAndButtons) {
   std::string key = render(views::RegisterStep2SecurityKey());
   EXPECT_TRUE(contains(
       key,
-      R"(<h2 class="wa-heading-l">Set Up Hardware Key</h2><p class="wa-caption-m" style="color: var(--wa-color-neutral-600);">Use a physical security key like YubiKey to sign in.</p>)"));
+      R"(<h2 class="wa-heading-l" tabindex="-1">Set Up Hardware Key</h2><p class="wa-caption-m" style="color: var(--wa-color-neutral-600);">Use a physical security key like YubiKey to sign in.</p>)"));
   EXPECT_TRUE(contains(key, R"(<form id="security-key-form" class="wa-stack wa-gap-m">)"));
-  EXPECT_FALSE(contains(key, "display-name"));
+  EXPECT_FALSE(contains(key, R"(name="display-name")"));
   EXPECT_TRUE(contains(
       key,
       R"(<strong>Plug in your security key</strong><br>After clicking Continue, tap the button on your key when it blinks.)"));
@@ -270,13 +280,17 @@ TEST(RegisterStep2QRCode, LinkCodeFieldAndVerify) {
   const std::string shortLink = TARNEL_IDENTITY_HOST "/r/pqd406mtn815";
   EXPECT_TRUE(contains(got, R"(<wa-qr-code value=")" + link +
                                 R"(" label="Scan with your phone camera"></wa-qr-code>)"));
-  EXPECT_TRUE(
-      contains(got, R"(<wa-input value=")" + shortLink +
-                        R"(" disabled style="width: 100%;"><wa-copy-button slot="end" value=")" +
-                        shortLink + R"("></wa-copy-button></wa-input>)"));
+  // The short link whole in a selectable block, labelled by its caption, free to
+  // wrap after each "/".
+  const std::string shortLinkShown = TARNEL_IDENTITY_HOST "/<wbr>r/<wbr>pqd406mtn815";
   EXPECT_TRUE(contains(
       got,
-      R"(<wa-input type="text" value="" placeholder="000000" maxlength="6" id="verification-code" name="code" class="verification-code-input"></wa-input>)"));
+      R"(<p class="wa-caption-s" id="short-link-label" style="color: var(--wa-color-neutral-500);">Or copy this link to your phone</p><div class="code-block" role="group" aria-labelledby="short-link-label"><code class="code-block-value">)" +
+          shortLinkShown + R"(</code><wa-copy-button value=")" + shortLink +
+          R"(" copy-label="Copy link"></wa-copy-button></div> <wa-divider>)"));
+  EXPECT_TRUE(contains(
+      got,
+      R"(<wa-input type="text" value="" placeholder="000000" maxlength="6" id="verification-code" name="code" class="verification-code-input wa-visually-hidden-label" label="Enter Code from Phone"></wa-input>)"));
   EXPECT_TRUE(contains(
       got, R"(<wa-button variant="brand" id="btn-verify-code" hx-post="/register/verify-code" )" +
                std::string(kMove) + R"( hx-include="#verification-code">Verify</wa-button>)"));
@@ -286,10 +300,11 @@ TEST(RegisterStep3, SampleCodesWithCopyButtonsAndLockedFinish) {
   std::string got = render(views::RegisterStep3());
   EXPECT_TRUE(contains(
       got, R"(<wa-icon name="circle-check" family="duotone" class="success-icon"></wa-icon>)"));
-  EXPECT_TRUE(contains(got, R"(<h2 class="wa-heading-l">You're All Set</h2>)"));
+  EXPECT_TRUE(contains(got, R"(<h2 class="wa-heading-l" tabindex="-1">You're All Set</h2>)"));
   EXPECT_TRUE(contains(
       got,
-      R"(<wa-input label="Account ID" value="tk_pub_live_k5m0p3r8t1v6x9z2b4d7" disabled><wa-copy-button slot="end" value="tk_pub_live_k5m0p3r8t1v6x9z2b4d7"></wa-copy-button></wa-input> <wa-input label="Backup Code" value="rk_sec_e2g5i8k1m4o7q0s3u6w9" disabled><wa-copy-button slot="end" value="rk_sec_e2g5i8k1m4o7q0s3u6w9"></wa-copy-button></wa-input>)"));
+      R"(<div class="code-field"><span class="code-field-label" id="account-id-label">Account ID</span><div class="code-block" role="group" aria-labelledby="account-id-label"><code class="code-block-value">tk_<wbr>pub_<wbr>live_<wbr>k5m0p3r8t1v6x9z2b4d7</code><wa-copy-button value="tk_pub_live_k5m0p3r8t1v6x9z2b4d7" copy-label="Copy Account ID"></wa-copy-button></div></div> )"
+      R"(<div class="code-field"><span class="code-field-label" id="backup-code-label">Backup Code</span><div class="code-block" role="group" aria-labelledby="backup-code-label"><code class="code-block-value">rk_<wbr>sec_<wbr>e2g5i8k1m4o7q0s3u6w9</code><wa-copy-button value="rk_sec_e2g5i8k1m4o7q0s3u6w9" copy-label="Copy Backup Code"></wa-copy-button></div></div>)"));
   EXPECT_TRUE(contains(
       got,
       R"(<wa-checkbox id="confirm-saved" required>I saved these codes somewhere safe</wa-checkbox> <wa-button variant="brand" id="btn-finish" disabled style="width: 100%;" onclick="window.location.href = '/dashboard'">Go to Dashboard)"));
@@ -314,7 +329,8 @@ TEST(RegisterPage, WholeDocumentWithEachFrameIdOnce) {
       R"(<div slot="header" id="stepper-container" hx-swap-oob:inherited="true">)" + stepper(2) +
           R"(</div><div id="step-content" class="step-content">)" +
           render(views::RegisterStep2QRCode()) +
-          R"(</div><div id="htmx-indicator" class="htmx-indicator"><wa-spinner></wa-spinner></div><footer slot="footer">)" +
+          R"(</div><div id="htmx-indicator" class="htmx-indicator"><wa-spinner></wa-spinner></div>)" +
+          render(views::stepFlowMessages()) + R"(<footer slot="footer">)" +
           render(views::RegisterFooter()) + "</footer>"));
 }
 
@@ -345,8 +361,7 @@ TEST(RegisterStepWithStepper, HugeStepDoesNotWrapIntoTheFlow) {
 // A script source written inline must not end its own element early.
 TEST(RegisterScripts, NoneClosesItsScriptElement) {
   for (kit::Html js : {views::assets::register_step1_js, views::assets::register_capabilities_js,
-                       views::assets::register_step3_js, views::assets::register_passkey_js,
-                       views::assets::register_security_key_js}) {
+                       views::assets::register_step3_js, views::assets::register_ceremony_js}) {
     EXPECT_FALSE(contains(js.view(), "</script")) << js.view().substr(0, 60);
   }
 }

@@ -45,7 +45,11 @@ TEST(StepFrame, PageWithStepperInTheHeader) {
       render(views::StepFramePage("A <title>", kStepper, kStep, kFooter)),
       card(
           "A <title>",
-          R"(<div slot="header" id="stepper-container" hx-swap-oob:inherited="true"><ol>the stepper</ol></div><div id="step-content" class="step-content"><p>the step</p></div><div id="htmx-indicator" class="htmx-indicator"><wa-spinner></wa-spinner></div><footer slot="footer"><p>the footer</p></footer>)"_html));
+          R"(<div slot="header" id="stepper-container" hx-swap-oob:inherited="true"><ol>the stepper</ol></div><div id="step-content" class="step-content"><p>the step</p></div><div id="htmx-indicator" class="htmx-indicator"><wa-spinner></wa-spinner></div>)"
+          R"(<div id="step-status" class="step-status" role="status"></div>)"
+          R"(<div id="step-alert" class="step-alert" role="alert")"
+          R"( data-failure="Couldn't load the next step. Check your connection and try again."></div>)"
+          R"(<footer slot="footer"><p>the footer</p></footer>)"_html));
 }
 
 TEST(StepFrame, PageWithoutStepperHasNoHeader) {
@@ -54,7 +58,11 @@ TEST(StepFrame, PageWithoutStepperHasNoHeader) {
       got,
       card(
           "Sign In - Teyo",
-          R"(<div id="step-content" class="step-content"><p>the step</p></div><div id="htmx-indicator" class="htmx-indicator"><wa-spinner></wa-spinner></div><footer slot="footer"><p>the footer</p></footer>)"_html));
+          R"(<div id="step-content" class="step-content"><p>the step</p></div><div id="htmx-indicator" class="htmx-indicator"><wa-spinner></wa-spinner></div>)"
+          R"(<div id="step-status" class="step-status" role="status"></div>)"
+          R"(<div id="step-alert" class="step-alert" role="alert")"
+          R"( data-failure="Couldn't load the next step. Check your connection and try again."></div>)"
+          R"(<footer slot="footer"><p>the footer</p></footer>)"_html));
   EXPECT_EQ(count(got, "stepper-container"), 0u);
   EXPECT_EQ(count(got, R"(slot="header")"), 0u);
 }

@@ -137,7 +137,7 @@ TEST(WelcomeStep1, HeroFeaturesAndLearnMore) {
   std::string got = render(views::WelcomeStep1());
   EXPECT_TRUE(contains(
       got,
-      R"(<div class="hero-icon"><wa-icon name="wallet" family="duotone"></wa-icon></div><div class="wa-stack wa-gap-xs" style="text-align: center;"><h1 class="wa-heading-xl">Welcome to Teyo</h1><p class="wa-caption-m" style="color: var(--wa-color-neutral-600);">Your self-sovereign identity wallet powered by WebAssembly</p></div>)"));
+      R"(<div class="hero-icon"><wa-icon name="wallet" family="duotone"></wa-icon></div><div class="wa-stack wa-gap-xs" style="text-align: center;"><h1 class="wa-heading-xl" tabindex="-1">Welcome to Teyo</h1><p class="wa-caption-m" style="color: var(--wa-color-neutral-600);">Your self-sovereign identity wallet powered by WebAssembly</p></div>)"));
   std::string features =
       render(views::FeatureItem("shield-check", "security", "Passwordless Security",
                                 "Authenticate with biometrics or hardware keys - no passwords to "
@@ -157,7 +157,7 @@ TEST(WelcomeStep1, HeroFeaturesAndLearnMore) {
 
 TEST(WelcomeStep2, CalloutsAndMoves) {
   std::string got = render(views::WelcomeStep2());
-  EXPECT_TRUE(contains(got, R"(<h2 class="wa-heading-l">How Ovel Works</h2>)"));
+  EXPECT_TRUE(contains(got, R"(<h2 class="wa-heading-l" tabindex="-1">How Ovel Works</h2>)"));
   EXPECT_TRUE(contains(got, "A next-generation wallet built on WebAuthn and WASM"));
   EXPECT_EQ(count(got, "<wa-callout variant=\"neutral\">"), 4u);
   // The first callout names the language the browser wallet is written in.
@@ -178,7 +178,7 @@ TEST(WelcomeStep2, CalloutsAndMoves) {
 
 TEST(WelcomeStep3, CardsArePlainLinksAndButtonsMove) {
   std::string got = render(views::WelcomeStep3());
-  EXPECT_TRUE(contains(got, R"(<h2 class="wa-heading-l">Ready to Begin?</h2>)"));
+  EXPECT_TRUE(contains(got, R"(<h2 class="wa-heading-l" tabindex="-1">Ready to Begin?</h2>)"));
   EXPECT_TRUE(contains(
       got,
       R"(<a class="action-card" href="/register"><wa-icon name="user-plus" family="duotone"></wa-icon><div class="wa-stack wa-gap-2xs"><span class="wa-heading-m">Create Wallet</span> <span class="wa-caption-s" style="color: var(--wa-color-neutral-500);">New to Teyo? Set up your wallet in minutes</span></div></a>)"));
@@ -212,9 +212,9 @@ TEST(WelcomeFooter, StylesStatusAndOutsideLinks) {
   EXPECT_EQ(
       got,
       styles() +
-          R"(<div class="wa-stack wa-gap-m wa-align-items-center"><div class="network-status"><div class="status-dot"></div><span class="wa-caption-s" style="color: var(--wa-color-neutral-600);">Teyo Network: <strong style="color: var(--wa-color-success);">Operational</strong></span></div><div class="wa-cluster wa-justify-content-center wa-gap-m">)" +
+          R"(<div class="wa-stack wa-gap-m wa-align-items-center"><div class="network-status"><div class="status-dot"></div><span class="wa-caption-s" style="color: var(--wa-color-neutral-600);">Teyo Network: <strong style="color: var(--wa-color-success-on-quiet);">Operational</strong></span></div><div class="wa-cluster wa-justify-content-center wa-gap-m">)" +
           render(views::OutsideSiteButton("Learn about Teyo", TARNEL_SITE_URL)) +
-          R"( <span style="color: var(--wa-color-neutral-300);">|</span> )" +
+          R"( <span style="color: var(--wa-color-neutral-300);" aria-hidden="true">|</span> )" +
           render(views::OutsideSiteButton("Documentation", TARNEL_DOCS_URL)) + "</div></div>");
   // The deployment's sites are secure addresses.
   EXPECT_EQ(std::string_view(TARNEL_SITE_URL).rfind("https://", 0), 0u);
