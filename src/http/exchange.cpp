@@ -20,6 +20,7 @@ void Exchange::next() {
   parser_.emplace(req_, options_, static_cast<InputAllowance&>(*this));
   consumed_ = 0;
   waitedOn_ = 0;
+  waitedOnTrailer_ = false;
   scanner_.reset();
 }
 
@@ -52,9 +53,10 @@ beast::error_code Exchange::parse(Goal goal) {
     }
     if (data.empty()) return bhttp::error::need_more;
     // A chunk line or trailer the parser waits on is looked at again only
-    // once more has come, and at least the shortest last chunk: the parser
-    // asserts it sees no less.
-    if (!inHeader && waitedOn_ > 0 && data.size() < std::max<size_t>(5, waitedOn_ + 1)) {
+    // once more has come, and a trailer with at least the shortest last
+    // chunk before it: the parser asserts it sees no less.
+    size_t least = waitedOnTrailer_ ? std::max<size_t>(5, waitedOn_ + 1) : waitedOn_ + 1;
+    if (!inHeader && waitedOn_ > 0 && data.size() < least) {
       return hasBareLF(data) ? refusal(Refusal::badRequest) : bhttp::error::need_more;
     }
     beast::error_code ec;
@@ -78,6 +80,7 @@ beast::error_code Exchange::parse(Goal goal) {
         // is refused at once, as it is in the header.
         if (hasBareLF(unparsed())) return refusal(Refusal::badRequest);
         waitedOn_ = buffer_.size();
+        waitedOnTrailer_ = holdsLastChunkLine(unparsed());
       }
       return bhttp::error::need_more;
     }
@@ -88,6 +91,7 @@ beast::error_code Exchange::parse(Goal goal) {
       return bareLF ? refusal(Refusal::badRequest) : ec;
     }
     waitedOn_ = 0;
+    waitedOnTrailer_ = false;
     if (inHeader && parser_->is_header_done() && !parser_->is_done() && !parser_->reserveBody()) {
       return refusal(Refusal::busy);
     }

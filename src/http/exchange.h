@@ -138,8 +138,9 @@ class Exchange final : private InputAllowance {
   ResponseWriter res_;
   std::string head_;
   HeaderScanner scanner_;
-  size_t consumed_ = 0;  // taken by the parser, from the request's first byte
-  size_t waitedOn_ = 0;  // unparsed body bytes when the parser last wanted more
+  size_t consumed_ = 0;           // taken by the parser, from the request's first byte
+  size_t waitedOn_ = 0;           // unparsed body bytes when the parser last wanted more
+  bool waitedOnTrailer_ = false;  // and it had the last chunk's whole line
   bool keepAlive_ = false;
   bool headOnly_ = false;
 };

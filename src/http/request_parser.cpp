@@ -124,13 +124,27 @@ bool hasBareLF(std::string_view text) {
   return false;
 }
 
-bool chunkFramingHasBareLF(std::string_view text) {
+namespace {
+
+// Whether `text`, past the CRLF that ends the chunk before it (dropped from
+// it), starts with the last chunk's size: digits that are all zero.
+bool startsLastChunk(std::string_view& text) {
   if (text.starts_with("\r\n")) text.remove_prefix(2);
   size_t digits = 0;
   while (digits < text.size() && std::isxdigit(static_cast<unsigned char>(text[digits]))) {
     ++digits;
   }
-  bool last = digits > 0 && text.find_first_not_of('0') >= digits;
+  return digits > 0 && text.find_first_not_of('0') >= digits;
+}
+
+}  // namespace
+
+bool holdsLastChunkLine(std::string_view text) {
+  return startsLastChunk(text) && text.find('\n') != std::string_view::npos;
+}
+
+bool chunkFramingHasBareLF(std::string_view text) {
+  bool last = startsLastChunk(text);
   size_t end = last ? text.find("\r\n\r\n") : text.find('\n');
   if (end != std::string_view::npos) end += last ? 4 : 1;
   return hasBareLF(text.substr(0, end));

@@ -73,4 +73,9 @@ bool hasBareLF(std::string_view text);
 // last chunk with its trailer, which the parser takes in one piece.
 bool chunkFramingHasBareLF(std::string_view text);
 
+// Whether `text`, where the parser waits in a chunked body, holds the whole
+// line of the last chunk: the parser then waits on the trailer, and takes
+// that stretch again only from its start, at least 5 bytes of it.
+bool holdsLastChunkLine(std::string_view text);
+
 }  // namespace http
