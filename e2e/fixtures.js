@@ -80,8 +80,7 @@
 //     at its centre would not reach (document.elementFromPoint lands elsewhere; controls
 //     under an open pop-up, or behind an open dialog or drawer, are not judged), or that
 //     cannot take keyboard focus;
-//   - (with the pointerOnlyCheck option) a visible element a pointer can act on that the
-//     keyboard cannot: a computed pointer cursor where it starts (not in the children that
+//   - a visible element a pointer can act on that the keyboard cannot: a computed pointer cursor where it starts (not in the children that
 //     inherit it), or a click, dblclick, auxclick, pointer- or mousedown/up listener or
 //     handler attribute that the page's own scripts or markup added (an init script
 //     records each listener with the address of the script that added it, so htmx's and
@@ -173,9 +172,8 @@ function fileName(text) {
 }
 
 class Harness {
-  constructor({page, context, server, testInfo, pointerOnlyCheck}) {
+  constructor({page, context, server, testInfo}) {
     this.page = page;
-    this.pointerOnlyCheck = pointerOnlyCheck;
     this.context = context;
     this.server = server;
     this.testInfo = testInfo;
@@ -311,9 +309,8 @@ class Harness {
     await this.still(page, 3000).catch(() => {});
     for (let attempt = 0; ; attempt++) {
       try {
-        const problems = [...await page.evaluate(undefinedWaElements), ...await page.evaluate(inPage(controlProblems))];
-        if (this.pointerOnlyCheck) problems.push(...await page.evaluate(inPage(pointerOnlyProblems)));
-        return problems;
+        return [...await page.evaluate(undefinedWaElements), ...await page.evaluate(inPage(controlProblems)),
+                ...await page.evaluate(inPage(pointerOnlyProblems))];
       } catch (err) {
         // A navigation replaced the document under the check: check the new one.
         if (attempt > 2 || !/context was destroyed|navigation/i.test(String(err))) throw err;
@@ -482,9 +479,6 @@ class ServerPool {
 
 const test = base.test.extend({
   serverArgs: [[], {option: true}],
-  // The check of elements only a pointer can use (see checkControls), while
-  // the pages' own are being mended.
-  pointerOnlyCheck: [false, {option: true}],
   freshServer: [false, {option: true}],
 
   serverPool: [async ({}, use) => {
@@ -505,8 +499,8 @@ const test = base.test.extend({
 
   baseURL: async ({server}, use) => use(server.baseURL),
 
-  harness: [async ({page, context, server, pointerOnlyCheck}, use, testInfo) => {
-    const harness = new Harness({page, context, server, testInfo, pointerOnlyCheck});
+  harness: [async ({page, context, server}, use, testInfo) => {
+    const harness = new Harness({page, context, server, testInfo});
     await harness.install();
     await use(harness);
     if (!page.isClosed() && page.url() !== 'about:blank') {

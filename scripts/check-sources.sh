@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Source checks that no compiler makes: markup sources whose lines a reader can
-# hold (at most 120 characters), and stylesheets that are whole on their own
-# (every brace and comment closed in the file that opens it).
+# hold (at most 120 characters), stylesheets that are whole on their own
+# (every brace and comment closed in the file that opens it), and the layers
+# (each folder of src/ includes and links only the layers below it; see
+# scripts/check-layers.py).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 status=0
@@ -45,5 +47,6 @@ if depth:
 PY
   then status=1; fi
 done
+python3 scripts/check-layers.py . || status=1
 [ $status -eq 0 ] && echo "sources: ok"
 exit $status

@@ -342,4 +342,14 @@ function stillPage(tags) {
   return !document.documentElement.matches(':active-view-transition');
 }
 
-module.exports = {undefinedWaElements, controlProblems, pointerOnlyProblems, recordPointerListeners, stillPage, inPage};
+// Whether no finite animation or transition runs (an opening drawer or
+// dialog, a fading callout, colours moving to a new scheme); spinners loop
+// for ever and do not count. Runs in the page.
+function animationsDone() {
+  return document.getAnimations().every((a) => a.playState !== 'running' ||
+                                               a.effect?.getComputedTiming().iterations === Infinity);
+}
+
+module.exports = {
+  undefinedWaElements, controlProblems, pointerOnlyProblems, recordPointerListeners, stillPage, animationsDone, inPage,
+};

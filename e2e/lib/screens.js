@@ -6,6 +6,7 @@
 // (e2e/output/<spec>/<viewport>--<state>.png).
 const {test, expect} = require('../fixtures');
 const {expectNoAxeViolations} = require('./a11y');
+const {animationsDone} = require('./page-checks');
 
 const kViewports = {
   phone: {width: 390, height: 844},
@@ -42,13 +43,6 @@ function undefinedTokens() {
   for (const el of document.querySelectorAll('[style]')) scan(el.getAttribute('style'));
   const root = getComputedStyle(document.documentElement);
   return [...names].filter((n) => root.getPropertyValue(n).trim() === '').sort();
-}
-
-// Whether no finite animation runs (an opening drawer or dialog, a fading
-// callout); spinners loop for ever and do not count. Runs in the page.
-function animationsDone() {
-  return document.getAnimations().every((a) => a.playState !== 'running' ||
-                                               a.effect?.getComputedTiming().iterations === Infinity);
 }
 
 // Registers one test per state and viewport.

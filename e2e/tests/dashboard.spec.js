@@ -2,6 +2,7 @@
 // The wallet dashboard: the five tabs as whole pages and as htmx swaps, the
 // two d3 charts, and the drawers the Overview's quick actions open.
 const {test, expect} = require('../fixtures');
+const {decodeQR} = require('../lib/qr');
 
 const kTabs = [
   {key: 'overview', title: 'Overview'},
@@ -66,8 +67,21 @@ async function expectPortfolioChart(page) {
 async function expectBubbleChart(page) {
   const bubbles = page.locator('#market-cap-bubble > div');
   await expect(bubbles).toHaveCount(10);
-  // Every sample value exceeds 1000, so every bubble carries its two labels.
-  for (let i = 0; i < 10; i++) await expect(bubbles.nth(i).locator(':scope > div')).toHaveCount(2);
+  // Every sample value exceeds 1000; the biggest bubble carries its two labels.
+  await expect(bubbles.first().locator(':scope > div')).toHaveText(['BTC', '45,000']);
+}
+
+// The contrast ratio of two computed rgb() colours.
+function contrast(a, b) {
+  const lum = (text) => {
+    const [r, g, bl] = text.match(/[\d.]+/g).slice(0, 3).map((v) => {
+      const c = Number(v) / 255;
+      return c <= 0.03928 ? c / 12.92 : ((c + 0.055) / 1.055) ** 2.4;
+    });
+    return 0.2126 * r + 0.7152 * g + 0.0722 * bl;
+  };
+  const [hi, lo] = [lum(a), lum(b)].sort((x, y) => y - x);
+  return (hi + 0.05) / (lo + 0.05);
 }
 
 test.describe('dashboard pages', () => {
@@ -199,16 +213,29 @@ test.describe('charts', () => {
       background: getComputedStyle(el).backgroundColor,
       labels: Array.from(el.children).map((c) => c.textContent),
     })));
+    const lines = await bubbles.locator(':scope > div').evaluateAll((els) => els.map((el) => ({
+      color: getComputedStyle(el).color, size: parseFloat(getComputedStyle(el).fontSize),
+      background: getComputedStyle(el.parentElement).backgroundColor,
+      fits: el.scrollWidth <= el.parentElement.clientWidth,
+    })));
+    // Every label shown reads as text does: at least 10px and 4.5:1, inside its bubble.
+    expect(lines.length).toBeGreaterThan(10);
+    for (const line of lines) {
+      expect(line.size).toBeGreaterThanOrEqual(10);
+      expect(contrast(line.color, line.background)).toBeGreaterThanOrEqual(4.5);
+      expect(line.fits).toBe(true);
+    }
     const want = [
       ['BTC', 45000, '#f472b6'], ['ETH', 28000, '#f472b6'], ['TYO', 8500, '#f472b6'],
       ['SOL', 12000, '#f472b6'], ['AVAX', 6000, '#f472b6'], ['USDC', 15000, '#8b5cf6'],
       ['USDT', 18000, '#8b5cf6'], ['UNI', 4500, '#84cc16'], ['AAVE', 3200, '#84cc16'],
       ['LINK', 5800, '#38bdf8'],
     ];
+    // AAVE's bubble is too small for a 10px label: its title alone names it.
     expect(got).toEqual(want.map(([name, value, color]) => ({
       title: `${name}\n${value.toLocaleString('en-US')}`,
       background: rgb(color),
-      labels: [name, value.toLocaleString('en-US')],
+      labels: name === 'AAVE' ? [] : [name, value.toLocaleString('en-US')],
     })));
     // A centred square of at most 18rem.
     const box = await page.locator('#market-cap-bubble').boundingBox();
@@ -629,3 +656,615 @@ test.describe('layout', () => {
     }
   });
 });
+
+// ---- keyboard only: no mouse at all ----
+
+// The focused element, through shadow roots, as a short description.
+function focusedElement(page) {
+  return page.evaluate(() => {
+    let a = document.activeElement;
+    while (a && a.shadowRoot && a.shadowRoot.activeElement) a = a.shadowRoot.activeElement;
+    return a;
+  });
+}
+
+// Presses Tab (or Shift+Tab) until the element `selector` holds the focus
+// (its own or inside its shadow root); fails after `max` presses.
+async function tabTo(page, selector, {back = false, max = 80} = {}) {
+  for (let i = 0; i < max; i++) {
+    const there = await page.evaluate((sel) => {
+      const target = document.querySelector(sel);
+      let a = document.activeElement;
+      if (!target || !a) return false;
+      for (let n = a; n; n = n.assignedSlot || n.parentNode || n.host) if (n === target) return true;
+      return false;
+    }, selector);
+    if (there) return;
+    await page.keyboard.press(back ? 'Shift+Tab' : 'Tab');
+  }
+  throw new Error(`${selector} never took the focus by ${back ? 'Shift+Tab' : 'Tab'}`);
+}
+
+// The requests the page sends to the server from now on.
+function watchRequests(page, server) {
+  const requests = [];
+  page.on('request', (req) => {
+    if (req.url().startsWith(server.baseURL)) {
+      requests.push({path: req.url().slice(server.baseURL.length), htmx: req.headers()['hx-request']});
+    }
+  });
+  return requests;
+}
+
+test.describe('keyboard only', () => {
+  test.use({viewport: {width: 1400, height: 1000}});
+
+  test('each tab through the navigation: Enter swaps it in and the focus stays on the link',
+      async ({page, harness, server}) => {
+        await harness.open('/dashboard');
+        await harness.mark();
+        const requests = watchRequests(page, server);
+        for (const key of ['transactions', 'tokens', 'nfts', 'activity', 'overview']) {
+          const link = `a.nav-item[href="/dashboard?tab=${key}"]`;
+          // Down the navigation by Tab, back up by Shift+Tab.
+          await tabTo(page, link, {back: key === 'overview'});
+          requests.length = 0;
+          await page.keyboard.press('Enter');
+          await expect(panelTitle(page)).toHaveText(kTabs.find((t) => t.key === key).title);
+          await expect(page).toHaveURL(new RegExp(`/dashboard\\?tab=${key}$`));
+          expect(requests).toContainEqual({path: `/dashboard?tab=${key}`, htmx: 'true'});
+          await harness.still();
+          await expect(page.locator(link)).toBeFocused();
+          await harness.screenshot(`${key}-focused`);
+        }
+        expect(await harness.isMarked()).toBe(true);
+      });
+
+  test('on a phone each tab through the menu: Enter swaps it in, the menu closes, focus back on its button',
+      async ({page, harness, server}) => {
+        await page.setViewportSize({width: 390, height: 844});
+        await harness.open('/dashboard');
+        await harness.mark();
+        const requests = watchRequests(page, server);
+        for (const key of ['transactions', 'tokens', 'nfts', 'activity', 'overview']) {
+          await tabTo(page, '[data-toggle-nav]');
+          await page.keyboard.press('Enter');
+          const link = `a.nav-item[href="/dashboard?tab=${key}"]`;
+          await expect(page.locator(link).first()).toBeVisible();
+          await tabTo(page, link);
+          await harness.screenshot(`${key}-link-focused`);
+          requests.length = 0;
+          await page.keyboard.press('Enter');
+          await expect(panelTitle(page)).toHaveText(kTabs.find((t) => t.key === key).title);
+          expect(requests).toContainEqual({path: `/dashboard?tab=${key}`, htmx: 'true'});
+          await expect(page.locator(link).first()).toBeHidden();
+          await expect(page.locator('[data-toggle-nav]').first()).toBeFocused();
+        }
+        expect(await harness.isMarked()).toBe(true);
+      });
+});
+
+for (const [name, viewport] of [['phone', {width: 390, height: 844}], ['desktop', {width: 1400, height: 1000}]]) {
+  test.describe(`keyboard only, ${name}`, () => {
+    test.use({viewport});
+
+    for (const drawer of kDrawers) {
+      test(`the ${drawer.action} drawer: opened, filled, closed by ${drawer.close} and by Escape, focus back on its opener`,
+          async ({page, harness, server}) => {
+            await harness.open('/dashboard');
+            const requests = watchRequests(page, server);
+            const el = page.locator(`#${drawer.id}`);
+            const opener = `#dashboard-content [data-drawer-open="${drawer.action}"]`;
+            for (const [how, key] of [['its button', 'Enter'], ['Escape', 'Space']]) {
+              await tabTo(page, opener);
+              await page.keyboard.press(key);
+              await expect(el).toHaveJSProperty('open', true);
+              await expect(el.locator('[part~="title"]')).toBeVisible();
+              // Fill the drawer's first field of each kind as a user would.
+              if (drawer.action === 'send') {
+                await tabTo(page, '#send-drawer wa-input[label="Recipient Address"]');
+                await page.keyboard.type('teyo1qqq');
+                await expect(page.locator('#send-drawer wa-input[label="Recipient Address"]')).toHaveJSProperty('value', 'teyo1qqq');
+              } else if (drawer.action === 'swap') {
+                await tabTo(page, '#swap-from-amount');
+                await page.keyboard.type('1.5');
+                await expect(page.locator('#swap-from-amount')).toHaveJSProperty('value', '1.5');
+              } else {
+                await tabTo(page, '#receive-drawer wa-select');
+                await page.keyboard.press('ArrowDown');
+                await expect(page.locator('#receive-drawer wa-select')).toHaveJSProperty('open', true);
+                await page.keyboard.press('Home');
+                await page.keyboard.press('ArrowDown');
+                await page.keyboard.press('Enter');
+                await expect(page.locator('#receive-drawer wa-select')).toHaveJSProperty('value', 'ETH');
+              }
+              await harness.screenshot(`${drawer.action}-filled-${how}`);
+              if (how === 'Escape') {
+                await page.keyboard.press('Escape');
+              } else {
+                await tabTo(page, `#${drawer.id} .drawer-form > .wa-cluster > wa-button[variant="neutral"]`);
+                await page.keyboard.press('Enter');
+              }
+              await expect(el).toHaveJSProperty('open', false);
+              await expect(page.locator(opener)).toBeFocused();
+            }
+            // The drawers present forms only: nothing is sent.
+            expect(requests).toEqual([]);
+          });
+    }
+
+    for (const menu of kRowMenus) {
+      test(`${menu.name}: its menu opens by Tab and Enter, an item is chosen by the arrows`,
+          async ({page, harness, server}) => {
+            await harness.open(`/dashboard?tab=${menu.tab}`);
+            const dropdown = page.locator(menu.row).first().locator('wa-dropdown');
+            const watch = await watchChoices(page, server);
+            const trigger = await dropdown.locator(':scope > [slot="trigger"]').evaluate((el) => {
+              el.dataset.road = 'trigger';
+              return '[data-road="trigger"]';
+            });
+            await tabTo(page, trigger);
+            await page.keyboard.press('Enter');
+            await expect(dropdown).toHaveJSProperty('open', true);
+            const items = dropdown.locator(':scope > wa-dropdown-item');
+            await expect(items.first()).toBeFocused();
+            await harness.screenshot('open');
+            const last = menu.items.length - 1;
+            for (let i = 0; i < last; i++) await page.keyboard.press('ArrowDown');
+            await expect(items.nth(last)).toBeFocused();
+            await page.keyboard.press('Enter');
+            await expect(dropdown).toHaveJSProperty('open', false);
+            expect(await watch.chosen()).toEqual([menu.items[last]]);
+            // The choice reaches the item as a click; the items send nothing.
+            await harness.still();
+            expect(watch.requests).toEqual([]);
+            await expect(page.locator(trigger)).toBeFocused();
+          });
+    }
+  });
+}
+
+test.describe('every user', () => {
+  test('an NFT card shows its actions while one of them has focus, and Tab reaches both', async ({page, harness}) => {
+    await harness.open('/dashboard?tab=nfts');
+    const actions = page.locator('.nft-card').first().locator('.nft-actions');
+    await expect(actions).toHaveCSS('opacity', '0');
+    await tabTo(page, '.nft-card:first-child .nft-actions wa-button:first-of-type');
+    await expect(actions).toHaveCSS('opacity', '1');
+    await page.keyboard.press('Tab');
+    await expect(actions.locator('wa-button').nth(1)).toBeFocused();
+    await expect(actions).toHaveCSS('opacity', '1');
+    await harness.screenshot('focused');
+    await page.keyboard.press('Tab');
+    await expect(actions).toHaveCSS('opacity', '0');
+  });
+
+  test('on a screen without hover the NFT actions always show', async ({browser, server}) => {
+    const context = await browser.newContext({hasTouch: true, isMobile: true, viewport: {width: 390, height: 844}});
+    try {
+      const page = await context.newPage();
+      // The pinned libraries from the harness's routes are not in this context: judge the style only.
+      await page.route(/^(?!http:\/\/localhost)/, (route) => route.abort());
+      await page.goto(`${server.baseURL}/dashboard?tab=nfts`);
+      expect(await page.evaluate(() => matchMedia('(hover: none)').matches)).toBe(true);
+      await expect(page.locator('.nft-actions').first()).toHaveCSS('opacity', '1');
+    } finally {
+      await context.close();
+    }
+  });
+
+  for (const scheme of ['wa-dark', 'wa-light']) {
+    test(`the receive drawer's QR code scans back to the address in ${scheme}`, async ({page, harness}) => {
+      await harness.open('/dashboard');
+      await page.evaluate((cls) => {
+        document.documentElement.classList.remove('wa-dark', 'wa-light', 'wa-theme-dark');
+        document.documentElement.classList.add(cls);
+      }, scheme);
+      await page.locator('#dashboard-content [data-drawer-open="receive"]').click();
+      const code = page.locator('#receive-drawer wa-qr-code');
+      await expect(code).toBeVisible();
+      await harness.still();
+      await page.waitForFunction(() => document.getAnimations().every((a) => a.playState !== 'running'));
+      expect(await decodeQR(code)).toBe('teyo1x9f4h2k8m3n5p7q2r4s6t8v0w3x5y7z9a1b3c5d7k2m');
+      // Dark modules on light, with at least four modules of light around them.
+      const look = await code.evaluate((el) => {
+        const canvas = el.shadowRoot.querySelector('canvas');
+        const style = getComputedStyle(el);
+        return {padding: parseFloat(style.paddingTop), background: style.backgroundColor, color: style.color,
+          canvas: canvas.getBoundingClientRect().width};
+      });
+      expect(look.background).toBe('rgb(255, 255, 255)');
+      expect(look.color).toBe('rgb(0, 0, 0)');
+      // The address makes a code of at most 41 modules.
+      expect(look.padding).toBeGreaterThanOrEqual(4 * look.canvas / 41);
+      await harness.screenshot(`qr-${scheme}`);
+    });
+  }
+
+  test("the NFT collection select and the send drawer's recipient are cleared by a click", async ({page, harness}) => {
+    await harness.open('/dashboard?tab=nfts');
+    const select = page.locator('#dashboard-content wa-select[placeholder="All Collections"]');
+    await select.click();
+    await select.locator('wa-option[value="bayc"]').click();
+    await expect.poll(() => select.evaluate((el) => el.value || '')).toBe('bayc');
+    // The longest value and the sort order's show whole.
+    for (const field of [select, page.locator('#dashboard-content wa-select[placeholder="Sort by"]')]) {
+      const input = field.locator('[part~="display-input"]');
+      expect(await input.evaluate((el) => el.value.length > 0 && el.scrollWidth <= el.clientWidth)).toBe(true);
+    }
+    await select.locator('[part~="clear-button"]').click();
+    await expect.poll(() => select.evaluate((el) => el.value || '')).toBe('');
+    await expect(select.locator('[part~="display-input"]')).toHaveValue('');
+
+    await harness.open('/dashboard');
+    await page.locator('#dashboard-content [data-drawer-open="send"]').click();
+    const recipient = page.locator('#send-drawer wa-input[label="Recipient Address"]');
+    await recipient.locator('input').fill('teyo1k4m9p3q');
+    await expect(recipient).toHaveJSProperty('value', 'teyo1k4m9p3q');
+    const clear = recipient.locator('[part~="clear-button"]');
+    await expect(clear).toBeVisible();
+    await clear.click();
+    await expect(recipient).toHaveJSProperty('value', '');
+  });
+
+  test('the swap callout shows the warning icon of the release', async ({page, harness}) => {
+    await harness.open('/dashboard');
+    await page.locator('#dashboard-content [data-drawer-open="swap"]').click();
+    const icon = page.locator('#swap-drawer wa-callout wa-icon[slot="icon"]');
+    await expect(icon).toHaveAttribute('name', 'triangle-exclamation');
+    await expect(icon.locator('svg')).toBeVisible();
+    expect(harness.standInIcons).not.toContain('solid/triangle-exclamation');
+  });
+
+  for (const width of [768, 1024]) {
+    test(`the Tokens tab fits ${width}px with every row's buttons`, async ({page, harness}) => {
+      await page.setViewportSize({width, height: 900});
+      await harness.open('/dashboard?tab=tokens');
+      expect(await page.evaluate(() => document.documentElement.scrollWidth)).toBeLessThanOrEqual(width);
+      const card = await page.locator('#dashboard-content .tokens-table').evaluate((el) =>
+        el.closest('wa-card').getBoundingClientRect().toJSON());
+      for (const box of await page.locator('#dashboard-content .table-actions > *').evaluateAll((els) =>
+        els.map((el) => (el.localName === 'wa-dropdown' ? el.querySelector('[slot="trigger"]') : el))
+            .filter((el) => el.localName === 'wa-button').map((el) => el.getBoundingClientRect().toJSON()))) {
+        expect(box.right).toBeLessThanOrEqual(card.right);
+        expect(box.width).toBeGreaterThan(20);
+      }
+      await harness.screenshot(`tokens-${width}`);
+    });
+  }
+});
+
+test.describe('a tab that cannot be loaded', () => {
+  const kFailures = [
+    {name: 'an error status', answer: (route) => route.fulfill({status: 500, body: 'Internal error'})},
+    {name: 'a network failure', answer: (route) => route.abort('failed')},
+  ];
+  for (const failure of kFailures) {
+    test(`says so after ${failure.name}, keeps the content and the address, and the next try loads`,
+        async ({page, harness}) => {
+          harness.expectRequestFailure(/\/dashboard\?tab=tokens$/);
+          harness.expectConsoleError(/./, {optional: true});
+          await harness.open('/dashboard');
+          await harness.mark();
+          await page.route(/\/dashboard\?tab=tokens$/, failure.answer);
+          await navLink(page, 'tokens').click();
+          const notice = page.locator('#dashboard-content > [role="alert"]');
+          await expect(notice).toHaveText("Couldn't load Tokens. Check your connection and try again.");
+          await expect(notice).toBeVisible();
+          await expect(panelTitle(page)).toHaveText('Overview');
+          await expect(page).toHaveURL(/\/dashboard$/);
+          await expect(page.locator('#dashboard-content')).toHaveCount(1);
+          await harness.screenshot('refused');
+          await page.unroute(/\/dashboard\?tab=tokens$/);
+          await navLink(page, 'tokens').click();
+          await expect(panelTitle(page)).toHaveText('Tokens');
+          await expect(notice).toHaveCount(0);
+          expect(await harness.isMarked()).toBe(true);
+        });
+  }
+});
+
+test.describe('the Overview at every width', () => {
+  for (const width of [390, 1024, 1280, 1400, 1920]) {
+    test(`at ${width}px the recent transactions fit their card and no pair breaks`, async ({page, harness}) => {
+      await page.setViewportSize({width, height: 900});
+      await harness.open('/dashboard');
+      const table = page.locator('#dashboard-content .tx-table');
+      const fit = await table.evaluate((el) => ({
+        table: el.getBoundingClientRect().right, scroll: el.scrollWidth - el.clientWidth,
+        card: el.closest('wa-card').getBoundingClientRect().right,
+      }));
+      expect(fit.scroll).toBeLessThanOrEqual(0);
+      expect(fit.table).toBeLessThanOrEqual(fit.card);
+      // "ETH -> USDC" and "-> 1,172.50 USDC" each on one line.
+      for (const text of ['ETH -> USDC', '-> 1,172.50 USDC']) {
+        const lines = await table.getByText(text, {exact: true}).evaluate((el) => {
+          const range = document.createRange();
+          range.selectNodeContents(el);
+          return new Set([...range.getClientRects()].map((r) => Math.round(r.top))).size;
+        });
+        expect(lines, `"${text}" breaks`).toBe(1);
+      }
+      // Every copy button stays inside the card.
+      for (const box of await table.locator('wa-copy-button').evaluateAll((els) => els.map((el) => el.getBoundingClientRect().toJSON()))) {
+        expect(box.right).toBeLessThanOrEqual(fit.card);
+        expect(box.width).toBeGreaterThan(0);
+      }
+      expect(await page.evaluate(() => document.documentElement.scrollWidth)).toBeLessThanOrEqual(width);
+    });
+  }
+});
+
+test('the shown page number of the history reads at 4.5:1 on its fill', async ({page, harness}) => {
+  await harness.open('/dashboard?tab=transactions');
+  const shown = page.locator('.page-btn.active');
+  await expect(shown).toHaveAttribute('aria-current', 'page');
+  const [color, background] = await shown.evaluate((el) => {
+    const s = getComputedStyle(el);
+    return [s.color, s.backgroundColor];
+  });
+  expect(contrast(color, background)).toBeGreaterThanOrEqual(4.5);
+});
+
+for (const width of [390, 768, 1024, 1400]) {
+  test(`at ${width}px every stat card figure stands on one line inside its card`, async ({page, harness}) => {
+    await page.setViewportSize({width, height: 900});
+    for (const tab of kTabs) {
+      await harness.open(`/dashboard?tab=${tab.key}`);
+      const figures = await page.locator('#dashboard-content .stat-card :is(.wa-heading-2xl, .wa-heading-l)')
+          .evaluateAll((els) => els.map((el) => {
+            const range = document.createRange();
+            range.selectNodeContents(el);
+            const lines = new Set([...range.getClientRects()].filter((r) => r.width > 0).map((r) => Math.round(r.top)));
+            const card = el.closest('wa-card').getBoundingClientRect();
+            const box = el.getBoundingClientRect();
+            return {text: el.textContent.trim(), lines: lines.size, inside: box.right <= card.right + 0.5};
+          }));
+      expect(figures.length, tab.key).toBeGreaterThan(0);
+      for (const f of figures) {
+        expect(f.lines, `"${f.text}" on ${tab.key} at ${width}`).toBeLessThanOrEqual(1);
+        expect(f.inside, `"${f.text}" on ${tab.key} at ${width}`).toBe(true);
+      }
+    }
+  });
+}
+
+test.describe('names a screen reader reads', () => {
+  // The (role, name) pairs of Chromium's own accessibility tree, which
+  // follows labels into the library's shadow roots as a screen reader does.
+  async function accessibleNames(page) {
+    const cdp = await page.context().newCDPSession(page);
+    try {
+      const {nodes} = await cdp.send('Accessibility.getFullAXTree');
+      return nodes.filter((n) => !n.ignored && n.role && n.name).map((n) => ({role: n.role.value, name: n.name.value}));
+    } finally {
+      await cdp.detach();
+    }
+  }
+  // [address, a drawer to open first, [role, name] pairs]
+  const kNames = [
+    ['/dashboard', null, [['radiogroup', 'Time range'],
+      ['image', 'Portfolio value over time by token: ETH, TYO, USDC, AVAX'], ['button', 'Copy hash']]],
+    ['/dashboard?tab=activity', null, [['image', 'Market cap: BTC 45,000, ETH 28,000, TYO 8,500, SOL 12,000, ' +
+      'AVAX 6,000, USDC 15,000, USDT 18,000, UNI 4,500, AAVE 3,200, LINK 5,800']]],
+    ['/dashboard?tab=transactions', null, [['combobox', 'Transactions per page'], ['button', 'Previous page'],
+      ['button', 'Next page'], ['Date', 'From date'], ['Date', 'To date'], ['image', 'TYO'], ['image', 'USDC'],
+      ['button', 'Copy hash'], ['button', 'Explorer']]],
+    ['/dashboard', 'receive', [['button', 'Copy address']]],
+    ['/dashboard', 'swap', [['radiogroup', 'Slippage Tolerance'], ['button', 'Swap direction']]],
+  ];
+  for (const [address, drawer, pairs] of kNames) {
+    test(`${address}${drawer ? ` with the ${drawer} drawer` : ''}: ${pairs.map(([, n]) => `"${n.slice(0, 24)}"`).join(', ')}`,
+        async ({page, harness}) => {
+          await harness.open(address);
+          if (drawer) {
+            await page.locator(`#dashboard-content [data-drawer-open="${drawer}"]`).click();
+            await expect(page.locator(`#${drawer}-drawer [part~="dialog"]`)).toBeVisible();
+            // The settings fold open to show what they hold.
+            const details = page.locator(`#${drawer}-drawer wa-details`);
+            for (let i = 0; i < await details.count(); i++) {
+              await details.nth(i).locator('[part~="header"]').click();
+              await expect(details.nth(i)).toHaveJSProperty('open', true);
+            }
+          }
+          await harness.still();
+          await page.waitForFunction(() => document.getAnimations().every((a) => a.playState !== 'running'));
+          const names = await accessibleNames(page);
+          for (const [role, name] of pairs) expect(names).toContainEqual({role, name});
+        });
+  }
+
+  // Every focus stop Tab finds, through a tab or an open drawer (its settings
+  // folded open), as Chromium names it.
+  for (const state of [...kTabs.map((t) => t.key), ...kDrawers.map((d) => `${d.action} drawer`)]) {
+    test(`every focus stop on ${state} has a name`, async ({page, harness}) => {
+      const drawer = kDrawers.find((d) => state === `${d.action} drawer`);
+      await harness.open(drawer ? '/dashboard' : `/dashboard?tab=${state}`);
+      if (drawer) {
+        await page.locator(`#dashboard-content [data-drawer-open="${drawer.action}"]`).click();
+        await expect(page.locator(`#${drawer.id} [part~="dialog"]`)).toBeVisible();
+        const details = page.locator(`#${drawer.id} wa-details`);
+        for (let i = 0; i < await details.count(); i++) {
+          await details.nth(i).locator('[part~="header"]').click();
+          await expect(details.nth(i)).toHaveJSProperty('open', true);
+        }
+      }
+      await harness.still();
+      const cdp = await page.context().newCDPSession(page);
+      const stops = [];
+      let outside = 0;
+      for (let i = 0; i < 150; i++) {
+        await page.keyboard.press('Tab');
+        const {nodes} = await cdp.send('Accessibility.getFullAXTree');
+        const focused = nodes.filter((n) => n.role && n.role.value !== 'RootWebArea' &&
+            (n.properties || []).some((p) => p.name === 'focused' && p.value.value)).pop();
+        // Past the last stop the focus leaves the page once, then comes round again.
+        if (!focused) {
+          if (++outside > 2) break;
+          continue;
+        }
+        const stop = {role: focused.role.value, name: focused.name ? focused.name.value.trim() : '', id: focused.nodeId};
+        if (stops.length && stop.id === stops[0].id) break;  // round again
+        stops.push(stop);
+      }
+      await cdp.detach();
+      expect(stops.length).toBeGreaterThan(3);
+      expect(stops.filter((s) => !s.name).map((s) => s.role)).toEqual([]);
+    });
+  }
+
+  test('the labels the layout already shows stay out of sight', async ({page, harness}) => {
+    await harness.open('/dashboard?tab=transactions');
+    for (const el of await page.locator('.label-hidden').all()) {
+      const box = await el.evaluate((e) => e.shadowRoot.querySelector('[part~="form-control-label"]').getBoundingClientRect().toJSON());
+      expect(box.width * box.height).toBeLessThanOrEqual(1);
+    }
+  });
+
+  test('an avatar beside its name is hidden, and no avatar is left unnamed', async ({page, harness}) => {
+    for (const address of ['/dashboard', '/dashboard?tab=transactions', '/dashboard?tab=tokens', '/dashboard?tab=activity']) {
+      await harness.open(address);
+      const unnamed = await page.locator('#dashboard-content wa-avatar, body > wa-drawer wa-avatar').evaluateAll((els) =>
+        els.filter((el) => el.getAttribute('aria-hidden') !== 'true' && !el.getAttribute('label') && !el.querySelector('[slot="icon"]'))
+            .map((el) => el.outerHTML.slice(0, 80)));
+      expect(unnamed, address).toEqual([]);
+    }
+  });
+});
+
+// Every width a screen may have, 360 to 1920 px, for each tab: the document
+// no wider than the window, and nothing inside the content wider than its card.
+for (const tab of kTabs) {
+  test(`the ${tab.key} tab fits every width from 360 to 1920px`, async ({page, harness}) => {
+    await page.setViewportSize({width: 360, height: 900});
+    await harness.open(`/dashboard?tab=${tab.key}`);
+    const faults = [];
+    for (let width = 360; width <= 1920; width += 40) {
+      await page.setViewportSize({width, height: 900});
+      await page.waitForFunction((w) => window.innerWidth === w, width);
+      // The library's elements lay out again on the frames after a resize.
+      await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
+      const found = await page.evaluate(() => {
+        const out = [];
+        const doc = document.documentElement;
+        if (doc.scrollWidth > doc.clientWidth) out.push(`document ${doc.scrollWidth}px`);
+        for (const card of document.querySelectorAll('#dashboard-content wa-card')) {
+          const edge = card.getBoundingClientRect().right + 0.5;
+          for (const el of card.querySelectorAll('*')) {
+            const r = el.getBoundingClientRect();
+            if (r.width > 0 && r.right > edge && el.checkVisibility()) {
+              out.push(`${el.localName}.${el.className} ends at ${Math.round(r.right)}, its card at ${Math.round(edge)}`);
+              break;
+            }
+          }
+        }
+        return out;
+      });
+      for (const f of found) faults.push(`${width}px: ${f}`);
+    }
+    expect(faults).toEqual([]);
+  });
+}
+
+for (const drawer of kDrawers) {
+  test(`the ${drawer.action} drawer fits every width from 360 to 1920px`, async ({page, harness}) => {
+    await page.setViewportSize({width: 360, height: 800});
+    await harness.open('/dashboard');
+    await page.locator(`#dashboard-content [data-drawer-open="${drawer.action}"]`).click();
+    await expect(page.locator(`#${drawer.id} [part~="dialog"]`)).toBeVisible();
+    // What lies outside the drawer's panel, once it has slid into place.
+    const outside = (id) => {
+      const out = [];
+      const box = document.getElementById(id).shadowRoot.querySelector('[part~="dialog"]').getBoundingClientRect();
+      if (box.left < -0.5 || box.right > window.innerWidth + 0.5) {
+        out.push(`the drawer spans ${Math.round(box.left)}..${Math.round(box.right)}`);
+      }
+      for (const el of document.querySelectorAll(`#${id} .drawer-form *`)) {
+        const r = el.getBoundingClientRect();
+        if (r.width > 0 && r.right > box.right + 0.5 && el.checkVisibility()) {
+          out.push(`${el.localName}.${el.className} ends at ${Math.round(r.right)}, the drawer at ${Math.round(box.right)}`);
+          break;
+        }
+      }
+      return out;
+    };
+    for (let width = 360; width <= 1920; width += 80) {
+      await page.setViewportSize({width, height: 800});
+      await expect.poll(() => page.evaluate(outside, drawer.id), {message: `at ${width}px`}).toEqual([]);
+    }
+  });
+}
+
+// The dashboard's own text whose computed colour reads under 4.5:1 (3:1 when
+// large) on the backgrounds beneath it, composited as painted. Text the
+// library's elements lay out (a wa-* parent) is theirs and left to axe-core.
+function lowContrastText(roots) {
+  const rgba = (c) => {
+    const v = (c.match(/[\d.]+/g) || []).map(Number);
+    return v.length >= 3 ? [v[0], v[1], v[2], v.length > 3 ? v[3] : 1] : null;
+  };
+  const over = (top, under) => top.slice(0, 3).map((c, i) => c * top[3] + under[i] * (1 - top[3]));
+  const lum = (rgb) => {
+    const [r, g, b] = rgb.map((v) => {
+      const c = v / 255;
+      return c <= 0.03928 ? c / 12.92 : ((c + 0.055) / 1.055) ** 2.4;
+    });
+    return 0.2126 * r + 0.7152 * g + 0.0722 * b;
+  };
+  const up = (n) => n.assignedSlot || n.parentElement || n.getRootNode().host || null;
+  // The painted background under `el`, or null over a picture or gradient.
+  const backgroundOf = (el) => {
+    const layers = [];
+    for (let n = el; n; n = up(n)) {
+      const s = getComputedStyle(n);
+      if (s.backgroundImage !== 'none') return null;
+      const c = rgba(s.backgroundColor);
+      if (c && c[3] > 0) layers.push(c);
+      if (c && c[3] >= 0.999) break;
+    }
+    let under = [255, 255, 255];
+    for (const layer of layers.reverse()) under = over(layer, under);
+    return under;
+  };
+  const out = [];
+  for (const root of roots.flatMap((sel) => [...document.querySelectorAll(sel)])) {
+    for (const el of [root, ...root.querySelectorAll('*')]) {
+      if (el.localName.startsWith('wa-') || el.closest('[aria-hidden="true"]') || !el.checkVisibility({checkOpacity: true})) continue;
+      if (![...el.childNodes].some((n) => n.nodeType === Node.TEXT_NODE && n.textContent.trim())) continue;
+      const s = getComputedStyle(el);
+      const background = backgroundOf(el);
+      const color = rgba(s.color);
+      if (!background || !color) continue;
+      const text = over(color, background);
+      const [hi, lo] = [lum(text), lum(background)].sort((a, b) => b - a);
+      const ratio = (hi + 0.05) / (lo + 0.05);
+      const size = parseFloat(s.fontSize);
+      const large = size >= 24 || (size >= 18.66 && Number(s.fontWeight) >= 700);
+      if (ratio < (large ? 3 : 4.5)) out.push(`"${el.textContent.trim().slice(0, 30)}" ${ratio.toFixed(2)}:1 (${s.color} on rgb(${background.map(Math.round)}))`);
+    }
+  }
+  return out;
+}
+
+for (const scheme of ['wa-dark', 'wa-light']) {
+  test.describe(`text contrast in ${scheme}`, () => {
+    test.use({viewport: {width: 1400, height: 1000}});
+    const kStates = [...kTabs.map((t) => [t.key, null]), ...kDrawers.map((d) => [`${d.action} drawer`, d])];
+    for (const [name, drawer] of kStates) {
+      test(`${name}: the dashboard's own text reads at 4.5:1`, async ({page, harness}) => {
+        await harness.open(drawer ? '/dashboard' : `/dashboard?tab=${name}`);
+        await page.evaluate((cls) => {
+          document.documentElement.classList.remove('wa-dark', 'wa-light', 'wa-theme-dark');
+          document.documentElement.classList.add(cls);
+        }, scheme);
+        if (drawer) {
+          await page.locator(`#dashboard-content [data-drawer-open="${drawer.action}"]`).click();
+          await expect(page.locator(`#${drawer.id} [part~="dialog"]`)).toBeVisible();
+        }
+        // Colours settle once their transitions end.
+        await expect.poll(() => page.evaluate(lowContrastText, drawer ? [`#${drawer.id}`] : ['#dashboard-content']))
+            .toEqual([]);
+      });
+    }
+  });
+}

@@ -370,7 +370,8 @@ test.describe('controls a user cannot use fail the test', () => {
      '<div style="position:relative"><wa-button id="under">Under</wa-button>' +
      '<div id="cover" style="position:absolute;inset:-4px"></div></div>',
      /<wa-button#under> "Under" cannot be clicked: a pointer at its centre lands on <div#cover>/],
-    ['a control that takes no focus', '<div role="button" id="fake" onclick="void 0">Press</div>',
+    // (Without a handler: one that reacts to a pointer also fails the pointer check.)
+    ['a control that takes no focus', '<div role="button" id="fake">Press</div>',
      /<div#fake\[role="button"\].*> "Press" cannot take keyboard focus/],
     ['content in a slot the element does not have',
      '<wa-input label="Handle"><wa-icon slot="prefix" name="at" label="at"></wa-icon></wa-input>',
@@ -426,7 +427,6 @@ test.describe('controls a user cannot use fail the test', () => {
 });
 
 test.describe('elements only a pointer can use fail the test', () => {
-  test.use({pointerOnlyCheck: true});
   const listen = (id, type) => `<script>document.getElementById('${id}').addEventListener('${type}', () => {})</script>`;
   // Sound ones: each reacts to a pointer and the keyboard reaches it, or the
   // listener is a library's own.

@@ -1,7 +1,7 @@
 'use strict';
-// Every dashboard tab and drawer as a user sees it (see lib/screens.js).
+// Every dashboard tab, drawer and open menu as a user sees it (see lib/screens.js).
 const {expect} = require('../fixtures');
-const {describeStates, dialogBox, click} = require('../lib/screens');
+const {describeStates, dialogBox, click, steps} = require('../lib/screens');
 
 const tabContent = (text) => (page) => page.locator('#dashboard-content').getByText(text, {exact: true}).first();
 
@@ -21,15 +21,62 @@ async function dashboardTab(page, tab) {
   await expect(page).toHaveURL(new RegExp(`tab=${tab}$`));
 }
 
+const kTabTitles = {transactions: 'Transactions', tokens: 'Tokens', nfts: 'NFTs', activity: 'Activity'};
+
+// An open menu: its trigger clicked where it stands (the pointer moved onto it,
+// no scrolling first), the menu's items shown.
+const openMenu = (dropdown) => async (page) => {
+  await page.locator(`${dropdown} > [slot="trigger"]`).first().hover();
+  await page.mouse.down();
+  await page.mouse.up();
+};
+const menuItems = (dropdown) => (page) => page.locator(`${dropdown}[open] > wa-dropdown-item`).first();
+
+const kMenus = [
+  ['an Overview token row menu', '/dashboard', '#dashboard-content .token-row wa-dropdown'],
+  ['a Tokens row menu', '/dashboard?tab=tokens', '#dashboard-content .tokens-table wa-dropdown'],
+  ['an Activity app row menu', '/dashboard?tab=activity', '#dashboard-content .content-grid article wa-dropdown'],
+];
+
+// An opened drawer, once it has slid in.
+const drawerOpened = (id) => async (page) => {
+  await expect(dialogBox(id)(page)).toBeVisible();
+  await page.waitForFunction(() => document.getAnimations().every((a) => a.playState !== 'running'));
+};
+
+// The history with "Swap" chosen in its type filter.
+async function chooseSwap(page) {
+  const select = page.locator('wa-select[name="filter-type"]');
+  await select.click();
+  await page.locator('wa-select[name="filter-type"] wa-option[value="swap"]').click();
+  await expect(select).toHaveJSProperty('value', 'swap');
+}
+
 describeStates([
   ['dashboard overview', '/dashboard', null, tabContent('Overview')],
-  ...['transactions', 'tokens', 'nfts', 'activity'].map((tab) => [
-    `dashboard ${tab}`, '/dashboard', (page) => dashboardTab(page, tab),
-    tabContent({transactions: 'Transactions', tokens: 'Tokens', nfts: 'NFTs', activity: 'Activity'}[tab]),
+  ...Object.entries(kTabTitles).map(([tab, title]) => [
+    `dashboard ${tab}`, '/dashboard', (page) => dashboardTab(page, tab), tabContent(title),
   ]),
+  ['dashboard transactions with a type filter chosen', '/dashboard?tab=transactions', chooseSwap,
+    (page) => page.locator('wa-select[name="filter-type"] [part~="display-input"]')],
+  ['dashboard nfts with a card action focused', '/dashboard?tab=nfts',
+    (page) => page.locator('.nft-actions wa-button').first().focus(),
+    (page) => page.locator('.nft-actions').first()],
   ...['receive', 'send', 'swap'].map((drawer) => [
     `dashboard ${drawer} drawer`, '/dashboard', click(`[data-drawer-open="${drawer}"]`),
     dialogBox(`${drawer}-drawer`),
   ]),
-]);
-
+  ...[['send', 'Gas Settings'], ['swap', 'Swap Settings']].map(([drawer, summary]) => [
+    `dashboard ${drawer} drawer with its ${summary} open`, '/dashboard',
+    steps(click(`[data-drawer-open="${drawer}"]`), drawerOpened(`${drawer}-drawer`),
+        click(`#${drawer}-drawer wa-details[summary="${summary}"] [part~="header"]`)),
+    (page) => page.locator(`#${drawer}-drawer wa-details[summary="${summary}"] wa-radio-group`),
+  ]),
+  ...kMenus.map(([name, address, dropdown]) => [name, address, openMenu(dropdown), menuItems(dropdown)]),
+  ...[['pay', ':first-child'], ['receive', '.swap-arrow + *']].map(([side, box]) => {
+    const dropdown = `#swap-drawer .swap-token-box:is(${box}) wa-dropdown`;
+    return [`the swap drawer's ${side} token menu`, '/dashboard',
+      steps(click('[data-drawer-open="swap"]'), drawerOpened('swap-drawer'), openMenu(dropdown)),
+      menuItems(dropdown)];
+  }),
+], {viewports: ['phone', 'tablet', 'laptop', 'desktop'], axe: ['phone', 'desktop']});

@@ -19,6 +19,9 @@ function initStackedAreaChart(containerId, dataJSON) {
   container.style.position = 'relative';
 
   const seriesNames = Array.from(new Set(data.map((d) => d.industry)));
+  // A picture to a screen reader, named by what it shows.
+  container.setAttribute('role', 'img');
+  container.setAttribute('aria-label', 'Portfolio value over time by token: ' + seriesNames.join(', '));
 
   // One record per date: its day, and one property per series seen that day.
   const parseDay = d3.utcParse('%Y-%m-%d');

@@ -17,9 +17,9 @@ const kit::ScriptDef& drawerTriggerDef() {
 
 // A token's avatar: `slot` and `size` are literals ("start", "24px").
 void tokenAvatar(kit::Renderer& r, kit::Html slot, kit::Html size, const TokenOption& t) {
-  r << R"(<wa-avatar slot=")"_html << slot << R"(" initials=")"_html << t.Initials
-    << R"(" style="--size: )"_html << size << "; background: "_html;
-  writeStyleText(r, t.Color);
+  r << R"(<wa-avatar aria-hidden="true" slot=")"_html << slot << R"(" initials=")"_html
+    << t.Initials << R"(" style="--size: )"_html << size << "; background: "_html;
+  r << kit::StylePart{t.Color};
   r << R"(;"></wa-avatar>)"_html;
 }
 
@@ -33,8 +33,6 @@ void swapTokenItems(kit::Renderer& r, const std::vector<TokenOption>& tokens) {
 }
 
 }  // namespace
-
-void writeStyleText(kit::Renderer& r, std::string_view text) { r << kit::StylePart{text}; }
 
 std::vector<TokenOption> DefaultTokenOptions() {
   return {
@@ -77,7 +75,7 @@ kit::Component ReceiveDrawer(const std::vector<TokenOption>& tokens,
                     <div class="address-display">
                       <span style="flex: 1;">)"_html
       << walletAddress << R"(</span><wa-copy-button value=")"_html << walletAddress
-      << R"(">
+      << R"(" copy-label="Copy address">
                     </wa-copy-button>
                   </div>
                 </div>
@@ -112,7 +110,7 @@ kit::Component SendDrawer(const std::vector<TokenOption>& tokens) {
       r << t.Symbol << " - "_html << t.Balance << " available</wa-option>"_html;
     }
     r << R"~(</wa-select>
-                     <wa-input label="Recipient Address" placeholder="teyo1... or ENS name" clearable>
+                     <wa-input label="Recipient Address" placeholder="teyo1... or ENS name" with-clear>
                        <wa-icon slot="start" name="wallet"></wa-icon>
                        <wa-button appearance="plain" slot="end" id="send-paste-btn">
                          <wa-icon name="paste" label="Paste"></wa-icon>
@@ -187,12 +185,13 @@ kit::Component SwapDrawer(const std::vector<TokenOption>& tokens) {
          R"( style="color: var(--wa-color-neutral-500);">Balance: 2.847 ETH</span>
                       </div>
                       <div class="wa-flank wa-gap-m">
-                        <wa-input type="number" placeholder="0.00" id="swap-from-amount")"
+                        <wa-input type="number" placeholder="0.00" id="swap-from-amount" label="You Pay")"
+         R"( class="label-hidden")"
          R"( style="flex: 1; --wa-input-border-color: transparent; --wa-input-background-color:)"
          R"( transparent;"></wa-input>
                         <wa-dropdown>
                           <wa-button slot="trigger" appearance="outlined" size="s" with-caret>
-                            <wa-avatar slot="start" initials="E")"
+                            <wa-avatar aria-hidden="true" slot="start" initials="E")"
          R"( style="--size: 20px; background: #627eea;"></wa-avatar>ETH</wa-button>)"_html;
     swapTokenItems(r, tokens);
     r << R"(</wa-dropdown>
@@ -221,12 +220,13 @@ kit::Component SwapDrawer(const std::vector<TokenOption>& tokens) {
          R"( style="color: var(--wa-color-neutral-500);">Balance: 1,250.00 USDC</span>
                       </div>
                       <div class="wa-flank wa-gap-m">
-                        <wa-input type="number" placeholder="0.00" id="swap-to-amount" readonly)"
+                        <wa-input type="number" placeholder="0.00" id="swap-to-amount" readonly label="You Receive")"
+         R"( class="label-hidden")"
          R"( style="flex: 1; --wa-input-border-color: transparent; --wa-input-background-color:)"
          R"( transparent;"></wa-input>
-                        <wa-dropdown>
+                        <wa-dropdown placement="top">
                           <wa-button slot="trigger" appearance="outlined" size="s" with-caret>
-                            <wa-avatar slot="start" initials="U")"
+                            <wa-avatar aria-hidden="true" slot="start" initials="U")"
          R"( style="--size: 20px; background: #2775ca;"></wa-avatar>USDC</wa-button>)"_html;
     swapTokenItems(r, tokens);
     r << R"(</wa-dropdown>
@@ -238,7 +238,8 @@ kit::Component SwapDrawer(const std::vector<TokenOption>& tokens) {
                     <wa-details summary="Swap Settings">
                       <div class="wa-stack wa-gap-m" style="padding-top: var(--wa-space-s);">
                         <span class="wa-caption-s">Slippage Tolerance</span>
-                        <wa-radio-group value="0.5" orientation="horizontal">
+                        <wa-radio-group value="0.5" orientation="horizontal" label="Slippage Tolerance")"
+         R"( class="label-hidden">
                           <wa-radio value="0.1" appearance="button">0.1%</wa-radio>
                           <wa-radio value="0.5" appearance="button">0.5%</wa-radio>
                           <wa-radio value="1" appearance="button">1%</wa-radio>
@@ -275,7 +276,7 @@ kit::Component SwapDrawer(const std::vector<TokenOption>& tokens) {
                       </div>
                     </wa-card>
                     <wa-callout variant="warning" style="--padding: var(--wa-space-s);">
-                      <wa-icon slot="icon" name="triangle-alert"></wa-icon>
+                      <wa-icon slot="icon" name="triangle-exclamation"></wa-icon>
                       <span)"
          R"( class="wa-caption-s">Price updates in real-time. Review carefully before)"
          R"( confirming.</span>

@@ -36,12 +36,4 @@ kit::Component swapDirectionScript();
 kit::Component DrawerTriggers();
 kit::Component drawerTriggerScript();
 
-// Writes `text` as part of a style attribute value built from data: the
-// characters that the kit's style rule escapes come out escaped just as
-// sanitising the whole value would make them (and then HTML-escaped), with
-// no trimming and no ";" added, so a literal prefix, this and a literal ";"
-// read exactly as the kit's rule applied to the whole value. Clean text, the
-// usual case, is written without an allocation.
-void writeStyleText(kit::Renderer& r, std::string_view text);
-
 }  // namespace components

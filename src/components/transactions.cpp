@@ -118,10 +118,16 @@ std::vector<std::string> strings(std::initializer_list<std::string_view> items) 
 
 // ---- markup pieces ----
 
-// A wa-avatar whose background comes from data.
-void writeAvatar(kit::Renderer& r, std::string_view asset, std::string_view color) {
-  r << R"(<wa-avatar initials=")"_html << assetInitial(asset)
-    << R"(" style="--size: 24px; background: )"_html << kit::Style{color}
+// A wa-avatar whose background comes from data. Beside the asset's name it is
+// hidden from screen readers; standing alone (a swap's pair) it is named.
+void writeAvatar(kit::Renderer& r, std::string_view asset, std::string_view color, bool alone) {
+  r << R"(<wa-avatar initials=")"_html << assetInitial(asset);
+  if (alone) {
+    r << R"(" label=")"_html << asset;
+  } else {
+    r << R"(" aria-hidden="true)"_html;
+  }
+  r << R"(" style="--size: 24px; background: )"_html << kit::Style{color}
     << R"("></wa-avatar>)"_html;
 }
 
@@ -135,13 +141,16 @@ constexpr kit::Html kStatLabelOpen =
     R"(<span class="wa-caption-xs" style="color: var(--wa-color-neutral-500);">)"_html;
 
 void writePageButton(kit::Renderer& r, int page, bool active) {
-  r << R"(<button class=")"_html << kit::Classes{"page-btn", {"active", active}} << R"(">)"_html
-    << page << "</button>"_html;
+  r << R"(<button class=")"_html << kit::Classes{"page-btn", {"active", active}} << R"(")"_html;
+  if (active) r << R"( aria-current="page")"_html;
+  r << ">"_html << page << "</button>"_html;
 }
 
-// An arrow button of the page bar; disabled when there is no page that way.
-void writeArrowButton(kit::Renderer& r, kit::Html icon, bool disabled) {
-  r << R"(<button class=")"_html << kit::Classes{"page-btn", {"disabled", disabled}} << R"(")"_html;
+// An arrow button of the page bar, named by its action; disabled when there
+// is no page that way.
+void writeArrowButton(kit::Renderer& r, kit::Html icon, kit::Html name, bool disabled) {
+  r << R"(<button class=")"_html << kit::Classes{"page-btn", {"disabled", disabled}}
+    << R"(" aria-label=")"_html << name << R"(")"_html;
   if (disabled) r << " disabled"_html;
   r << R"(><wa-icon name=")"_html << icon << R"("></wa-icon></button>)"_html;
 }
@@ -268,12 +277,13 @@ kit::Component TxAssetBadge(std::string_view asset, std::string_view color,
                             std::string_view toAsset, std::string_view toColor) {
   return [=](kit::Renderer& r) {
     r << R"(<div class="tx-asset">)"_html;
-    writeAvatar(r, asset, color);
+    const bool pair = !toAsset.empty();
+    writeAvatar(r, asset, color, pair);
     r << " "_html;
-    if (!toAsset.empty()) {
+    if (pair) {
       r << R"(<wa-icon name="arrow-right")"
            R"( style="font-size: 10px; color: var(--wa-color-neutral-400);"></wa-icon> )"_html;
-      writeAvatar(r, toAsset, toColor);
+      writeAvatar(r, toAsset, toColor, true);
     } else {
       r << "<span>"_html << asset << "</span>"_html;
     }
@@ -294,11 +304,11 @@ kit::Component TxTime(std::string_view time, std::string_view status) {
   return [=](kit::Renderer& r) {
     r << R"(<div class="tx-time"><div class="time">)"_html << time << "</div>"_html;
     if (status == kTxStatusConfirmed) {
-      r << R"(<wa-badge variant="success" size="s">Confirmed</wa-badge>)"_html;
+      r << R"(<wa-badge variant="success">Confirmed</wa-badge>)"_html;
     } else if (status == kTxStatusPending) {
-      r << R"(<wa-badge variant="warning" size="s">Pending</wa-badge>)"_html;
+      r << R"(<wa-badge variant="warning">Pending</wa-badge>)"_html;
     } else if (status == kTxStatusFailed) {
-      r << R"(<wa-badge variant="danger" size="s">Failed</wa-badge>)"_html;
+      r << R"(<wa-badge variant="danger">Failed</wa-badge>)"_html;
     }
     r << "</div>"_html;
   };
@@ -365,7 +375,7 @@ kit::Component TxFilterBar(const TxFilter& filter) {
   return [&filter](kit::Renderer& r) {
     // The kind options are fixed whatever filter.Types holds.
     r << R"(<div class="filter-bar">
-              <wa-select placeholder="All Types" size="s" style="min-width: 140px;" clearable name="filter-type">
+              <wa-select placeholder="All Types" size="s" style="min-width: 140px;" with-clear name="filter-type">
                 <wa-option value="send">
                   <wa-icon slot="start" name="arrow-up")"
          R"( style="color: var(--wa-color-danger);"></wa-icon> Send</wa-option>
@@ -380,28 +390,30 @@ kit::Component TxFilterBar(const TxFilter& filter) {
                 <wa-option value="contract">
                   <wa-icon slot="start" name="file-code"></wa-icon> Contract</wa-option>
               </wa-select>
-              <wa-select placeholder="All Assets" size="s" style="min-width: 140px;" clearable)"
+              <wa-select placeholder="All Assets" size="s" style="min-width: 140px;" with-clear)"
          R"( name="filter-asset">)"_html;
     for (const std::string& a : filter.Assets) {
       r << R"(<wa-option value=")"_html << a << R"(">)"_html << a << "</wa-option>"_html;
     }
     r << R"(</wa-select>
-              <wa-select placeholder="All Accounts" size="s" style="min-width: 160px;" clearable)"
+              <wa-select placeholder="All Accounts" size="s" style="min-width: 160px;" with-clear)"
          R"( name="filter-account">)"_html;
     for (const std::string& a : filter.Accounts) {
       r << R"(<wa-option value=")"_html << a << R"(">)"_html << a << "</wa-option>"_html;
     }
     r << R"(</wa-select>
-              <wa-input type="date" size="s" style="width: 150px;" placeholder="From date")"
-         R"( name="filter-from"></wa-input>
-              <span style="color: var(--wa-color-neutral-400);">)"
+              <span class="date-range">
+                <wa-input type="date" size="s" style="width: 150px;" placeholder="From date")"
+         R"( name="filter-from" label="From date" class="label-hidden"></wa-input>
+                <span style="color: var(--wa-color-neutral-400);" aria-hidden="true">)"
          "\u2014"
          R"(</span>
-              <wa-input type="date" size="s" style="width: 150px;" placeholder="To date")"
-         R"( name="filter-to"></wa-input>
+                <wa-input type="date" size="s" style="width: 150px;" placeholder="To date")"
+         R"( name="filter-to" label="To date" class="label-hidden"></wa-input>
+              </span>
               <div style="flex: 1;"></div>
               <wa-input placeholder="Search by hash or address..." size="s" style="width: 240px;")"
-         R"( name="filter-search">
+         R"( name="filter-search" label="Search by hash or address" class="label-hidden">
                 <wa-icon slot="start" name="magnifying-glass"></wa-icon>
               </wa-input>
             </div>)"_html;
@@ -416,7 +428,7 @@ kit::Component pageButtons(int current, int total) {
       if (items.spaced && !first) r << " "_html;
       first = false;
       if (item.ellipsis) {
-        r << R"(<span style="padding: 0 var(--wa-space-xs); color: var(--wa-color-neutral-400);">...</span>)"_html;
+        r << R"(<span style="padding: 0 var(--wa-space-xs); color: var(--wa-color-neutral-500);">...</span>)"_html;
       } else {
         writePageButton(r, item.page, item.active);
       }
@@ -431,15 +443,16 @@ kit::Component TxPagination(int page, int total, int perPage) {
       << rangeText(page, perPage).view() << "</strong> of <strong>"_html << total
       << R"(</strong> transactions</div><div class="pagination-controls"><wa-select value=")"_html
       << perPage
-      << R"(" size="s" style="width: 100px;" name="limit">
+      << R"(" size="s" style="width: 100px;" name="limit" label="Transactions per page")"
+         R"( class="label-hidden">
             <wa-option value="10">10 / page</wa-option> <wa-option value="25">25 / page</wa-option> <wa-option)"
          R"( value="50">50 / page</wa-option> <wa-option value="100">100 / page</wa-option>
             </wa-select>
             <div class="page-numbers">)"_html;
     // No page before the first; none after the last (or when there are none).
-    writeArrowButton(r, "chevron-left"_html, page <= 1);
+    writeArrowButton(r, "chevron-left"_html, "Previous page"_html, page <= 1);
     r << pageButtons(page, pages);
-    writeArrowButton(r, "chevron-right"_html, page >= pages);
+    writeArrowButton(r, "chevron-right"_html, "Next page"_html, page >= pages);
     r << "</div></div></div>"_html;
   };
 }

@@ -1,6 +1,7 @@
 // Trusted markup. A value of this type is written to the output as it stands;
 // everything else is escaped. It can be made only from a string literal
-// (`"<div>"_html`) or from an embedded asset file, never from data.
+// (`"<div>"_html`) or from an embedded asset file, never from data: both ways
+// in are consteval, so a string known only at run time cannot become one.
 //
 // Markup literals are written as markup: indented, an element or a short run
 // per line. When the literal is compiled, every line break is dropped together
@@ -50,8 +51,9 @@ struct CompactMarkup {
 
 class Html {
  public:
-  // For the build's embedded .js/.css files. Not for data.
-  static constexpr Html trusted(std::string_view s) { return Html(s); }
+  // For the build's embedded .js/.css files. consteval, not constexpr: a
+  // run-time string (`Html::trusted(user.Name)`) does not compile.
+  static consteval Html trusted(std::string_view s) { return Html(s); }
   constexpr std::string_view view() const { return s_; }
 
  private:

@@ -100,6 +100,11 @@ struct UnsafeRaw {
 
 // A browser function defined once per response (see script.h).
 class ScriptDef;
+struct ScriptArg;
+// Values written into an attribute as JSON (see json.h).
+struct JSONAttr;
+struct JSONAttrString;
+struct JSONAttrObject;
 
 class Renderer {
  public:
@@ -156,12 +161,20 @@ class Renderer {
   }
 
   const ctx::Context& context() const { return ctx_; }
-  std::string& buffer() { return out_; }
 
   // Records that `def` is written in this response; false when it already was.
   bool markScriptWritten(const ScriptDef* def);
 
  private:
+  // The output itself, past every escape: only the kit's own writers that
+  // produce their bytes already escaped (script calls, JSON in attributes)
+  // write into it.
+  std::string& buffer() { return out_; }
+  friend void writeScript(Renderer& r, const ScriptDef& def, std::initializer_list<ScriptArg> args);
+  friend Renderer& operator<<(Renderer& r, const JSONAttr& a);
+  friend Renderer& operator<<(Renderer& r, const JSONAttrString& a);
+  friend Renderer& operator<<(Renderer& r, const JSONAttrObject& a);
+
   void escapeTo(std::string_view text);
 
   std::string& out_;

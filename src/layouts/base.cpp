@@ -149,14 +149,82 @@
 //   (Activity sessions and apps)        width, the split filling between
 //   wa-flank [avatar, figure] cards     the avatar at its own width (square)
 //   wa-flank:end with a flex: 1 part    its last part at its own width
-//   stat grids, tables, pagination      one column, tables scrolling, pagination
-//   on a phone screen                   wrapping: no page wider than 390px
+//   stat grids, tables, pagination      one column, table rows stacked (below),
+//   on a phone screen                   pagination wrapping: no page wider than 390px
 //   the portfolio chart's z-index 10    kept inside the chart (an isolated stacking
 //                                       context): it no longer paints over the
 //                                       page's sticky header
 //   two quick tab clicks                the later one wins: an earlier answer that
 //                                       arrives after a later click is dropped
 //                                       before it swaps or moves the address
+//   clearable (history filters, NFT     with-clear
+//     collection, send recipient)
+//   wa-badge size="small" (history      no size attribute (the release's badge has
+//     status)                           none): the history style block sizes it
+//   icon triangle-alert (swap drawer)   triangle-exclamation (the release's warning)
+//   initials avatars (role img, empty   aria-hidden="true" where the name stands
+//     label)                            beside (token rows, accounts, apps, drawer
+//                                       options and triggers, a history asset);
+//                                       label=the ticker where alone (a swap's pair)
+//   pagination < > buttons              aria-label "Previous page" / "Next page";
+//                                       the shown page aria-current="page"; on a
+//                                       phone the page buttons wrap
+//   page-size select, date filters,     label "Transactions per page" / "From date" /
+//     the two search fields             "To date" / "Search by hash or address" /
+//                                       "Search tokens", shown to screen readers only
+//                                       (class label-hidden); the dash between the
+//                                       dates aria-hidden
+//   receive drawer's copy button        copy-label "Copy address"
+//   portfolio range and slippage radio  label "Time range" / "Slippage Tolerance" /
+//     groups, the swap amounts (no      "You Pay" / "You Receive", shown to screen
+//     name)                             readers only (label-hidden)
+//   the two chart containers            role="img" with a name of what they show (the
+//                                       series; every bubble and its value), set by
+//                                       their drawing scripts
+//   filter bar's date range             kept on one line in a span.date-range
+//   filter, search, page-size and NFT   as wide as their values (min-width or width
+//     select widths (140/160/150/240/   in the style blocks; the release's padding
+//     100px)                            cut "10 / p", "Search by hash or addres")
+//   history rows at 900px and below     still three columns, the actions under the
+//                                       amount; on a phone (600px) the amount and
+//                                       actions under the details; the address
+//                                       wraps at its spaces instead of "From: 0..."
+//   token table in content up to 920px  cells closer together (six columns fit a
+//     wide (a container query: the      tablet with their buttons); up to 700px each
+//     side bar comes and goes)          token on three lines, column heads kept for
+//                                       screen readers
+//   NFT actions shown on :hover only    also on :focus-within and always under
+//                                       @media (hover: none)
+//   .nft-card, th.sortable pointer      no pointer cursor: a click on them does
+//     cursor                            nothing the keyboard lacks
+//   market-cap bubble labels (white,    black or white by contrast with the bubble,
+//     value at opacity 0.7, r/9 px)     no opacity, never under 10px; a label that
+//                                       does not fit its bubble at that is left out
+//                                       (the bubble's title names it)
+//   receive QR code (text colour)       dark on white with a quiet zone of 24px
+//   swap drawer's receive-side token    placement="top": it opens above the trigger,
+//     menu                              into the room the drawer has
+//   stat grids' --min-column-size       15rem, the figures on one line ("Just now"
+//     160px                             broke over two lines); a figure goes under
+//                                       its avatar rather than out of its card, and
+//                                       in a card under 18rem takes font size xl
+//   pagination ellipsis in neutral-400  neutral-500, the quiet text colour: 400 read
+//                                       at 4.1:1 in the dark and 3:1 in the light
+//   success and primary text on a       the release's success text shade and the
+//     light page                        palette's cyan-40 within the dashboard and its
+//                                       drawers (the shown page's number white there)
+//   the shown page's number (white on   the palette's dark end (neutral-05), as the
+//     the primary)                      stepper's number
+//   Overview: balances and recent       side by side only from 33rem a column (the
+//     transactions (min column 360px)   table's width); the asset pair and a swap's
+//                                       second amount on one line ("->" unbroken);
+//                                       up to 1500px cells padded s inline; on a
+//                                       phone each transaction on two lines (its
+//                                       column heads kept for screen readers)
+//   a tab whose answer is an error or   not swapped and no address pushed: a
+//     never comes (htmx 4 swaps it)     wa-callout role="alert" above the content
+//                                       says "Couldn't load <tab>. Check your
+//                                       connection and try again."
 //
 // Welcome and registration:
 //   wa-alert variant="info" open        wa-callout variant="brand" (the release's
@@ -315,6 +383,51 @@
 //   a dashboard link's press and click  the page script passes them by htmx: the
 //     name #dashboard-content, absent   link is followed as a plain link (htmx 4
 //     here                              warns of the missing target)
+//   wa-tab active (the tab shown)       kept, and active=<its panel> on the wa-tab-group,
+//                                       where the release reads the panel to show
+//   a notification switch posting on    hx-trigger="change": a click on the switch's
+//     htmx's default click              label reaches its inner control as well, so
+//                                       a click trigger posted twice per toggle
+//   wa-switch with no content (every    the row's title inside it, shown to screen
+//     switch row)                       readers only (class wa-visually-hidden-label):
+//                                       the switch takes its row's name
+//   wa-select, wa-radio-group,          label=<the heading or title beside it> with
+//     wa-input and wa-textarea with no  class wa-visually-hidden-label: "Session
+//     label (the profile's fields,      Duration", "Consent Prompt", "Display Name",
+//     Session Duration, Consent         "Username", "Bio", "Website", "X (Twitter)",
+//     Prompt, a threshold, a redirect   "GitHub", "Discord", "Profile Visibility",
+//     URI, the country code)            "<row title> threshold", "Redirect URI <n>",
+//                                       "Country code"
+//   wa-avatar initials=I (a client,     aria-hidden="true" beside the client's name;
+//     the profile)                      label="Avatar: I" on the profile, alone
+//   wa-copy-button value=V              also copy-label: "Copy API key", "Copy client
+//                                       ID", "Copy client secret"
+//   wa-icon name="triangle-alert"       name="triangle-exclamation" (in no icon set)
+//   wa-icon variant="brand" (social     also family="brands": the release finds brand
+//     links)                            icons by family, not by variant
+//   a request refused (an error status  data-failure=<what was not done> on each
+//     or no answer) says nothing        request site ("Couldn't save your changes",
+//                                       ...); the page script shows it beside the
+//                                       control in a role="alert" paragraph (a
+//                                       switch's adds ": it is still on/off"), in a
+//                                       dialog below its fields, and clears it on the
+//                                       next try or a success
+//   the country code's width: 100px     at least 7rem: "+44" whole beside the arrow
+//   .api-key-display on neutral-900     the shell's mono strip (--mono-strip-background,
+//     with neutral-100 text, its key    --mono-strip-color: a lowered surface with normal
+//     cut with an ellipsis              text in the dark) with a border, its copy and
+//                                       reveal buttons in the strip's text colour; the
+//                                       key wraps, shown whole; client ids likewise
+//   a Remove that drops the row with    focus goes to the next row's menu, else the
+//     the focused menu in it            one before, else the list's add button
+//   a dialog's spacing up to 480px      the release's medium (--spacing): the phone
+//                                       number's placeholder whole beside the code
+//   a device's dates on a phone         also under the row's menu: "Added ..." and
+//                                       "Last used: ..." one line each from 360px
+//   a threshold row on a phone          the field and its switch together on a line
+//                                       of their own at the row's end
+//   the documentation links' inline     on a light page the release's brand text colour
+//     colour var(--wa-color-primary)    (an important rule): the cyan read 2:1 there
 //
 
 namespace layouts {

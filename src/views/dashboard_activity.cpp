@@ -5,8 +5,6 @@
 namespace views {
 namespace {
 
-using components::writeStyleText;
-
 struct Counter {
   std::string_view icon, label, value, color;
 };
@@ -104,10 +102,10 @@ kit::Component ActivityStatCard(std::string_view icon, std::string_view label,
     r << R"(<wa-card class="stat-card">
               <div class="wa-flank">
                 <wa-avatar shape="rounded" style="background: color-mix(in srgb, )"_html;
-    writeStyleText(r, color);
+    r << kit::StylePart{color};
     r << R"( 12.5%, transparent);"><wa-icon slot="icon" name=")"_html << icon
       << R"(" style="color: )"_html;
-    writeStyleText(r, color);
+    r << kit::StylePart{color};
     r << R"(;">
               </wa-icon>
             </wa-avatar>
@@ -145,7 +143,7 @@ kit::Component PendingAction(const std::string_view& icon, const std::string_vie
               <div class="wa-flank wa-gap-m" style="flex: 1;">
                 <wa-icon class="wa-font-size-l" name=")"_html
       << icon << R"(" style="color: )"_html;
-    writeStyleText(r, color);
+    r << kit::StylePart{color};
     r << R"(;"></wa-icon><div class="wa-stack wa-gap-0"><span class="wa-heading-s">)"_html << title
       << R"(</span> <span class="wa-caption-s" style="color: var(--wa-color-neutral-600);">)"_html
       << desc
@@ -186,7 +184,7 @@ kit::Component SessionRow(const std::string_view& icon, const std::string_view& 
   return [&icon, &color, &device, &details, &time, current](kit::Renderer& r) {
     r << R"(<article class="wa-flank wa-gap-m"><wa-icon class="wa-font-size-l" name=")"_html << icon
       << R"(" style="color: )"_html;
-    writeStyleText(r, color);
+    r << kit::StylePart{color};
     r << R"(;">
             </wa-icon>
             <div class="wa-split">
@@ -197,7 +195,7 @@ kit::Component SessionRow(const std::string_view& icon, const std::string_view& 
     if (current) r << R"(<wa-badge variant="success" pill>Current</wa-badge>)"_html;
     r << R"(</div><span class="wa-caption-s" style="color: var(--wa-color-neutral-600);">)"_html
       << details << R"(</span></div><span class="wa-caption-xs" style=")"_html;
-    writeStyleText(r, sessionTimeStyle(current));
+    r << kit::StylePart{sessionTimeStyle(current)};
     r << R"(">)"_html << time << "</span></div>"_html;
     if (!current) {
       r << R"(<wa-button variant="danger" appearance="plain" size="s">Revoke</wa-button>)"_html;
@@ -235,9 +233,9 @@ kit::Component ConnectedAppRow(const std::string_view& initials, const std::stri
                                const std::string_view& name, const std::string_view& domain,
                                const std::string_view& badge) {
   return [&initials, &bg, &name, &domain, &badge](kit::Renderer& r) {
-    r << R"(<article class="wa-flank wa-gap-m"><wa-avatar initials=")"_html << initials
-      << R"(" style="--size: 36px; background: )"_html;
-    writeStyleText(r, bg);
+    r << R"(<article class="wa-flank wa-gap-m"><wa-avatar aria-hidden="true" initials=")"_html
+      << initials << R"(" style="--size: 36px; background: )"_html;
+    r << kit::StylePart{bg};
     r << R"(;">
             </wa-avatar>
             <div class="wa-split">

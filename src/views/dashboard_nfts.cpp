@@ -30,7 +30,7 @@ kit::Component NFTsPanel(const std::vector<models::NFT>& nfts) {
       << StatCard("Floor Value", "4.2 ETH", "$9,851.40", "neutral") << R"(</div>
             <wa-card>
               <div class="filter-bar">
-                <wa-select placeholder="All Collections" size="s" style="min-width: 160px;" clearable>
+                <wa-select placeholder="All Collections" size="s" style="min-width: 160px;" with-clear>
                   <wa-option value="bayc">Bored Ape Yacht Club</wa-option>
                   <wa-option value="teyo">Teyo Genesis</wa-option>
                 </wa-select> <wa-select placeholder="Sort by" value="recent" size="s" style="min-width: 140px;">

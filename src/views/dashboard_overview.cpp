@@ -5,8 +5,6 @@
 namespace views {
 namespace {
 
-using components::writeStyleText;
-
 struct Account {
   std::string_view initials, name, address, color;
   bool active;
@@ -75,7 +73,7 @@ kit::Component OverviewPanel(const models::DashboardData& data) {
             <div slot="header" class="wa-flank">
               <span class="wa-heading-m">Portfolio Performance</span> <span class="wa-caption-xs")"
          R"( style="color: var(--wa-color-neutral-500);">Asset allocation over time</span> <wa-radio-group)"
-         R"( value="1w" orientation="horizontal">
+         R"( value="1w" orientation="horizontal" label="Time range" class="label-hidden">
                 <wa-radio value="1d" appearance="button">1D</wa-radio>
                 <wa-radio value="1w" appearance="button">1W</wa-radio>
                 <wa-radio value="1m" appearance="button">1M</wa-radio>
@@ -114,9 +112,9 @@ kit::Component OverviewPanel(const models::DashboardData& data) {
 
 kit::Component TokenRow(const models::Token& token) {
   return [&token](kit::Renderer& r) {
-    r << R"(<div class="token-row"><div class="token-info"><wa-avatar initials=")"_html
+    r << R"(<div class="token-row"><div class="token-info"><wa-avatar aria-hidden="true" initials=")"_html
       << token.Initials << R"(" style="--size: 40px; background: )"_html;
-    writeStyleText(r, token.Color);
+    r << kit::StylePart{token.Color};
     r << R"(;"></wa-avatar><div class="wa-stack wa-gap-0"><span class="wa-heading-s">)"_html
       << token.Name
       << R"(</span><span class="wa-caption-xs" style="color: var(--wa-color-neutral-500);">)"_html
@@ -164,7 +162,7 @@ kit::Component TransactionTableRow(const models::Transaction& tx) {
       << R"(">)"_html << icon << "</span></td><td>"_html << tx.Asset
       << R"(</td><td><div class="wa-stack wa-gap-0"><span style=")"_html;
     // Both texts are clean and end with ";", so this is the kit's style rule.
-    writeStyleText(r, txAmountStyle(tx.Positive));
+    r << kit::StylePart{txAmountStyle(tx.Positive)};
     r << R"(">)"_html << tx.Amount
       << R"(</span><span class="wa-caption-xs" style="color: var(--wa-color-neutral-500);">)"_html
       << tx.USD << R"(</span></div></td><td><div class="wa-stack wa-gap-0"><span>)"_html << tx.Date
@@ -197,9 +195,9 @@ kit::Component AccountCard(const std::string_view& initials, const std::string_v
          R"( style="padding: var(--wa-space-s); background: var(--wa-color-surface-alt); border-radius:)"
          R"( var(--wa-radius-m);">
               <div class="wa-cluster wa-gap-s">
-                <wa-avatar initials=")"_html
+                <wa-avatar aria-hidden="true" initials=")"_html
       << initials << R"(" style="--size: 40px; background: )"_html;
-    writeStyleText(r, color);
+    r << kit::StylePart{color};
     r << R"(;"></wa-avatar><div class="wa-stack wa-gap-0"><span class="wa-heading-s">)"_html << name
       << R"(</span><span class="address-mono">)"_html << address << "</span></div></div>"_html;
     if (active) {

@@ -4,8 +4,6 @@
 namespace views {
 namespace {
 
-using components::writeStyleText;
-
 constexpr kit::Html kSortIcon =
     R"( <wa-icon name="sort" style="font-size: 10px; margin-left: 4px;"></wa-icon>)"_html;
 
@@ -50,7 +48,8 @@ kit::Component TokensPanel(const std::vector<models::Token>& tokens) {
             </div>
             <wa-card>
               <div class="filter-bar">
-                <wa-input placeholder="Search tokens..." size="s" style="width: 200px;">
+                <wa-input placeholder="Search tokens..." size="s" style="width: 200px;")"
+         R"( label="Search tokens" class="label-hidden">
                   <wa-icon slot="start" name="magnifying-glass"></wa-icon>
                 </wa-input>
               </div>
@@ -69,9 +68,9 @@ kit::Component TokensPanel(const std::vector<models::Token>& tokens) {
 
 kit::Component TokenTableRow(const models::Token& token) {
   return [&token](kit::Renderer& r) {
-    r << R"(<tr><td><div class="token-cell"><wa-avatar initials=")"_html << token.Initials
-      << R"(" style="--size: 36px; background: )"_html;
-    writeStyleText(r, token.Color);
+    r << R"(<tr><td><div class="token-cell"><wa-avatar aria-hidden="true" initials=")"_html
+      << token.Initials << R"(" style="--size: 36px; background: )"_html;
+    r << kit::StylePart{token.Color};
     r << R"(;"></wa-avatar><div class="wa-stack wa-gap-0"><span class="wa-heading-s">)"_html
       << token.Name
       << R"(</span> <span class="wa-caption-xs" style="color: var(--wa-color-neutral-500);">)"_html

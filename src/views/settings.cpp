@@ -46,7 +46,13 @@ kit::Component SettingsContent(const models::SettingsData& data, std::string_vie
                 </div>
               </header>
               <div class="settings-container">
-                <wa-tab-group class="settings-tabs">)h"_html;
+                <wa-tab-group class="settings-tabs")h"_html;
+    // The release reads the shown panel from the group's own `active`; the
+    // tab keeps its mark too.
+    for (const TabDef& t : kTabs) {
+      if (t.panel.view() == active) r << R"h( active=")h"_html << t.panel << R"h(")h"_html;
+    }
+    r << ">"_html;
     for (std::size_t i = 0; i < kTabs.size(); ++i) {
       const TabDef& t = kTabs[i];
       r << (i > 0 ? R"h( <wa-tab panel=")h"_html : R"h(<wa-tab panel=")h"_html) << t.panel

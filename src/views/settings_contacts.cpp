@@ -52,10 +52,11 @@ kit::Component EmailItem(const models::Email& email) {
       << sp::kMenuOpen;
     writeSetPrimaryItem(r, email.IsPrimary);
     r << R"h(<wa-dropdown-item hx-post="/api/settings/emails/)h"_html << email.ID
-      << R"h(/resend" hx-swap="none">
+      << R"h(/resend" hx-swap="none" data-failure="Couldn't resend the verification email">
                <wa-icon slot="icon" name="paper-plane"></wa-icon> Resend Verification
              </wa-dropdown-item>)h"_html;
-    sp::writeRemoveItem(r, "/api/settings/emails/"_html, "email-"_html, email.ID, email.IsPrimary);
+    sp::writeRemoveItem(r, "/api/settings/emails/"_html, "email-"_html, email.ID, email.IsPrimary,
+                        "Couldn't remove this email address"_html);
     r << "</div>"_html;
   };
 }
@@ -95,10 +96,11 @@ kit::Component PhoneItem(const models::Phone& phone) {
       << sp::kMenuOpen;
     writeSetPrimaryItem(r, phone.IsPrimary);
     r << R"h(<wa-dropdown-item hx-post="/api/settings/phones/)h"_html << phone.ID
-      << R"h(/test" hx-swap="none">
+      << R"h(/test" hx-swap="none" data-failure="Couldn't send the test SMS">
                <wa-icon slot="icon" name="message"></wa-icon> Send Test SMS
              </wa-dropdown-item>)h"_html;
-    sp::writeRemoveItem(r, "/api/settings/phones/"_html, "phone-"_html, phone.ID, phone.IsPrimary);
+    sp::writeRemoveItem(r, "/api/settings/phones/"_html, "phone-"_html, phone.ID, phone.IsPrimary,
+                        "Couldn't remove this phone number"_html);
     r << "</div>"_html;
   };
 }
@@ -119,7 +121,7 @@ kit::Component PhonesTab(const std::vector<models::Phone>& phones,
     r << "</div>"_html;
     sp::closeCard(r);
     r << R"h( <wa-callout variant="warning">
-               <wa-icon slot="icon" name="triangle-alert"></wa-icon>
+               <wa-icon slot="icon" name="triangle-exclamation"></wa-icon>
                <div class="wa-stack wa-gap-2xs">
                  <span class="wa-heading-xs">SMS Security Notice</span>)h"
          R"h( <span class="wa-caption-s">SMS-based authentication is less secure than passkeys.)h"

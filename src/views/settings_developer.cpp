@@ -58,7 +58,7 @@ kit::Component APIKeyCard(const models::APIKey& key) {
                <div class="api-key-display">
                  <span>)h"_html
       << key.KeyPreview << R"h(</span> <wa-copy-button value=")h"_html << key.KeyFull
-      << R"h("></wa-copy-button> <wa-button appearance="plain" id="reveal-)h"_html
+      << R"h(" copy-label="Copy API key"></wa-copy-button> <wa-button appearance="plain" id="reveal-)h"_html
       << kit::IdPart{key.ID} << R"h(">
                    <wa-icon name="eye" label="Reveal"></wa-icon>
                  </wa-button>
@@ -97,14 +97,15 @@ kit::Component WebhookCard(const models::Webhook& wh) {
                </wa-dropdown-item>)h"
          R"h( <wa-dropdown-item hx-post="/api/webhooks/)h"_html
       << wh.ID
-      << R"h(/test" hx-swap="none">
+      << R"h(/test" hx-swap="none" data-failure="Couldn't send the test event">
                  <wa-icon slot="icon" name="paper-plane"></wa-icon> Send Test
                </wa-dropdown-item>)h"
          R"h( <wa-dropdown-item>
                  <wa-icon slot="icon" name="clock-rotate-left"></wa-icon> View Logs
                </wa-dropdown-item>)h"_html
       << sp::kMenuDivider << sp::kDangerItemOpen << R"h( hx-delete="/api/webhooks/)h"_html << wh.ID
-      << R"h(" hx-target="closest .webhook-item" hx-swap="delete">
+      << R"h(" hx-target="closest .webhook-item" hx-swap="delete")h"
+         R"h( data-failure="Couldn't delete this webhook">
                  <wa-icon slot="icon" name="trash"></wa-icon> Delete
                </wa-dropdown-item>)h"_html
       << sp::kMenuClose << R"h(</div>
@@ -120,20 +121,23 @@ kit::Component OAuthAppConfigCard(const models::OAuthAppConfig& config) {
     r << R"h(<div class="wa-stack wa-gap-l">)h"_html;
     writeAppRowOpen(r, "Client ID"_html);
     r << config.ClientID << R"h(</code> <wa-copy-button value=")h"_html << config.ClientID
-      << R"h("></wa-copy-button>
+      << R"h(" copy-label="Copy client ID"></wa-copy-button>
                </div>
              </div>)h"_html;
     writeAppRowOpen(r, "Client Secret"_html);
     r << "\u2022\u2022\u2022\u2022\u2022\u2022\u2022\u2022\u2022\u2022\u2022\u2022\u2022\u2022\u2022\u2022"_html
       << R"h(</code> <wa-copy-button value=")h"_html << config.ClientSecret
-      << R"h("></wa-copy-button> <wa-button size="s" appearance="plain">Regenerate</wa-button>
+      << R"h(" copy-label="Copy client secret"></wa-copy-button>)h"
+         R"h( <wa-button size="s" appearance="plain">Regenerate</wa-button>
                </div>
              </div>
              <wa-divider></wa-divider>
              <div class="wa-stack wa-gap-s">
                <span class="wa-heading-xs">Redirect URIs</span> )h"_html;
-    for (const auto& uri : config.RedirectURIs) {
-      r << R"h(<wa-input value=")h"_html << uri << R"h(" placeholder="https://example.com/callback">
+    for (std::size_t i = 0; i < config.RedirectURIs.size(); ++i) {
+      r << R"h(<wa-input value=")h"_html << config.RedirectURIs[i]
+        << R"h(" placeholder="https://example.com/callback" label="Redirect URI )h"_html
+        << static_cast<int64_t>(i + 1) << R"h(" class="wa-visually-hidden-label">
                  <wa-button appearance="plain" slot="end">
                    <wa-icon name="trash" label="Remove"></wa-icon>
                  </wa-button>

@@ -47,6 +47,7 @@ kit::Component DeviceItem(const models::Device& device) {
                <wa-icon slot="icon" name="pen"></wa-icon> Rename
              </wa-dropdown-item>)h"_html;
     sp::writeRemoveItem(r, "/api/devices/"_html, "device-"_html, device.ID, false,
+                        "Couldn't remove this device"_html,
                         R"h( hx-confirm="Remove this device?")h"_html);
     r << "</div>"_html;
   };

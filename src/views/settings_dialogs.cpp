@@ -9,13 +9,14 @@ namespace {
 
 // The footer of a dialog with a request: Cancel, then its submit button,
 // whose answer is appended to `list`.
-void writeFooter(kit::Renderer& r, kit::Html url, kit::Html list, kit::Html label) {
+void writeFooter(kit::Renderer& r, kit::Html url, kit::Html list, kit::Html label,
+                 kit::Html failure) {
   r << R"h(<div slot="footer">
              <div class="wa-cluster wa-gap-s" style="justify-content: flex-end; width: 100%">
                <wa-button variant="neutral" appearance="outlined" data-dialog="close">)h"
        R"h(Cancel</wa-button> <wa-button variant="brand" hx-post=")h"_html
-    << url << R"h(" hx-target=")h"_html << list << R"h(" hx-swap="beforeend">)h"_html << label
-    << R"h(</wa-button>
+    << url << R"h(" hx-target=")h"_html << list << R"h(" hx-swap="beforeend" data-failure=")h"_html
+    << failure << R"h(">)h"_html << label << R"h(</wa-button>
              </div>
            </div>
          </wa-dialog>)h"_html;
@@ -56,7 +57,8 @@ kit::Component AddEmailDialog() {
     writeNote(r, "neutral"_html, "circle-info"_html,
               "We'll send a verification link to this address."_html);
     r << "</div>"_html;
-    writeFooter(r, "/api/settings/emails"_html, "#emails-list"_html, "Send Verification"_html);
+    writeFooter(r, "/api/settings/emails"_html, "#emails-list"_html, "Send Verification"_html,
+                "Couldn't add this email address"_html);
   };
 }
 
@@ -65,7 +67,8 @@ kit::Component AddPhoneDialog() {
     r << R"h(<wa-dialog label="Add Phone Number" id="add-phone-dialog" style="--width: 420px">
                <div class="wa-stack wa-gap-l">
                  <div class="wa-cluster wa-gap-s">
-                   <wa-select name="country-code" value="+1" style="width: 100px">
+                   <wa-select name="country-code" value="+1" style="width: 100px")h"
+         R"h( label="Country code" class="wa-visually-hidden-label">
                      <wa-option value="+1">+1</wa-option> <wa-option value="+44">+44</wa-option>)h"
          R"h( <wa-option value="+49">+49</wa-option> <wa-option value="+33">+33</wa-option>)h"
          R"h( <wa-option value="+81">+81</wa-option>
@@ -78,7 +81,8 @@ kit::Component AddPhoneDialog() {
     writeNote(r, "neutral"_html, "circle-info"_html,
               "We'll send a verification code via SMS."_html);
     r << "</div>"_html;
-    writeFooter(r, "/api/settings/phones"_html, "#phones-list"_html, "Send Code"_html);
+    writeFooter(r, "/api/settings/phones"_html, "#phones-list"_html, "Send Code"_html,
+                "Couldn't add this phone number"_html);
   };
 }
 
@@ -127,10 +131,11 @@ kit::Component GenerateKeyDialog() {
          R"h( <wa-option value="read">Read Only</wa-option>)h"
          R"h( <wa-option value="write">Write Only</wa-option>
                  </wa-select> )h"_html;
-    writeNote(r, "warning"_html, "triangle-alert"_html,
+    writeNote(r, "warning"_html, "triangle-exclamation"_html,
               "Your secret key will only be shown once. Store it securely."_html);
     r << "</div>"_html;
-    writeFooter(r, "/api/settings/api-keys"_html, "#api-keys-list"_html, "Generate Key"_html);
+    writeFooter(r, "/api/settings/api-keys"_html, "#api-keys-list"_html, "Generate Key"_html,
+                "Couldn't generate the key"_html);
   };
 }
 
@@ -159,7 +164,8 @@ kit::Component AddWebhookDialog() {
     writeEvent(r, "webhook-event-acct"_html, false, "account.*"_html, "Account update events"_html);
     r << R"h(</div>
              </div>)h"_html;
-    writeFooter(r, "/api/settings/webhooks"_html, "#webhooks-list"_html, "Create Webhook"_html);
+    writeFooter(r, "/api/settings/webhooks"_html, "#webhooks-list"_html, "Create Webhook"_html,
+                "Couldn't create the webhook"_html);
   };
 }
 

@@ -15,7 +15,7 @@ kit::Component AuthorizedClientCard(const models::AuthorizedClient& client) {
     r << R"h(<div class="oauth-client-card">
                <div class="wa-flank">
                  <div class="wa-cluster wa-gap-m">
-                   <wa-avatar initials=")h"_html
+                   <wa-avatar aria-hidden="true" initials=")h"_html
       << client.Initials << R"h(" style="--size: 40px; background: )h"_html
       << kit::StylePart{client.Color} << R"h(;"></wa-avatar>
                    <div class="wa-stack wa-gap-0">
@@ -31,7 +31,8 @@ kit::Component AuthorizedClientCard(const models::AuthorizedClient& client) {
               : R"h(<wa-badge variant="neutral" pill>Idle</wa-badge> )h"_html)
       << R"h(<wa-button size="s" variant="danger" appearance="plain")h"
          R"h( hx-post="/api/oauth/clients/)h"_html
-      << client.ID << R"h(/revoke" hx-swap="none">Revoke</wa-button>
+      << client.ID
+      << R"h(/revoke" hx-swap="none" data-failure="Couldn't revoke access">Revoke</wa-button>
                  </div>
                </div>
              </div>)h"_html;
@@ -62,7 +63,9 @@ kit::Component OAuthTab(const models::OAuthSettings& oauth) {
     sp::closeSection(r);
 
     sp::openSection(r, "Session Duration"_html, "How long OAuth sessions remain valid"_html);
+    // The form controls take the section headings beside them as their names.
     r << R"h(<wa-select value=")h"_html << oauth.SessionDuration
+      << R"h(" label="Session Duration" class="wa-visually-hidden-label)h"_html
       << R"h(">
                <wa-option value="1h">1 hour</wa-option>)h"
          R"h( <wa-option value="24h">24 hours</wa-option>)h"
@@ -74,6 +77,7 @@ kit::Component OAuthTab(const models::OAuthSettings& oauth) {
 
     sp::openSection(r, "Consent Prompt"_html, "When to show permission dialogs"_html);
     r << R"h(<wa-radio-group value=")h"_html << oauth.ConsentPrompt
+      << R"h(" label="Consent Prompt" class="wa-visually-hidden-label)h"_html
       << R"h(">
                <wa-radio value="always">Always prompt for consent</wa-radio>)h"
          R"h( <wa-radio value="first">Only on first connection</wa-radio>)h"
@@ -109,7 +113,8 @@ kit::Component NotificationRow(const models::NotificationItem& item) {
       // The threshold input has no name: its value is never sent.
       r << R"h(<div class="wa-cluster wa-gap-s">
                  <wa-input type="number" value=")h"_html
-        << itoa(item.Threshold) << R"h(" size="s" style="width: 100px">
+        << itoa(item.Threshold) << R"h(" size="s" style="width: 100px" label=")h"_html << item.Title
+        << R"h( threshold" class="wa-visually-hidden-label">
                    <span slot="end">USD</span>
                  </wa-input> )h"_html;
     }
@@ -118,7 +123,9 @@ kit::Component NotificationRow(const models::NotificationItem& item) {
     r << "<wa-switch"_html << (item.Enabled ? " checked"_html : ""_html)
       << R"h( hx-post="/api/settings/notifications" hx-vals=")h"_html
       << kit::JSONAttrObject{{"key", item.Key}}
-      << R"h(" hx-swap="none" hx-trigger="change"></wa-switch>)h"_html
+      << R"h(" hx-swap="none" hx-trigger="change")h"
+         R"h( data-failure="Couldn't change this notification")h"_html
+      << sp::kSwitchLabelled << item.Title << "</wa-switch>"_html
       << (hasThreshold ? "</div></div>"_html : "</div>"_html);
   };
 }
@@ -149,8 +156,8 @@ kit::Component NotificationsTab(const models::NotificationPrefs& prefs) {
       sp::closeCard(r);
     }
     r << R"h(<div class="wa-cluster wa-gap-s" style="justify-content: flex-end">
-               <wa-button variant="brand" hx-post="/api/settings/notifications" hx-swap="none">)h"
-         R"h(Save Preferences</wa-button>
+               <wa-button variant="brand" hx-post="/api/settings/notifications" hx-swap="none")h"
+         R"h( data-failure="Couldn't save your preferences">Save Preferences</wa-button>
              </div>
            </div>)h"_html;
   };

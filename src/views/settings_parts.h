@@ -58,6 +58,10 @@ inline void openCard(kit::Renderer& r, kit::Html title) {
 }
 inline void closeCard(kit::Renderer& r) { r << "</wa-card>"_html; }
 
+// A switch takes its row's title as its label, shown once: beside it, in the
+// row; inside the switch only for screen readers.
+inline constexpr kit::Html kSwitchLabelled = R"h( class="wa-visually-hidden-label">)h"_html;
+
 // A titled row with a switch that sends nothing.
 inline void writeSwitchRow(kit::Renderer& r, kit::Html title, kit::Html caption, bool checked) {
   r << R"h(<div class="notification-row">
@@ -67,8 +71,8 @@ inline void writeSwitchRow(kit::Renderer& r, kit::Html title, kit::Html caption,
     << R"h(</span> <span class="wa-caption-s" style="color: var(--wa-color-neutral-500)">)h"_html
     << caption << R"h(</span>
              </div>)h"_html
-    << (checked ? "<wa-switch checked></wa-switch>"_html : "<wa-switch></wa-switch>"_html)
-    << "</div>"_html;
+    << (checked ? "<wa-switch checked"_html : "<wa-switch"_html) << kSwitchLabelled << title
+    << "</wa-switch></div>"_html;
 }
 
 // A row's options menu: open, items (each a menu item, the last after the
@@ -90,13 +94,15 @@ inline constexpr kit::Html kDangerItemOpen =
 inline constexpr kit::Html kNoAttributes = ""_html;
 
 // The divider, the Remove that ends a row's menu, and the menu's end: DELETE
-// `url` + id, dropping the row "#" + `rowPrefix` + id. `extra` holds further
-// attributes (a leading space each).
+// `url` + id, dropping the row "#" + `rowPrefix` + id; `failure` is what the
+// page says when that is refused. `extra` holds further attributes (a leading
+// space each).
 inline void writeRemoveItem(kit::Renderer& r, kit::Html url, kit::Html rowPrefix,
-                            std::string_view id, bool disabled, kit::Html extra = kNoAttributes) {
+                            std::string_view id, bool disabled, kit::Html failure,
+                            kit::Html extra = kNoAttributes) {
   r << kMenuDivider << kDangerItemOpen << R"h( hx-delete=")h"_html << url << id
     << R"h(" hx-target="#)h"_html << rowPrefix << id << R"h(" hx-swap="delete")h"_html << extra
-    << (disabled ? " disabled"_html : ""_html) << R"h(>
+    << (disabled ? " disabled"_html : ""_html) << R"h( data-failure=")h"_html << failure << R"h(">
          <wa-icon slot="icon" name="trash"></wa-icon> Remove
        </wa-dropdown-item>)h"_html
     << kMenuClose;

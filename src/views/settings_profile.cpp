@@ -15,7 +15,9 @@ kit::Component ProfileTab(const models::ProfileSettings& profile) {
     r << R"h(<div class="avatar-upload">
                <wa-avatar initials=")h"_html
       << profile.Initials
-      << R"h(" style="background: linear-gradient(135deg, #17c2ff, #0090ff)"></wa-avatar>
+      << R"h(" style="background: linear-gradient(135deg, #17c2ff, #0090ff)" label="Avatar: )h"_html
+      << profile.Initials
+      << R"h("></wa-avatar>
                <div class="wa-stack wa-gap-s">
                  <div class="wa-cluster wa-gap-s">
                    <wa-button size="s" variant="neutral" appearance="outlined">
@@ -31,12 +33,13 @@ kit::Component ProfileTab(const models::ProfileSettings& profile) {
 
     openSection(r, "Display Name"_html, "Shown on your public profile"_html);
     r << R"h(<wa-input name="profile-display-name" value=")h"_html << profile.DisplayName
-      << R"h(" placeholder="Enter display name"></wa-input>)h"_html;
+      << R"h(" placeholder="Enter display name" label="Display Name")h"
+         R"h( class="wa-visually-hidden-label"></wa-input>)h"_html;
     closeSection(r);
 
     openSection(r, "Username"_html, "Your unique identifier"_html);
     r << R"h(<wa-input name="profile-username" value=")h"_html << profile.Username
-      << R"h(" placeholder="Enter username">
+      << R"h(" placeholder="Enter username" label="Username" class="wa-visually-hidden-label">
                <span slot="start">@</span>
              </wa-input>)h"_html;
     closeSection(r);
@@ -44,12 +47,12 @@ kit::Component ProfileTab(const models::ProfileSettings& profile) {
     openSection(r, "Bio"_html, "Brief description for your profile"_html);
     r << R"h(<wa-textarea name="profile-bio" rows="3" placeholder="Tell us about yourself...")h"
          R"h( value=")h"_html
-      << profile.Bio << R"h("></wa-textarea>)h"_html;
+      << profile.Bio << R"h(" label="Bio" class="wa-visually-hidden-label"></wa-textarea>)h"_html;
     closeSection(r);
 
     openSection(r, "Website"_html, "Your personal or project website"_html);
     r << R"h(<wa-input type="url" name="profile-website" value=")h"_html << profile.Website
-      << R"h(" placeholder="https://example.com">
+      << R"h(" placeholder="https://example.com" label="Website" class="wa-visually-hidden-label">
                <wa-icon slot="start" name="globe"></wa-icon>
              </wa-input>)h"_html;
     closeSection(r);
@@ -60,16 +63,17 @@ kit::Component ProfileTab(const models::ProfileSettings& profile) {
     r << R"h(<div class="wa-stack wa-gap-m">
                <wa-input name="profile-twitter" value=")h"_html
       << profile.SocialLinks.Twitter
-      << R"h(" placeholder="x.com/username">
+      << R"h(" placeholder="x.com/username" label="X (Twitter)" class="wa-visually-hidden-label">
                  <wa-icon slot="start" name="x-twitter" family="brands" variant="brand"></wa-icon>
                </wa-input>)h"
          R"h( <wa-input name="profile-github" value=")h"_html
       << profile.SocialLinks.GitHub
-      << R"h(" placeholder="github.com/username">
+      << R"h(" placeholder="github.com/username" label="GitHub" class="wa-visually-hidden-label">
                  <wa-icon slot="start" name="github" family="brands" variant="brand"></wa-icon>
                </wa-input>)h"
          R"h( <wa-input name="profile-discord" value=")h"_html
-      << profile.SocialLinks.Discord << R"h(" placeholder="discord.gg/invite">
+      << profile.SocialLinks.Discord
+      << R"h(" placeholder="discord.gg/invite" label="Discord" class="wa-visually-hidden-label">
                  <wa-icon slot="start" name="discord" family="brands" variant="brand"></wa-icon>
                </wa-input>
              </div>)h"_html;
@@ -77,7 +81,7 @@ kit::Component ProfileTab(const models::ProfileSettings& profile) {
 
     openSection(r, "Profile Visibility"_html, "Control who can see your profile"_html);
     r << R"h(<wa-radio-group name="profile-visibility" value=")h"_html << profile.Visibility
-      << R"h(">
+      << R"h(" label="Profile Visibility" class="wa-visually-hidden-label">
                <wa-radio value="public">
                  <div class="wa-stack wa-gap-0">
                    <span>Public</span>)h"
@@ -107,7 +111,8 @@ kit::Component ProfileTab(const models::ProfileSettings& profile) {
     r << R"h(<div class="wa-cluster wa-gap-s" style="justify-content: flex-end">
                <wa-button variant="neutral" appearance="outlined">Cancel</wa-button>)h"
          R"h( <wa-button variant="brand" hx-post="/api/settings/profile")h"
-         R"h( hx-include="[name^='profile-']">Save Changes</wa-button>
+         R"h( hx-include="[name^='profile-']" data-failure="Couldn't save your changes">)h"
+         R"h(Save Changes</wa-button>
              </div>
            </div>)h"_html;
   };

@@ -66,8 +66,8 @@ TEST(ReceiveDrawer, FrameOptionsQRAddressAndButtons) {
   EXPECT_TRUE(got.starts_with(
       R"(<wa-drawer label="Receive" placement="end" class="drawer-receive" style="--size: 400px;" id="receive-drawer">)"
       R"(<div class="drawer-form"><div class="drawer-form-content"><div class="wa-stack wa-gap-l"><wa-select label="Select Token" value="TYO">)"
-      R"(<wa-option value="TYO"><wa-avatar slot="start" initials="T" style="--size: 24px; background: linear-gradient(135deg, #17c2ff, #0090ff);"></wa-avatar>TYO - Teyo</wa-option>)"
-      R"(<wa-option value="ETH"><wa-avatar slot="start" initials="E" style="--size: 24px; background: #627eea;"></wa-avatar>ETH - Ethereum</wa-option>)"))
+      R"(<wa-option value="TYO"><wa-avatar aria-hidden="true" slot="start" initials="T" style="--size: 24px; background: linear-gradient(135deg, #17c2ff, #0090ff);"></wa-avatar>TYO - Teyo</wa-option>)"
+      R"(<wa-option value="ETH"><wa-avatar aria-hidden="true" slot="start" initials="E" style="--size: 24px; background: #627eea;"></wa-avatar>ETH - Ethereum</wa-option>)"))
       << got;
   EXPECT_TRUE(contains(got, R"(AVAX - Avalanche</wa-option></wa-select>)")) << got;
   EXPECT_TRUE(contains(
@@ -78,7 +78,7 @@ TEST(ReceiveDrawer, FrameOptionsQRAddressAndButtons) {
   EXPECT_TRUE(contains(
       got,
       R"(<div class="address-display"><span style="flex: 1;">teyo1x9f4h2k8m3n5p7q2r4s6t8v0w3x5y7z9a1b3c5d7k2m</span>)"
-      R"(<wa-copy-button value="teyo1x9f4h2k8m3n5p7q2r4s6t8v0w3x5y7z9a1b3c5d7k2m"></wa-copy-button></div>)"))
+      R"(<wa-copy-button value="teyo1x9f4h2k8m3n5p7q2r4s6t8v0w3x5y7z9a1b3c5d7k2m" copy-label="Copy address"></wa-copy-button></div>)"))
       << got;
   EXPECT_TRUE(contains(
       got,
@@ -98,12 +98,12 @@ TEST(SendDrawer, SelectInputsGasSummaryAndButtons) {
   EXPECT_TRUE(got.starts_with(
       R"(<wa-drawer label="Send" placement="end" class="drawer-send" style="--size: 420px;" id="send-drawer">)"
       R"(<div class="drawer-form"><div class="drawer-form-content"><div class="wa-stack wa-gap-l"><wa-select label="From Token" value="TYO" id="send-token-select">)"
-      R"(<wa-option value="TYO"><wa-avatar slot="start" initials="T" style="--size: 24px; background: linear-gradient(135deg, #17c2ff, #0090ff);"></wa-avatar>TYO - 8,432.50 available</wa-option>)"))
+      R"(<wa-option value="TYO"><wa-avatar aria-hidden="true" slot="start" initials="T" style="--size: 24px; background: linear-gradient(135deg, #17c2ff, #0090ff);"></wa-avatar>TYO - 8,432.50 available</wa-option>)"))
       << got;
   for (
       std::string_view want : {
           R"(USDC - 1,250.00 available</wa-option>)",
-          R"(<wa-input label="Recipient Address" placeholder="teyo1... or ENS name" clearable><wa-icon slot="start" name="wallet"></wa-icon><wa-button appearance="plain" slot="end" id="send-paste-btn"><wa-icon name="paste" label="Paste"></wa-icon></wa-button></wa-input>)"
+          R"(<wa-input label="Recipient Address" placeholder="teyo1... or ENS name" with-clear><wa-icon slot="start" name="wallet"></wa-icon><wa-button appearance="plain" slot="end" id="send-paste-btn"><wa-icon name="paste" label="Paste"></wa-icon></wa-button></wa-input>)"
           R"(<wa-tooltip for="send-paste-btn">Paste from clipboard</wa-tooltip>)",
           R"(<wa-input label="Amount" type="number" placeholder="0.00" id="send-amount"><span slot="end" style="color: var(--wa-color-neutral-500);">TYO</span></wa-input>)",
           "≈ $0.00 USD",
@@ -128,32 +128,32 @@ TEST(SwapDrawer, BoxesArrowSettingsPreviewAndButtons) {
       R"(<div class="drawer-form"><div class="drawer-form-content"><div class="wa-stack wa-gap-m"><div class="swap-token-box">)"))
       << got;
   const std::string items =
-      R"(<wa-dropdown-item><wa-avatar slot="icon" initials="T" style="--size: 20px; background: linear-gradient(135deg, #17c2ff, #0090ff);"></wa-avatar>TYO</wa-dropdown-item>)"
-      R"(<wa-dropdown-item><wa-avatar slot="icon" initials="E" style="--size: 20px; background: #627eea;"></wa-avatar>ETH</wa-dropdown-item>)"
-      R"(<wa-dropdown-item><wa-avatar slot="icon" initials="U" style="--size: 20px; background: #2775ca;"></wa-avatar>USDC</wa-dropdown-item>)"
-      R"(<wa-dropdown-item><wa-avatar slot="icon" initials="A" style="--size: 20px; background: #e84142;"></wa-avatar>AVAX</wa-dropdown-item></wa-dropdown>)";
+      R"(<wa-dropdown-item><wa-avatar aria-hidden="true" slot="icon" initials="T" style="--size: 20px; background: linear-gradient(135deg, #17c2ff, #0090ff);"></wa-avatar>TYO</wa-dropdown-item>)"
+      R"(<wa-dropdown-item><wa-avatar aria-hidden="true" slot="icon" initials="E" style="--size: 20px; background: #627eea;"></wa-avatar>ETH</wa-dropdown-item>)"
+      R"(<wa-dropdown-item><wa-avatar aria-hidden="true" slot="icon" initials="U" style="--size: 20px; background: #2775ca;"></wa-avatar>USDC</wa-dropdown-item>)"
+      R"(<wa-dropdown-item><wa-avatar aria-hidden="true" slot="icon" initials="A" style="--size: 20px; background: #e84142;"></wa-avatar>AVAX</wa-dropdown-item></wa-dropdown>)";
   EXPECT_EQ(count(got, items), 2u) << got;
   for (
       std::string_view want : {
           R"(>You Pay</span><span class="wa-caption-s" style="color: var(--wa-color-neutral-500);">Balance: 2.847 ETH</span>)",
-          R"(<wa-input type="number" placeholder="0.00" id="swap-from-amount" style="flex: 1; --wa-input-border-color: transparent; --wa-input-background-color: transparent;"></wa-input>)",
-          R"(<wa-button slot="trigger" appearance="outlined" size="s" with-caret><wa-avatar slot="start" initials="E" style="--size: 20px; background: #627eea;"></wa-avatar>ETH</wa-button>)",
+          R"(<wa-input type="number" placeholder="0.00" id="swap-from-amount" label="You Pay" class="label-hidden" style="flex: 1; --wa-input-border-color: transparent; --wa-input-background-color: transparent;"></wa-input>)",
+          R"(<wa-button slot="trigger" appearance="outlined" size="s" with-caret><wa-avatar aria-hidden="true" slot="start" initials="E" style="--size: 20px; background: #627eea;"></wa-avatar>ETH</wa-button>)",
           R"(>25%</wa-button>)",
           R"(>50%</wa-button>)",
           R"(<div class="swap-arrow"><wa-button appearance="plain" id="swap-direction-btn"><wa-icon name="arrow-down" label="Swap direction"></wa-icon></wa-button></div>)",
           R"(>Balance: 1,250.00 USDC</span>)",
-          R"(id="swap-to-amount" readonly )",
-          R"(<wa-button slot="trigger" appearance="outlined" size="s" with-caret><wa-avatar slot="start" initials="U" style="--size: 20px; background: #2775ca;"></wa-avatar>USDC</wa-button>)",
+          R"(id="swap-to-amount" readonly label="You Receive" class="label-hidden" )",
+          R"(<wa-button slot="trigger" appearance="outlined" size="s" with-caret><wa-avatar aria-hidden="true" slot="start" initials="U" style="--size: 20px; background: #2775ca;"></wa-avatar>USDC</wa-button>)",
           R"(<span class="wa-caption-s" style="color: var(--wa-color-neutral-500); margin-top: var(--wa-space-xs); display: block;">≈ $0.00</span>)",
           R"(<wa-details summary="Swap Settings"><div class="wa-stack wa-gap-m" style="padding-top: var(--wa-space-s);">)",
-          R"(<wa-radio-group value="0.5" orientation="horizontal"><wa-radio value="0.1" appearance="button">0.1%</wa-radio><wa-radio value="0.5" appearance="button">0.5%</wa-radio><wa-radio value="1" appearance="button">1%</wa-radio><wa-radio value="custom" appearance="button">Custom</wa-radio></wa-radio-group>)",
+          R"(<wa-radio-group value="0.5" orientation="horizontal" label="Slippage Tolerance" class="label-hidden"><wa-radio value="0.1" appearance="button">0.1%</wa-radio><wa-radio value="0.5" appearance="button">0.5%</wa-radio><wa-radio value="1" appearance="button">1%</wa-radio><wa-radio value="custom" appearance="button">Custom</wa-radio></wa-radio-group>)",
           R"(<wa-input label="Transaction Deadline" type="number" value="30" size="s"><span slot="end">minutes</span></wa-input>)",
           R"(<span class="label">Rate</span><span>1 ETH = 2,345.00 USDC</span>)",
           R"(<span class="label">Price Impact</span><span style="color: var(--wa-color-success);">&lt; 0.01%</span>)",
           R"(<span class="label">Minimum Received</span><span>0.00 USDC</span>)",
           R"(<span class="label">Network Fee</span><span>~$2.50</span>)",
           R"(<span class="wa-cluster wa-gap-2xs">ETH <wa-icon name="arrow-right" style="font-size: 10px;"></wa-icon> USDC</span>)",
-          R"(<wa-callout variant="warning" style="--padding: var(--wa-space-s);"><wa-icon slot="icon" name="triangle-alert"></wa-icon>)",
+          R"(<wa-callout variant="warning" style="--padding: var(--wa-space-s);"><wa-icon slot="icon" name="triangle-exclamation"></wa-icon>)",
           R"(Price updates in real-time. Review carefully before confirming.)",
           R"(<wa-button variant="neutral" appearance="outlined" onclick="document.getElementById('swap-drawer').open = false">Cancel</wa-button>)",
           R"(<wa-button variant="brand" id="swap-confirm-btn"><wa-icon slot="start" name="arrow-right-arrow-left"></wa-icon>Review Swap</wa-button></div></div></wa-drawer>)",
@@ -198,7 +198,7 @@ TEST(Drawers, HostileTokenValuesAreEscapedEverywhere) {
   }
   EXPECT_TRUE(contains(
       got,
-      R"(<wa-option value="&lt;script&gt;alert(1)&lt;/script&gt;"><wa-avatar slot="start" initials="&lt;b&gt;" style="--size: 24px; background: red;\000022 onclick=\000022x\00003C/style&gt;;"></wa-avatar>)"
+      R"(<wa-option value="&lt;script&gt;alert(1)&lt;/script&gt;"><wa-avatar aria-hidden="true" slot="start" initials="&lt;b&gt;" style="--size: 24px; background: red;\000022 onclick=\000022x\00003C/style&gt;;"></wa-avatar>)"
       R"(&lt;script&gt;alert(1)&lt;/script&gt; - &#34; onmouseover=&#34;alert(2)</wa-option>)"))
       << got;
   EXPECT_TRUE(contains(
@@ -278,44 +278,6 @@ TEST(DrawerStyles, OneStyleElementWithEveryRule) {
   for (const Case& c : cases) {
     EXPECT_EQ(sheet.value(c.selector, c.property), std::string(c.want))
         << c.selector << " " << c.property;
-  }
-}
-
-// writeStyleText between a literal prefix and ";" must read exactly as the
-// kit's style rule applied to the whole value.
-TEST(WriteStyleText, SameAsSanitisingTheWholeValue) {
-  struct Case {
-    std::string_view text, want;
-  } cases[] = {
-      {"#627eea", "#627eea"},
-      {"linear-gradient(135deg, #17c2ff, #0090ff)", "linear-gradient(135deg, #17c2ff, #0090ff)"},
-      {"var(--wa-color-primary)", "var(--wa-color-primary)"},
-      {"", ""},
-      {"  padded  ", "  padded  "},
-      {"a;b;", "a;b;"},
-      {R"(red" onmouseover="x)", R"(red\000022 onmouseover=\000022x)"},
-      {"</style><script>", R"(\00003C/style&gt;\00003Cscript&gt;)"},
-      {R"(url(\"x\"))", R"(url(\00005C\000022x\00005C\000022))"},
-      {"a'b&c", "a&#39;b&amp;c"},
-      {"tab\there", R"(tab\000009here)"},
-      {"new\nline", R"(new\00000Aline)"},
-      {std::string_view("nul\0x", 5), "nul\xEF\xBF\xBDx"},
-      {"del\x7F", R"(del\00007F)"},
-      {"c1\xC2\x85", R"(c1\000085)"},
-      {"ls\xE2\x80\xA8ps\xE2\x80\xA9", R"(ls\002028ps\002029)"},
-      {"bad\xFF", "bad\xEF\xBF\xBD"},
-      {"caf\xC3\xA9", "caf\xC3\xA9"},
-  };
-  for (const Case& c : cases) {
-    const kit::Component styled = [&c](kit::Renderer& r) {
-      r << "--size: 24px; background: "_html;
-      components::writeStyleText(r, c.text);
-      r << ";"_html;
-    };
-    const std::string got = kit::renderToString(styled);
-    EXPECT_EQ(got, "--size: 24px; background: " + std::string(c.want) + ";") << c.text;
-    const std::string whole = "--size: 24px; background: " + std::string(c.text) + ";";
-    EXPECT_EQ(got, kit::escapeHTML(kit::sanitizeStyle(whole))) << c.text;
   }
 }
 

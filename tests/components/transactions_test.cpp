@@ -190,24 +190,27 @@ TEST(PageItems, Table) {
 }
 
 constexpr std::string_view kEllipsis =
-    R"(<span style="padding: 0 var(--wa-space-xs); color: var(--wa-color-neutral-400);">...</span>)";
+    R"(<span style="padding: 0 var(--wa-space-xs); color: var(--wa-color-neutral-500);">...</span>)";
 
 TEST(PageButtons, FewPagesAreAdjacentButtons) {
-  EXPECT_EQ(render(pageButtons(2, 3)),
-            R"(<button class="page-btn">1</button><button class="page-btn active">2</button>)"
-            R"(<button class="page-btn">3</button>)");
+  EXPECT_EQ(
+      render(pageButtons(2, 3)),
+      R"(<button class="page-btn">1</button><button class="page-btn active" aria-current="page">2</button>)"
+      R"(<button class="page-btn">3</button>)");
   EXPECT_EQ(render(pageButtons(1, 0)), "");
 }
 
 TEST(PageButtons, ManyPagesAreSpacedWithEllipses) {
-  EXPECT_EQ(render(pageButtons(4, 6)),
-            std::string(R"(<button class="page-btn">1</button> )") + std::string(kEllipsis) +
-                R"( <button class="page-btn">3</button> <button class="page-btn active">4</button>)"
-                R"( <button class="page-btn">5</button> <button class="page-btn">6</button>)");
-  EXPECT_EQ(render(pageButtons(1, 9)),
-            R"(<button class="page-btn active">1</button> <button class="page-btn">2</button>)"
-            R"( <button class="page-btn">3</button> )" +
-                std::string(kEllipsis) + R"( <button class="page-btn">9</button>)");
+  EXPECT_EQ(
+      render(pageButtons(4, 6)),
+      std::string(R"(<button class="page-btn">1</button> )") + std::string(kEllipsis) +
+          R"( <button class="page-btn">3</button> <button class="page-btn active" aria-current="page">4</button>)"
+          R"( <button class="page-btn">5</button> <button class="page-btn">6</button>)");
+  EXPECT_EQ(
+      render(pageButtons(1, 9)),
+      R"(<button class="page-btn active" aria-current="page">1</button> <button class="page-btn">2</button>)"
+      R"( <button class="page-btn">3</button> )" +
+          std::string(kEllipsis) + R"( <button class="page-btn">9</button>)");
 }
 
 // ---- pagination bar ----
@@ -220,25 +223,25 @@ TEST(TxPagination, TabArgumentsExactMarkup) {
   std::string want =
       R"(<div class="pagination"><div class="pagination-info">Showing <strong>1-10</strong> of )"
       R"(<strong>82</strong> transactions</div><div class="pagination-controls">)"
-      R"(<wa-select value="10" size="s" style="width: 100px;" name="limit">)" +
+      R"(<wa-select value="10" size="s" style="width: 100px;" name="limit" label="Transactions per page" class="label-hidden">)" +
       std::string(kPerPageOptions) +
       R"(</wa-select><div class="page-numbers">)"
-      R"(<button class="page-btn disabled" disabled><wa-icon name="chevron-left"></wa-icon></button>)" +
+      R"(<button class="page-btn disabled" aria-label="Previous page" disabled><wa-icon name="chevron-left"></wa-icon></button>)" +
       render(pageButtons(1, 9)) +
-      R"(<button class="page-btn"><wa-icon name="chevron-right"></wa-icon></button>)"
+      R"(<button class="page-btn" aria-label="Next page"><wa-icon name="chevron-right"></wa-icon></button>)"
       R"(</div></div></div>)";
   EXPECT_EQ(render(TxPagination(1, 82, 10)), want);
 }
 
 TEST(TxPagination, ArrowButtonsAndPageSize) {
   const std::string prevOn =
-      R"(<button class="page-btn"><wa-icon name="chevron-left"></wa-icon></button>)";
+      R"(<button class="page-btn" aria-label="Previous page"><wa-icon name="chevron-left"></wa-icon></button>)";
   const std::string prevOff =
-      R"(<button class="page-btn disabled" disabled><wa-icon name="chevron-left"></wa-icon></button>)";
+      R"(<button class="page-btn disabled" aria-label="Previous page" disabled><wa-icon name="chevron-left"></wa-icon></button>)";
   const std::string nextOn =
-      R"(<button class="page-btn"><wa-icon name="chevron-right"></wa-icon></button>)";
+      R"(<button class="page-btn" aria-label="Next page"><wa-icon name="chevron-right"></wa-icon></button>)";
   const std::string nextOff =
-      R"(<button class="page-btn disabled" disabled><wa-icon name="chevron-right"></wa-icon></button>)";
+      R"(<button class="page-btn disabled" aria-label="Next page" disabled><wa-icon name="chevron-right"></wa-icon></button>)";
   struct Case {
     int page, total, perPage;
     bool prevDisabled, nextDisabled;
@@ -286,9 +289,11 @@ TEST(TxPagination, PerPageBelowOneDoesNotFault) {
   EXPECT_NE(got.find(R"(<wa-select value="0")"), std::string::npos);
   // No pages: both arrows disabled.
   EXPECT_NE(
-      got.find(R"(<div class="page-numbers"><button class="page-btn disabled" disabled>)"
-               R"(<wa-icon name="chevron-left"></wa-icon></button><button class="page-btn )"
-               R"(disabled" disabled><wa-icon name="chevron-right"></wa-icon></button></div>)"),
+      got.find(
+          R"(<div class="page-numbers"><button class="page-btn disabled" )"
+          R"(aria-label="Previous page" disabled>)"
+          R"(<wa-icon name="chevron-left"></wa-icon></button><button class="page-btn )"
+          R"(disabled" aria-label="Next page" disabled><wa-icon name="chevron-right"></wa-icon></button></div>)"),
       std::string::npos)
       << got;
 }
@@ -315,35 +320,41 @@ TEST(TxIcon, KindsAndOtherText) {
 }
 
 TEST(TxAssetBadge, OneAssetShowsAvatarAndTicker) {
-  EXPECT_EQ(render(TxAssetBadge("ETH", "#627eea", "", "")),
-            R"(<div class="tx-asset"><wa-avatar initials="E" style="--size: 24px; background: )"
-            R"(#627eea;"></wa-avatar> <span>ETH</span></div>)");
-  EXPECT_EQ(render(TxAssetBadge("", "", "", "")),
-            R"(<div class="tx-asset"><wa-avatar initials="?" style="--size: 24px; background: ;">)"
-            R"(</wa-avatar> <span></span></div>)");
+  EXPECT_EQ(
+      render(TxAssetBadge("ETH", "#627eea", "", "")),
+      R"(<div class="tx-asset"><wa-avatar initials="E" aria-hidden="true" style="--size: 24px; )"
+      R"(background: #627eea;"></wa-avatar> <span>ETH</span></div>)");
+  EXPECT_EQ(
+      render(TxAssetBadge("", "", "", "")),
+      R"(<div class="tx-asset"><wa-avatar initials="?" aria-hidden="true" style="--size: 24px; background: ;">)"
+      R"(</wa-avatar> <span></span></div>)");
 }
 
 TEST(TxAssetBadge, SwapShowsTwoAvatarsAndNoTickers) {
   EXPECT_EQ(
       render(TxAssetBadge("TYO", "linear-gradient(135deg, #17c2ff, #0090ff)", "USDC", "#2775ca")),
-      R"(<div class="tx-asset"><wa-avatar initials="T" style="--size: 24px; background: )"
+      R"(<div class="tx-asset"><wa-avatar initials="T" label="TYO" style="--size: 24px; background: )"
       R"(linear-gradient(135deg, #17c2ff, #0090ff);"></wa-avatar> <wa-icon name="arrow-right" )"
       R"(style="font-size: 10px; color: var(--wa-color-neutral-400);"></wa-icon> <wa-avatar )"
-      R"(initials="U" style="--size: 24px; background: #2775ca;"></wa-avatar></div>)");
+      R"(initials="U" label="USDC" style="--size: 24px; background: #2775ca;"></wa-avatar></div>)");
 }
 
 TEST(TxAssetBadge, HostileValuesStayInsideTheirAttributes) {
   std::string got = render(TxAssetBadge(kHostile, "red\" onmouseover=\"alert(1)", "", ""));
   // The initial is the first byte, escaped; the colour is style-sanitised then escaped.
-  EXPECT_EQ(got, R"(<div class="tx-asset"><wa-avatar initials="&lt;" style="--size: 24px; )"
-                 R"(background: red\000022 onmouseover=\000022alert(1);"></wa-avatar> <span>)" +
-                     kHostileEscaped + "</span></div>");
+  EXPECT_EQ(
+      got,
+      R"(<div class="tx-asset"><wa-avatar initials="&lt;" aria-hidden="true" style="--size: 24px; )"
+      R"(background: red\000022 onmouseover=\000022alert(1);"></wa-avatar> <span>)" +
+          kHostileEscaped + "</span></div>");
   std::string swap = render(TxAssetBadge("A", "", "\"><script>", "</style><script>"));
-  EXPECT_EQ(swap, R"(<div class="tx-asset"><wa-avatar initials="A" style="--size: 24px; )"
-                  R"(background: ;"></wa-avatar> <wa-icon name="arrow-right" style="font-size: )"
-                  R"(10px; color: var(--wa-color-neutral-400);"></wa-icon> <wa-avatar )"
-                  R"(initials="&#34;" style="--size: 24px; background: \00003C/style&gt;\00003C)"
-                  R"(script&gt;;"></wa-avatar></div>)");
+  EXPECT_EQ(
+      swap,
+      R"(<div class="tx-asset"><wa-avatar initials="A" label="A" style="--size: 24px; )"
+      R"(background: ;"></wa-avatar> <wa-icon name="arrow-right" style="font-size: )"
+      R"(10px; color: var(--wa-color-neutral-400);"></wa-icon> <wa-avatar )"
+      R"(initials="&#34;" label="&#34;&gt;&lt;script&gt;" style="--size: 24px; background: \00003C/style&gt;\00003C)"
+      R"(script&gt;;"></wa-avatar></div>)");
 }
 
 TEST(TxAmount, ClassFollowsIsPositiveOnly) {
@@ -362,9 +373,9 @@ TEST(TxTime, BadgePerStatus) {
   struct Case {
     std::string status, badge;
   } cases[] = {
-      {"confirmed", R"(<wa-badge variant="success" size="s">Confirmed</wa-badge>)"},
-      {"pending", R"(<wa-badge variant="warning" size="s">Pending</wa-badge>)"},
-      {"failed", R"(<wa-badge variant="danger" size="s">Failed</wa-badge>)"},
+      {"confirmed", R"(<wa-badge variant="success">Confirmed</wa-badge>)"},
+      {"pending", R"(<wa-badge variant="warning">Pending</wa-badge>)"},
+      {"failed", R"(<wa-badge variant="danger">Failed</wa-badge>)"},
       {"Confirmed", ""},
       {"reverted", ""},
       {"", ""},
@@ -416,12 +427,12 @@ const char kReceiveRow[] =
     R"(<div class="tx-row"><div class="tx-icon receive"><wa-icon name="arrow-down"></wa-icon></div>)"
     R"(<div class="tx-details"><div class="tx-type-label">Received ETH</div>)"
     R"(<div class="tx-address">From: 0x742d...35Cb</div></div>)"
-    R"(<div class="tx-asset"><wa-avatar initials="E" style="--size: 24px; background: #627eea;">)"
+    R"(<div class="tx-asset"><wa-avatar initials="E" aria-hidden="true" style="--size: 24px; background: #627eea;">)"
     R"(</wa-avatar> <span>ETH</span></div>)"
     R"(<div class="tx-amount positive"><div class="value">+0.25 ETH</div>)"
     R"(<div class="usd">$586.25</div></div>)"
     R"(<div class="tx-time"><div class="time">2:34 PM</div>)"
-    R"(<wa-badge variant="success" size="s">Confirmed</wa-badge></div>)"
+    R"(<wa-badge variant="success">Confirmed</wa-badge></div>)"
     R"(<div class="tx-actions"><wa-button appearance="plain" id="tx-explorer-0x8f4a2b1c...">)"
     R"(<wa-icon name="arrow-up-right-from-square" label="Explorer"></wa-icon></wa-button>)"
     R"(<wa-tooltip for="tx-explorer-0x8f4a2b1c...">View on Explorer</wa-tooltip> )"
@@ -663,7 +674,7 @@ TEST(TxStatsGrid, CountsAndHostileValues) {
 // ---- filter bar ----
 
 const char kKindSelect[] =
-    R"(<wa-select placeholder="All Types" size="s" style="min-width: 140px;" clearable )"
+    R"(<wa-select placeholder="All Types" size="s" style="min-width: 140px;" with-clear )"
     R"(name="filter-type">)"
     R"(<wa-option value="send"><wa-icon slot="start" name="arrow-up" style="color: )"
     R"(var(--wa-color-danger);"></wa-icon> Send</wa-option>)"
@@ -677,23 +688,25 @@ const char kKindSelect[] =
     R"(Contract</wa-option></wa-select>)";
 
 const char kFilterTail[] =
+    R"(<span class="date-range">)"
     R"(<wa-input type="date" size="s" style="width: 150px;" placeholder="From date" )"
-    R"(name="filter-from"></wa-input>)"
-    R"(<span style="color: var(--wa-color-neutral-400);">)"
+    R"(name="filter-from" label="From date" class="label-hidden"></wa-input>)"
+    R"(<span style="color: var(--wa-color-neutral-400);" aria-hidden="true">)"
     "\u2014"
     R"(</span>)"
     R"(<wa-input type="date" size="s" style="width: 150px;" placeholder="To date" )"
-    R"(name="filter-to"></wa-input>)"
+    R"(name="filter-to" label="To date" class="label-hidden"></wa-input></span>)"
     R"(<div style="flex: 1;"></div>)"
     R"(<wa-input placeholder="Search by hash or address..." size="s" style="width: 240px;" )"
-    R"(name="filter-search"><wa-icon slot="start" name="magnifying-glass"></wa-icon></wa-input>)"
+    R"(name="filter-search" label="Search by hash or address" class="label-hidden"><wa-icon )"
+    R"(slot="start" name="magnifying-glass"></wa-icon></wa-input>)"
     R"(</div>)";
 
 const char kAssetSelectOpen[] =
-    R"(<wa-select placeholder="All Assets" size="s" style="min-width: 140px;" clearable )"
+    R"(<wa-select placeholder="All Assets" size="s" style="min-width: 140px;" with-clear )"
     R"(name="filter-asset">)";
 const char kAccountSelectOpen[] =
-    R"(<wa-select placeholder="All Accounts" size="s" style="min-width: 160px;" clearable )"
+    R"(<wa-select placeholder="All Accounts" size="s" style="min-width: 160px;" with-clear )"
     R"(name="filter-account">)";
 
 TEST(TxFilterBar, SampleExactMarkup) {
@@ -760,7 +773,7 @@ TEST(TxStyles, OneStyleElementWithTheHistoryRules) {
       {".date-group", "margin-bottom", "var(--wa-space-xl)"},
       {".page-btn:hover:not(:disabled)", "background", "var(--wa-color-surface-alt)"},
       {".page-btn.active", "border-color", "var(--wa-color-primary)"},
-      {".page-btn.active", "color", "white"},
+      {".page-btn.active", "color", "var(--wa-color-neutral-05)"},
       {".page-btn:disabled", "opacity", "0.5"},
       {".tx-row", "grid-template-columns", "auto 1fr auto auto auto", "@media (max-width: 1100px)"},
       {".tx-asset", "display", "none", "@media (max-width: 1100px)"},

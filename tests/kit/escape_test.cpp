@@ -211,8 +211,14 @@ TEST(SanitizeStylePart, NoTrimNoTerminatorEscapedForTheAttribute) {
       {"\" onmouseover=\"x", "\\000022 onmouseover=\\000022x"},
       {"a\\b\nc", "a\\00005Cb\\00000Ac"},
       {"caf\xC3\xA9 \xE2\x80\xA8", "caf\xC3\xA9 \\002028"},
+      {"ps\xE2\x80\xA9", "ps\\002029"},
       {std::string_view("n\0l", 3), "n\xEF\xBF\xBDl"},
       {"x\xFF", "x\xEF\xBF\xBD"},
+      {"tab\there", "tab\\000009here"},
+      {"del\x7F", "del\\00007F"},
+      {"c1\xC2\x85", "c1\\000085"},
+      {"</style><script>", "\\00003C/style&gt;\\00003Cscript&gt;"},
+      {R"(url(\"x\"))", R"(url(\00005C\000022x\00005C\000022))"},
   };
   for (const Case& c : cases) {
     std::string out = "<kept>";
@@ -221,6 +227,13 @@ TEST(SanitizeStylePart, NoTrimNoTerminatorEscapedForTheAttribute) {
     // Between a literal prefix and ';' it reads as the rule on the whole value.
     std::string fenced = kit::sanitizeStyle("a" + std::string(c.in) + ";");
     EXPECT_EQ(kit::escapeHTML(fenced), "a" + std::string(c.want) + ";") << "in: " << c.in;
+    // And so it does streamed into a Renderer between two literals.
+    const kit::Component streamed = [&c](kit::Renderer& r) {
+      r << "--size: 24px; background: "_html << kit::StylePart{c.in} << ";"_html;
+    };
+    EXPECT_EQ(kit::renderToString(streamed),
+              "--size: 24px; background: " + std::string(c.want) + ";")
+        << "in: " << c.in;
   }
   std::string rendered = kit::renderToString([](kit::Renderer& r) {
     r << R"(<i style="background: )"_html << kit::StylePart{"red\" onclick=\"x"} << R"(;">)"_html;

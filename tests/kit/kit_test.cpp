@@ -5,6 +5,9 @@
 #include <atomic>
 #include <cstdlib>
 #include <new>
+#include <string>
+#include <string_view>
+#include <type_traits>
 
 #include "count_allocations.h"
 #include "kit/escape.h"
@@ -12,6 +15,23 @@
 #include "kit/script.h"
 
 namespace {
+
+// No way to markup from data by name alone: the output buffer is the kit's
+// own, and Html has no public constructor. (Html::trusted with a run-time
+// value is checked by compiling must_not_compile/escaping.cpp: a
+// requires-expression never evaluates its call, so it cannot tell consteval
+// from constexpr.)
+template <class R>
+concept ReachesBuffer = requires(R& r) {
+  r.buffer();
+};
+struct PublicBuffer {
+  std::string& buffer();
+};
+static_assert(ReachesBuffer<PublicBuffer>);
+static_assert(!ReachesBuffer<kit::Renderer>);
+static_assert(!std::is_constructible_v<kit::Html, std::string_view>);
+static_assert(!std::is_constructible_v<kit::Html, const char*>);
 
 kit::Component Item(std::string_view label, bool active) {
   return [=](kit::Renderer& r) {

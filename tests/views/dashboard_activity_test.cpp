@@ -155,7 +155,7 @@ TEST(ConnectedAppRow, ExactMarkupAndHostileValues) {
   EXPECT_EQ(
       render(views::ConnectedAppRow("N", "linear-gradient(135deg, #10b981, #059669)",
                                     "NFT Marketplace", "nft.market.example.net", "transact")),
-      R"(<article class="wa-flank wa-gap-m"><wa-avatar initials="N" style="--size: 36px; background: linear-gradient(135deg, #10b981, #059669);"></wa-avatar>)"
+      R"(<article class="wa-flank wa-gap-m"><wa-avatar aria-hidden="true" initials="N" style="--size: 36px; background: linear-gradient(135deg, #10b981, #059669);"></wa-avatar>)"
       R"(<div class="wa-split"><div class="wa-stack wa-gap-0"><div class="wa-cluster wa-gap-xs"><span class="wa-heading-s">NFT Marketplace</span> <wa-badge variant="warning" pill>transact</wa-badge></div>)"
       R"(<span class="wa-caption-xs" style="color: var(--wa-color-neutral-500);">nft.market.example.net</span></div></div>)"
       R"(<wa-dropdown><wa-button appearance="plain" slot="trigger"><wa-icon name="ellipsis-vertical" label="Actions"></wa-icon></wa-button> <wa-dropdown-item>View Permissions</wa-dropdown-item><wa-divider></wa-divider>)"

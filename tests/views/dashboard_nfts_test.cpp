@@ -65,7 +65,7 @@ TEST(NFTsPanel, HeaderCardsSelectsAndGrid) {
           "</div><wa-card>"));
   EXPECT_TRUE(contains(
       got,
-      R"(<div class="filter-bar"><wa-select placeholder="All Collections" size="s" style="min-width: 160px;" clearable><wa-option value="bayc">Bored Ape Yacht Club</wa-option><wa-option value="teyo">Teyo Genesis</wa-option></wa-select> )"
+      R"(<div class="filter-bar"><wa-select placeholder="All Collections" size="s" style="min-width: 160px;" with-clear><wa-option value="bayc">Bored Ape Yacht Club</wa-option><wa-option value="teyo">Teyo Genesis</wa-option></wa-select> )"
       R"(<wa-select placeholder="Sort by" value="recent" size="s" style="min-width: 140px;"><wa-option value="recent">Recently Added</wa-option><wa-option value="value-high">Value: High to Low</wa-option><wa-option value="value-low">Value: Low to High</wa-option></wa-select></div><div class="nft-grid">)"));
   EXPECT_TRUE(got.ends_with(render(views::NFTCard(sample().NFTs[0])) +
                             render(views::NFTCard(sample().NFTs[1])) + "</div></wa-card>"));

@@ -44,7 +44,7 @@ TEST(OverviewPanel, StatsChartCardsAndAccountsInOrder) {
       R"(<!-- Portfolio Performance Chart --><wa-card style="margin-bottom: var(--wa-space-l);">)"));
   EXPECT_TRUE(contains(
       got,
-      R"(<wa-radio-group value="1w" orientation="horizontal"><wa-radio value="1d" appearance="button">1D</wa-radio><wa-radio value="1w" appearance="button">1W</wa-radio><wa-radio value="1m" appearance="button">1M</wa-radio><wa-radio value="1y" appearance="button">1Y</wa-radio></wa-radio-group></div>)"
+      R"(<wa-radio-group value="1w" orientation="horizontal" label="Time range" class="label-hidden"><wa-radio value="1d" appearance="button">1D</wa-radio><wa-radio value="1w" appearance="button">1W</wa-radio><wa-radio value="1m" appearance="button">1M</wa-radio><wa-radio value="1y" appearance="button">1Y</wa-radio></wa-radio-group></div>)"
       R"(<div id="portfolio-chart" class="stacked-area-chart" style="width: 100%;"></div>)"));
   EXPECT_TRUE(contains(got, R"(\"date\":\"2024-12-25\",\"industry\":\"ETH\",\"value\":3200)"));
   EXPECT_TRUE(contains(
@@ -86,7 +86,7 @@ TEST(TokenRow, ExactMarkup) {
   const models::Token eth = sample().Tokens[1];
   EXPECT_EQ(
       render(views::TokenRow(eth)),
-      R"(<div class="token-row"><div class="token-info"><wa-avatar initials="E" style="--size: 40px; background: #627eea;"></wa-avatar>)"
+      R"(<div class="token-row"><div class="token-info"><wa-avatar aria-hidden="true" initials="E" style="--size: 40px; background: #627eea;"></wa-avatar>)"
       R"(<div class="wa-stack wa-gap-0"><span class="wa-heading-s">Ethereum</span><span class="wa-caption-xs" style="color: var(--wa-color-neutral-500);">ETH</span></div></div>)"
       R"(<div class="token-balance"><div class="wa-stack wa-gap-0" style="align-items: flex-end;"><span class="wa-heading-s">2.847</span><span class="wa-caption-xs" style="color: var(--wa-color-neutral-500);">$6,682.04</span></div></div>)"
       R"(<div class="token-actions"><wa-dropdown><wa-button appearance="plain" slot="trigger"><wa-icon name="ellipsis-vertical" label="Actions"></wa-icon></wa-button>)"
@@ -103,7 +103,7 @@ TEST(TokenRow, HostileValuesEscapedAndColourSanitised) {
   EXPECT_FALSE(contains(got, kHostile));
   EXPECT_FALSE(contains(got, R"(onclick=")"));
   EXPECT_TRUE(
-      contains(got, R"(<wa-avatar initials=")" + kHostileEscaped +
+      contains(got, R"(<wa-avatar aria-hidden="true" initials=")" + kHostileEscaped +
                         R"(" style="--size: 40px; background: red;\000022 onclick=\000022x;">)"));
   EXPECT_EQ(count(got, kHostileEscaped), 5u);  // initials, name, symbol, balance, value
 }
@@ -176,7 +176,7 @@ TEST(AccountCard, ActiveBadgeOrOptionsButton) {
       render(views::AccountCard("M", "Main Wallet", "teyo1x9f...7k2m", "var(--wa-color-primary)",
                                 true)),
       R"(<div class="wa-flank" style="padding: var(--wa-space-s); background: var(--wa-color-surface-alt); border-radius: var(--wa-radius-m);">)"
-      R"(<div class="wa-cluster wa-gap-s"><wa-avatar initials="M" style="--size: 40px; background: var(--wa-color-primary);"></wa-avatar>)"
+      R"(<div class="wa-cluster wa-gap-s"><wa-avatar aria-hidden="true" initials="M" style="--size: 40px; background: var(--wa-color-primary);"></wa-avatar>)"
       R"(<div class="wa-stack wa-gap-0"><span class="wa-heading-s">Main Wallet</span><span class="address-mono">teyo1x9f...7k2m</span></div></div>)"
       R"(<wa-badge variant="success" pill>Active</wa-badge></div>)");
   const std::string inactive = render(

@@ -188,7 +188,7 @@ TEST(DashboardStyles, OneBlockWithEveryPanelsRulesAndTheMediaQueriesLast) {
   } cases[] = {
       {"#dashboard-content", "padding-top", "var(--wa-space-l)"},
       {".content-grid", "grid-template-columns", "1fr 1fr"},
-      {".stats-grid", "--min-column-size", "160px"},
+      {".stats-grid", "--min-column-size", "15rem"},
       {".stat-card", "background", "var(--wa-color-surface)"},
       {".stacked-area-chart", "isolation", "isolate"},
       {".token-row:last-child", "border-bottom", "none"},
@@ -222,7 +222,19 @@ TEST(DashboardStyles, OneBlockWithEveryPanelsRulesAndTheMediaQueriesLast) {
       {".content-grid", "grid-template-columns", "1fr", "@media (max-width: 1024px)"},
       {".tx-row", "grid-template-columns", "auto 1fr auto", "@media (max-width: 900px)"},
       {".stats-grid", "--min-column-size", "100%", "@media (max-width: 600px)"},
-      {".tokens-table", "overflow-x", "auto", "@media (max-width: 600px)"},
+      // Every width: a phone stacks the two tables' rows, a tablet packs the token table.
+      {".tokens-table tr", "grid-template-areas",
+       "\"asset value\" \"network change\" \"holdings actions\"", "@container (max-width: 700px)"},
+      {".tx-table tr", "grid-template-areas", "\"type amount copy\" \"asset date copy\"",
+       "@media (max-width: 600px)"},
+      {".tokens-table .table-actions", "gap", "0", "@container (max-width: 920px)"},
+      {"#dashboard-content", "container-type", "inline-size"},
+      {".tx-table td:nth-child(2)", "white-space", "nowrap"},
+      {".stat-card .wa-heading-2xl", "white-space", "nowrap"},
+      // Hover-only actions also show on focus and without hover.
+      {".nft-actions:focus-within", "opacity", "1"},
+      {".nft-actions", "opacity", "1", "@media (hover: none)"},
+      {".page-btn.active", "color", "var(--wa-color-neutral-05)"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(sheet.value(c.selector, c.property, c.media), std::string(c.want))
@@ -236,6 +248,8 @@ TEST(DashboardStyles, OneBlockWithEveryPanelsRulesAndTheMediaQueriesLast) {
   EXPECT_GT(wide, got.find(".content-grid article.wa-flank > .wa-split {"));
   EXPECT_LT(wide, narrow);
   EXPECT_LT(narrow, phone);
+  EXPECT_LT(got.find("@media (max-width: 1500px)"), got.find("@container (max-width: 920px)"));
+  EXPECT_LT(got.find("@container (max-width: 920px)"), got.find("@container (max-width: 700px)"));
 }
 
 }  // namespace

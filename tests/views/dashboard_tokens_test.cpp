@@ -29,7 +29,7 @@ TEST(TokensPanel, HeaderCardsSearchAndHead) {
       R"(<span class="wa-caption-s change-positive"><wa-icon name="arrow-trend-up" style="font-size: 12px;"></wa-icon> +$302.18 (2.4%) today</span></div></wa-card> )"
       R"(<wa-card class="stat-card"><div class="wa-stack wa-gap-xs"><span class="wa-caption-xs" style="color: var(--wa-color-neutral-500);">Total Assets</span> <span class="wa-heading-2xl">7</span> )"
       R"(<span class="wa-caption-s" style="color: var(--wa-color-neutral-500);">across 3 networks</span></div></wa-card></div>)"
-      R"(<wa-card><div class="filter-bar"><wa-input placeholder="Search tokens..." size="s" style="width: 200px;"><wa-icon slot="start" name="magnifying-glass"></wa-icon></wa-input></div>)"
+      R"(<wa-card><div class="filter-bar"><wa-input placeholder="Search tokens..." size="s" style="width: 200px;" label="Search tokens" class="label-hidden"><wa-icon slot="start" name="magnifying-glass"></wa-icon></wa-input></div>)"
       R"(<table class="tokens-table"><thead><tr><th class="sortable">Asset <wa-icon name="sort" style="font-size: 10px; margin-left: 4px;"></wa-icon></th><th>Network</th>)"
       R"(<th class="sortable">24h Change <wa-icon name="sort" style="font-size: 10px; margin-left: 4px;"></wa-icon></th>)"
       R"(<th class="sortable">Holdings <wa-icon name="sort" style="font-size: 10px; margin-left: 4px;"></wa-icon></th>)"
@@ -53,7 +53,7 @@ TEST(TokensPanel, EmptyListKeepsEverythingButRows) {
 TEST(TokenTableRow, ExactMarkupOfTheSampleEther) {
   EXPECT_EQ(
       render(views::TokenTableRow(sample().Tokens[1])),
-      R"(<tr><td><div class="token-cell"><wa-avatar initials="E" style="--size: 36px; background: #627eea;"></wa-avatar>)"
+      R"(<tr><td><div class="token-cell"><wa-avatar aria-hidden="true" initials="E" style="--size: 36px; background: #627eea;"></wa-avatar>)"
       R"(<div class="wa-stack wa-gap-0"><span class="wa-heading-s">Ethereum</span> <span class="wa-caption-xs" style="color: var(--wa-color-neutral-500);">ETH</span></div></div></td>)"
       R"(<td><span class="network-badge"><wa-icon name="circle" variant="solid" style="font-size: 6px;"></wa-icon> Ethereum</span></td>)"
       R"(<td><span class="change-positive"><wa-icon name="arrow-up" style="font-size: 10px;"></wa-icon> +3.24%</span></td>)"
@@ -100,7 +100,7 @@ TEST(TokenTableRow, HostileValuesEscapedInTextAndAttributes) {
   EXPECT_FALSE(contains(got, kHostile));
   EXPECT_FALSE(contains(got, "<script>"));
   EXPECT_TRUE(contains(got, "<td>" + kHostileEscaped + " " + kHostileEscaped + "</td>"));
-  EXPECT_TRUE(contains(got, R"(<wa-avatar initials=")" + kHostileEscaped +
+  EXPECT_TRUE(contains(got, R"(<wa-avatar aria-hidden="true" initials=")" + kHostileEscaped +
                                 R"(" style="--size: 36px; background: \00003Cscript&gt;)"));
   // initials, name, symbol twice, network, change, balance, value; the ids and `for`s of the
   // two tooltips keep only the symbol's id-safe bytes.

@@ -50,15 +50,22 @@ TEST(TransactionsPanel, FixedPaginationAndGroups) {
   std::string got = panel({});
   EXPECT_NE(got.find("Showing <strong>1-10</strong> of <strong>82</strong> transactions"),
             std::string::npos);
-  EXPECT_NE(got.find(R"(<wa-select value="10" size="s" style="width: 100px;" name="limit">)"),
-            std::string::npos);
-  EXPECT_NE(got.find(R"(<button class="page-btn disabled" disabled><wa-icon name="chevron-left">)"),
-            std::string::npos);
-  EXPECT_NE(got.find(R"(<button class="page-btn"><wa-icon name="chevron-right">)"),
-            std::string::npos);
-  EXPECT_NE(got.find(R"( <button class="page-btn">9</button><button class="page-btn"><wa-icon )"
-                     R"(name="chevron-right">)"),
-            std::string::npos);
+  EXPECT_NE(
+      got.find(
+          R"(<wa-select value="10" size="s" style="width: 100px;" name="limit" label="Transactions per page" class="label-hidden">)"),
+      std::string::npos);
+  EXPECT_NE(
+      got.find(
+          R"(<button class="page-btn disabled" aria-label="Previous page" disabled><wa-icon name="chevron-left">)"),
+      std::string::npos);
+  EXPECT_NE(
+      got.find(R"(<button class="page-btn" aria-label="Next page"><wa-icon name="chevron-right">)"),
+      std::string::npos);
+  EXPECT_NE(
+      got.find(
+          R"( <button class="page-btn">9</button><button class="page-btn" aria-label="Next page"><wa-icon )"
+          R"(name="chevron-right">)"),
+      std::string::npos);
   // The three day groups in order, then the pagination.
   size_t today = got.find("<h3>Today</h3><span class=\"tx-count\">3 transactions</span>");
   size_t yesterday = got.find("<h3>Yesterday</h3><span class=\"tx-count\">2 transactions</span>");

@@ -29,11 +29,13 @@ TEST_F(ContactsTest, PrimaryVerifiedEmailExactly) {
       R"h(<wa-dropdown><wa-button appearance="plain" slot="trigger">)h"
       R"h(<wa-icon name="ellipsis-vertical" label="Options"></wa-icon></wa-button> )h"
       R"h(<wa-dropdown-item disabled><wa-icon slot="icon" name="star"></wa-icon> Set as Primary</wa-dropdown-item> )h"
-      R"h(<wa-dropdown-item hx-post="/api/settings/emails/email-1/resend" hx-swap="none">)h"
+      R"h(<wa-dropdown-item hx-post="/api/settings/emails/email-1/resend" hx-swap="none")h"
+      R"h( data-failure="Couldn't resend the verification email">)h"
       R"h(<wa-icon slot="icon" name="paper-plane"></wa-icon> Resend Verification</wa-dropdown-item> <wa-divider>)h"
       R"h(</wa-divider> )h"
       R"h(<wa-dropdown-item style="color: var(--wa-color-danger)" hx-delete="/api/settings/emails/email-1" )h"
-      R"h(hx-target="#email-email-1" hx-swap="delete" disabled><wa-icon slot="icon" name="trash"></wa-icon>)h"
+      R"h(hx-target="#email-email-1" hx-swap="delete" disabled)h"
+      R"h( data-failure="Couldn't remove this email address"><wa-icon slot="icon" name="trash"></wa-icon>)h"
       R"h( Remove</wa-dropdown-item></wa-dropdown></div>)h");
 }
 
@@ -63,11 +65,13 @@ TEST_F(ContactsTest, PrimaryPhoneExactly) {
       R"h(<wa-dropdown><wa-button appearance="plain" slot="trigger">)h"
       R"h(<wa-icon name="ellipsis-vertical" label="Options"></wa-icon></wa-button> )h"
       R"h(<wa-dropdown-item disabled><wa-icon slot="icon" name="star"></wa-icon> Set as Primary</wa-dropdown-item> )h"
-      R"h(<wa-dropdown-item hx-post="/api/settings/phones/phone-1/test" hx-swap="none">)h"
+      R"h(<wa-dropdown-item hx-post="/api/settings/phones/phone-1/test" hx-swap="none")h"
+      R"h( data-failure="Couldn't send the test SMS">)h"
       R"h(<wa-icon slot="icon" name="message"></wa-icon> Send Test SMS</wa-dropdown-item> <wa-divider></wa-divider>)h"
       R"h( )h"
       R"h(<wa-dropdown-item style="color: var(--wa-color-danger)" hx-delete="/api/settings/phones/phone-1" )h"
-      R"h(hx-target="#phone-phone-1" hx-swap="delete" disabled><wa-icon slot="icon" name="trash"></wa-icon>)h"
+      R"h(hx-target="#phone-phone-1" hx-swap="delete" disabled)h"
+      R"h( data-failure="Couldn't remove this phone number"><wa-icon slot="icon" name="trash"></wa-icon>)h"
       R"h( Remove</wa-dropdown-item></wa-dropdown></div>)h");
 }
 
@@ -133,11 +137,13 @@ TEST_F(ContactsTest, PhonesTabWithSMSSwitches) {
       R"h(<wa-card><span slot="header" class="wa-heading-s">SMS Authentication</span><div class="wa-stack">)h"
       R"h(<div class="notification-row"><div class="wa-stack wa-gap-0"><span class="wa-heading-xs">)h"
       R"h(Enable SMS 2FA</span> <span class="wa-caption-s" style="color: var(--wa-color-neutral-500)">)h"
-      R"h(Receive codes via SMS for high-risk actions</span></div><wa-switch checked></wa-switch></div>)h"
+      R"h(Receive codes via SMS for high-risk actions</span></div>)h"
+      R"h(<wa-switch checked class="wa-visually-hidden-label">Enable SMS 2FA</wa-switch></div>)h"
       R"h(<div class="notification-row"><div class="wa-stack wa-gap-0"><span class="wa-heading-xs">)h"
       R"h(SMS recovery codes</span> <span class="wa-caption-s" style="color: var(--wa-color-neutral-500)">)h"
-      R"h(Allow account recovery via SMS</span></div><wa-switch></wa-switch></div>)h"
-      R"h(</div></wa-card> <wa-callout variant="warning"><wa-icon slot="icon" name="triangle-alert"></wa-icon>)h"
+      R"h(Allow account recovery via SMS</span></div>)h"
+      R"h(<wa-switch class="wa-visually-hidden-label">SMS recovery codes</wa-switch></div>)h"
+      R"h(</div></wa-card> <wa-callout variant="warning"><wa-icon slot="icon" name="triangle-exclamation"></wa-icon>)h"
       R"h(<div class="wa-stack wa-gap-2xs"><span class="wa-heading-xs">SMS Security Notice</span>)h"
       R"h( <span class="wa-caption-s">)h"
       R"h(SMS-based authentication is less secure than passkeys. We recommend using passkeys as your primary )h"
@@ -145,8 +151,8 @@ TEST_F(ContactsTest, PhonesTabWithSMSSwitches) {
   sms = {false, true};
   h = render(views::PhonesTab({}, sms));
   EXPECT_TRUE(contains(h, "SMS 2FA</span> "));
-  EXPECT_EQ(count(h, "<wa-switch checked>"), 1u);
-  EXPECT_TRUE(contains(h, "via SMS</span></div><wa-switch checked></wa-switch>"));
+  EXPECT_EQ(count(h, "<wa-switch checked"), 1u);
+  EXPECT_TRUE(contains(h, "via SMS</span></div><wa-switch checked "));
 }
 
 TEST_F(ContactsTest, SampleRowsAndTheirRequests) {
@@ -155,14 +161,16 @@ TEST_F(ContactsTest, SampleRowsAndTheirRequests) {
   EXPECT_EQ(count(emails, R"h(<div class="contact-item" id="email-)h"), 3u);
   EXPECT_TRUE(contains(
       emails,
-      R"h(hx-delete="/api/settings/emails/email-2" hx-target="#email-email-2" hx-swap="delete"><wa-icon)h"));
+      R"h(hx-delete="/api/settings/emails/email-2" hx-target="#email-email-2" hx-swap="delete")h"
+      R"h( data-failure="Couldn't remove this email address"><wa-icon)h"));
   EXPECT_TRUE(
       contains(emails, R"h(hx-post="/api/settings/emails/email-3/resend" hx-swap="none")h"));
   std::string phones = render(views::PhonesTab(d.Phones, d.SMSSettings));
   EXPECT_EQ(count(phones, R"h(<div class="contact-item" id="phone-)h"), 2u);
   EXPECT_TRUE(contains(
       phones,
-      R"h(hx-delete="/api/settings/phones/phone-2" hx-target="#phone-phone-2" hx-swap="delete"><wa-icon)h"));
+      R"h(hx-delete="/api/settings/phones/phone-2" hx-target="#phone-phone-2" hx-swap="delete")h"
+      R"h( data-failure="Couldn't remove this phone number"><wa-icon)h"));
   // Only the device Remove asks first.
   EXPECT_FALSE(contains(emails + phones, "hx-confirm"));
 }

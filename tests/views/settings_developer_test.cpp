@@ -26,7 +26,8 @@ TEST_F(DeveloperTest, KeyCardExactly) {
       R"h(<wa-badge variant="success" pill>Active</wa-badge></div>)h"
       R"h(<div class="api-key-display"><span>)h" +
           key.KeyPreview + R"h(</span> <wa-copy-button value=")h" + key.KeyFull +
-          R"h("></wa-copy-button> <wa-button appearance="plain" id="reveal-key-1">)h"
+          R"h(" copy-label="Copy API key"></wa-copy-button>)h"
+          R"h( <wa-button appearance="plain" id="reveal-key-1">)h"
           R"h(<wa-icon name="eye" label="Reveal"></wa-icon></wa-button>)h"
           R"h(<wa-tooltip for="reveal-key-1">Reveal key</wa-tooltip></div></div>)h");
 }
@@ -66,12 +67,14 @@ TEST_F(DeveloperTest, SampleWebhooks) {
           R"h(<wa-dropdown><wa-button appearance="plain" slot="trigger">)h"
           R"h(<wa-icon name="ellipsis-vertical" label="Options"></wa-icon></wa-button> <wa-dropdown-item>)h"
           R"h(<wa-icon slot="icon" name="pen"></wa-icon> Edit</wa-dropdown-item> )h"
-          R"h(<wa-dropdown-item hx-post="/api/webhooks/wh-1/test" hx-swap="none">)h"
+          R"h(<wa-dropdown-item hx-post="/api/webhooks/wh-1/test" hx-swap="none")h"
+          R"h( data-failure="Couldn't send the test event">)h"
           R"h(<wa-icon slot="icon" name="paper-plane"></wa-icon> Send Test</wa-dropdown-item> <wa-dropdown-item>)h"
           R"h(<wa-icon slot="icon" name="clock-rotate-left"></wa-icon> View Logs</wa-dropdown-item> <wa-divider>)h"
           R"h(</wa-divider> )h"
           R"h(<wa-dropdown-item style="color: var(--wa-color-danger)" hx-delete="/api/webhooks/wh-1" )h"
-          R"h(hx-target="closest .webhook-item" hx-swap="delete"><wa-icon slot="icon" name="trash"></wa-icon>)h"
+          R"h(hx-target="closest .webhook-item" hx-swap="delete")h"
+          R"h( data-failure="Couldn't delete this webhook"><wa-icon slot="icon" name="trash"></wa-icon>)h"
           R"h( Delete</wa-dropdown-item></wa-dropdown></div></div>)h");
   std::string failing = render(views::WebhookCard(dev.Webhooks[1]));
   EXPECT_TRUE(contains(failing, R"h(<wa-badge variant="warning" pill>Failing</wa-badge>)h"));
@@ -113,13 +116,14 @@ TEST_F(DeveloperTest, WebhookStatusAndEvents) {
 TEST_F(DeveloperTest, OAuthApplicationCard) {
   std::string h = render(views::OAuthAppConfigCard(dev.OAuthApp));
   EXPECT_TRUE(contains(
-      h,
-      R"h(<code style="font-family: var(--wa-font-mono); font-size: var(--wa-font-size-s)">)h"
-      R"h(teyo_client_a1b2c3d4e5f6</code> <wa-copy-button value="teyo_client_a1b2c3d4e5f6"></wa-copy-button>)h"));
+      h, R"h(<code style="font-family: var(--wa-font-mono); font-size: var(--wa-font-size-s)">)h"
+         R"h(teyo_client_a1b2c3d4e5f6</code> <wa-copy-button value="teyo_client_a1b2c3d4e5f6")h"
+         R"h( copy-label="Copy client ID"></wa-copy-button>)h"));
   EXPECT_EQ(count(h, R"h(<wa-input value=")h"), 2u);
   EXPECT_TRUE(contains(
       h,
-      R"h(<wa-input value="http://localhost:3000/auth/callback" placeholder="https://example.com/callback">)h"
+      R"h(<wa-input value="http://localhost:3000/auth/callback" placeholder="https://example.com/callback")h"
+      R"h( label="Redirect URI 2" class="wa-visually-hidden-label">)h"
       R"h(<wa-button appearance="plain" slot="end"><wa-icon name="trash" label="Remove"></wa-icon></wa-button>)h"
       R"h(</wa-input> )h"));
   // The secret is a fixed run of bullets whatever its length.
@@ -135,10 +139,10 @@ TEST_F(DeveloperTest, OAuthApplicationCard) {
     std::string card = render(views::OAuthAppConfigCard(c));
     EXPECT_TRUE(contains(card, bullets));
     EXPECT_EQ(count(card, secret), 1u);
-    EXPECT_TRUE(contains(
-        card,
-        R"h(<wa-copy-button value=")h" + secret +
-            R"h("></wa-copy-button> <wa-button size="s" appearance="plain">Regenerate</wa-button>)h"));
+    EXPECT_TRUE(
+        contains(card, R"h(<wa-copy-button value=")h" + secret +
+                           R"h(" copy-label="Copy client secret"></wa-copy-button>)h"
+                           R"h( <wa-button size="s" appearance="plain">Regenerate</wa-button>)h"));
   }
   models::OAuthAppConfig none = dev.OAuthApp;
   none.RedirectURIs.clear();
@@ -172,11 +176,15 @@ TEST_F(DeveloperTest, TabInOrder) {
                        "class=\"wa-heading-s\">OAuth Application</span>"));
   // Of the three developer switches only Test mode is on in the sample.
   EXPECT_TRUE(contains(
-      h, R"h(Log detailed API requests and responses</span></div><wa-switch></wa-switch>)h"));
+      h,
+      R"h(Log detailed API requests and responses</span></div><wa-switch class="wa-visually-hidden-label">)h"
+      R"h(Enable debug logging</wa-switch>)h"));
   EXPECT_TRUE(contains(
-      h, R"h(Use testnet for all transactions</span></div><wa-switch checked></wa-switch>)h"));
-  EXPECT_TRUE(
-      contains(h, R"h(Display JSON in UI for debugging</span></div><wa-switch></wa-switch>)h"));
+      h, R"h(Use testnet for all transactions</span></div>)h"
+         R"h(<wa-switch checked class="wa-visually-hidden-label">Test mode</wa-switch>)h"));
+  EXPECT_TRUE(contains(
+      h, R"h(Display JSON in UI for debugging</span></div>)h"
+         R"h(<wa-switch class="wa-visually-hidden-label">Show raw responses</wa-switch>)h"));
   EXPECT_TRUE(contains(
       h,
       R"h(</wa-card> <wa-callout variant="neutral"><wa-icon slot="icon" name="book"></wa-icon>)h"

@@ -32,7 +32,8 @@ TEST_F(DevicesTest, CurrentLaptopRowExactly) {
       R"h(<wa-icon name="ellipsis-vertical" label="Options"></wa-icon></wa-button> <wa-dropdown-item>)h"
       R"h(<wa-icon slot="icon" name="pen"></wa-icon> Rename</wa-dropdown-item> <wa-divider></wa-divider> )h"
       R"h(<wa-dropdown-item style="color: var(--wa-color-danger)" hx-delete="/api/devices/dev-1" )h"
-      R"h(hx-target="#device-dev-1" hx-swap="delete" hx-confirm="Remove this device?">)h"
+      R"h(hx-target="#device-dev-1" hx-swap="delete" hx-confirm="Remove this device?")h"
+      R"h( data-failure="Couldn't remove this device">)h"
       R"h(<wa-icon slot="icon" name="trash"></wa-icon> Remove</wa-dropdown-item></wa-dropdown></div>)h");
 }
 

@@ -18,22 +18,22 @@ struct DialogCase {
 const DialogCase kDialogs[] = {
     {views::AddEmailDialog,
      R"h(<wa-dialog label="Add Email Address" id="add-email-dialog" style="--width: 420px">)h",
-     R"h(<wa-button variant="brand" hx-post="/api/settings/emails" hx-target="#emails-list" hx-swap="beforeend">)h"
-     R"h(Send Verification</wa-button>)h"},
+     R"h(<wa-button variant="brand" hx-post="/api/settings/emails" hx-target="#emails-list" hx-swap="beforeend")h"
+     R"h( data-failure="Couldn't add this email address">Send Verification</wa-button>)h"},
     {views::AddPhoneDialog,
      R"h(<wa-dialog label="Add Phone Number" id="add-phone-dialog" style="--width: 420px">)h",
-     R"h(<wa-button variant="brand" hx-post="/api/settings/phones" hx-target="#phones-list" hx-swap="beforeend">)h"
-     R"h(Send Code</wa-button>)h"},
+     R"h(<wa-button variant="brand" hx-post="/api/settings/phones" hx-target="#phones-list" hx-swap="beforeend")h"
+     R"h( data-failure="Couldn't add this phone number">Send Code</wa-button>)h"},
     {views::AddDeviceDialog,
      R"h(<wa-dialog label="Add Device" id="add-device-dialog" style="--width: 480px">)h", nullptr},
     {views::GenerateKeyDialog,
      R"h(<wa-dialog label="Generate API Key" id="generate-key-dialog" style="--width: 420px">)h",
      R"h(<wa-button variant="brand" hx-post="/api/settings/api-keys" hx-target="#api-keys-list" )h"
-     R"h(hx-swap="beforeend">Generate Key</wa-button>)h"},
+     R"h(hx-swap="beforeend" data-failure="Couldn't generate the key">Generate Key</wa-button>)h"},
     {views::AddWebhookDialog,
      R"h(<wa-dialog label="Add Webhook Endpoint" id="add-webhook-dialog" style="--width: 480px">)h",
      R"h(<wa-button variant="brand" hx-post="/api/settings/webhooks" hx-target="#webhooks-list" )h"
-     R"h(hx-swap="beforeend">Create Webhook</wa-button>)h"},
+     R"h(hx-swap="beforeend" data-failure="Couldn't create the webhook">Create Webhook</wa-button>)h"},
 };
 
 TEST(SettingsDialogs, ShapeCancelAndSubmit) {
@@ -75,7 +75,8 @@ TEST(SettingsDialogs, FieldsAndPresets) {
   std::string phone = render(views::AddPhoneDialog());
   EXPECT_TRUE(contains(
       phone,
-      R"h(<wa-select name="country-code" value="+1" style="width: 100px"><wa-option value="+1">+1</wa-option>)h"
+      R"h(<wa-select name="country-code" value="+1" style="width: 100px" label="Country code")h"
+      R"h( class="wa-visually-hidden-label"><wa-option value="+1">+1</wa-option>)h"
       R"h( <wa-option value="+44">+44</wa-option> <wa-option value="+49">+49</wa-option> <wa-option value="+33">)h"
       R"h(+33</wa-option> <wa-option value="+81">+81</wa-option></wa-select>)h"
       R"h( <wa-input type="tel" name="phone" label="Phone Number" placeholder="(555) 123-4567" style="flex: 1">)h"
@@ -98,7 +99,7 @@ TEST(SettingsDialogs, FieldsAndPresets) {
       R"h(Write Only</wa-option></wa-select>)h"));
   EXPECT_TRUE(contains(
       key,
-      R"h(<wa-callout variant="warning"><wa-icon slot="icon" name="triangle-alert"></wa-icon>)h"
+      R"h(<wa-callout variant="warning"><wa-icon slot="icon" name="triangle-exclamation"></wa-icon>)h"
       R"h( <span class="wa-caption-s">Your secret key will only be shown once. Store it securely.</span>)h"
       R"h(</wa-callout>)h"));
 

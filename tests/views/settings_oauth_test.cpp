@@ -28,19 +28,21 @@ TEST_F(OAuthTabTest, SampleScopesChoicesAndClients) {
       contains(h, "<wa-checkbox><div class=\"wa-stack wa-gap-0\"><span>wallet:read</span>"));
   EXPECT_TRUE(contains(
       h,
-      R"h(<wa-select value="7d"><wa-option value="1h">1 hour</wa-option> <wa-option value="24h">)h"
+      R"h(<wa-select value="7d" label="Session Duration" class="wa-visually-hidden-label">)h"
+      R"h(<wa-option value="1h">1 hour</wa-option> <wa-option value="24h">)h"
       R"h(24 hours</wa-option> <wa-option value="7d">7 days</wa-option> <wa-option value="30d">30 days</wa-option>)h"
       R"h( <wa-option value="never">Never expire</wa-option></wa-select>)h"));
   EXPECT_TRUE(contains(
       h,
-      R"h(<wa-radio-group value="first"><wa-radio value="always">Always prompt for consent</wa-radio>)h"
+      R"h(<wa-radio-group value="first" label="Consent Prompt" class="wa-visually-hidden-label">)h"
+      R"h(<wa-radio value="always">Always prompt for consent</wa-radio>)h"
       R"h( <wa-radio value="first">Only on first connection</wa-radio> <wa-radio value="scope">)h"
       R"h(When new scopes requested</wa-radio></wa-radio-group>)h"));
   EXPECT_EQ(count(h, R"h(<div class="oauth-client-card">)h"), 2u);
   EXPECT_EQ(count(h, R"h(<wa-badge variant="success" pill>Active</wa-badge>)h"), 1u);
   EXPECT_EQ(count(h, R"h(<wa-badge variant="neutral" pill>Idle</wa-badge>)h"), 1u);
-  EXPECT_TRUE(contains(
-      h, R"h(hx-post="/api/oauth/clients/client-2/revoke" hx-swap="none">Revoke</wa-button>)h"));
+  EXPECT_TRUE(contains(h, R"h(hx-post="/api/oauth/clients/client-2/revoke" hx-swap="none")h"
+                          R"h( data-failure="Couldn't revoke access">Revoke</wa-button>)h"));
   // Only the two Revoke buttons send anything.
   EXPECT_EQ(count(h, "hx-"), 4u);
   EXPECT_TRUE(contains(
@@ -64,7 +66,8 @@ TEST_F(OAuthTabTest, ClientCardExactly) {
   EXPECT_EQ(
       render(views::AuthorizedClientCard(data.OAuth.Clients[0])),
       R"h(<div class="oauth-client-card"><div class="wa-flank"><div class="wa-cluster wa-gap-m">)h"
-      R"h(<wa-avatar initials="U" style="--size: 40px; background: linear-gradient(135deg, #ff007a, #ff5ca0);">)h"
+      R"h(<wa-avatar aria-hidden="true" initials="U")h"
+      R"h( style="--size: 40px; background: linear-gradient(135deg, #ff007a, #ff5ca0);">)h"
       R"h(</wa-avatar>)h"
       R"h(<div class="wa-stack wa-gap-0"><span class="wa-heading-s">Uniswap</span>)h"
       R"h( <span class="wa-caption-xs" style="color: var(--wa-color-neutral-500)">)h" +
@@ -72,7 +75,8 @@ TEST_F(OAuthTabTest, ClientCardExactly) {
           R"h(</span></div></div><div class="wa-cluster wa-gap-s"><wa-badge variant="success" pill>)h"
           R"h(Active</wa-badge>)h"
           R"h( <wa-button size="s" variant="danger" appearance="plain" )h"
-          R"h(hx-post="/api/oauth/clients/client-1/revoke" hx-swap="none">Revoke</wa-button></div></div></div>)h");
+          R"h(hx-post="/api/oauth/clients/client-1/revoke" hx-swap="none")h"
+          R"h( data-failure="Couldn't revoke access">Revoke</wa-button></div></div></div>)h");
 }
 
 TEST_F(OAuthTabTest, AnyStatusButActiveIsIdle) {
@@ -98,7 +102,8 @@ TEST_F(NotificationsTest, RowWithoutThresholdExactly) {
       R"h(Incoming transfers</span> <span class="wa-caption-s" style="color: var(--wa-color-neutral-500)">)h"
       R"h(When you receive tokens or NFTs</span></div>)h"
       R"h(<wa-switch checked hx-post="/api/settings/notifications" hx-vals="{&#34;key&#34;:&#34;tx.incoming&#34;}" )h"
-      R"h(hx-swap="none" hx-trigger="change"></wa-switch></div>)h");
+      R"h(hx-swap="none" hx-trigger="change" data-failure="Couldn't change this notification")h"
+      R"h( class="wa-visually-hidden-label">Incoming transfers</wa-switch></div>)h");
 }
 
 TEST_F(NotificationsTest, ThresholdInputOnlyAboveZero) {
@@ -116,7 +121,8 @@ TEST_F(NotificationsTest, ThresholdInputOnlyAboveZero) {
           h,
           R"h(</div><div class="wa-cluster wa-gap-s"><wa-input type="number" value=")h" +
               views::itoa(c.threshold) +
-              R"h(" size="s" style="width: 100px"><span slot="end">USD</span></wa-input> <wa-switch hx-post)h"))
+              R"h(" size="s" style="width: 100px" label="Incoming transfers threshold")h"
+              R"h( class="wa-visually-hidden-label"><span slot="end">USD</span></wa-input> <wa-switch hx-post)h"))
           << c.threshold;
       EXPECT_TRUE(contains(h, "</wa-switch></div></div>"));
     } else {
@@ -153,8 +159,8 @@ TEST(NotificationsTab, FourCardsAndSaveEvenWhenEmpty) {
       R"h(<wa-card><span slot="header" class="wa-heading-s">Marketing & Updates</span><div class="wa-stack"></div>)h"
       R"h(</wa-card>)h"
       R"h(<div class="wa-cluster wa-gap-s" style="justify-content: flex-end">)h"
-      R"h(<wa-button variant="brand" hx-post="/api/settings/notifications" hx-swap="none">)h"
-      R"h(Save Preferences</wa-button></div></div>)h");
+      R"h(<wa-button variant="brand" hx-post="/api/settings/notifications" hx-swap="none")h"
+      R"h( data-failure="Couldn't save your preferences">Save Preferences</wa-button></div></div>)h");
 }
 
 TEST(NotificationsTab, SampleRowsInTheirCards) {

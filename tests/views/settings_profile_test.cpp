@@ -21,29 +21,34 @@ TEST_F(ProfileTabTest, SampleProfile) {
   EXPECT_TRUE(contains(
       h,
       R"h(<div class="avatar-upload">)h"
-      R"h(<wa-avatar initials="RQ" style="background: linear-gradient(135deg, #17c2ff, #0090ff)"></wa-avatar>)h"));
+      R"h(<wa-avatar initials="RQ" style="background: linear-gradient(135deg, #17c2ff, #0090ff)")h"
+      R"h( label="Avatar: RQ"></wa-avatar>)h"));
   EXPECT_TRUE(contains(
       h,
-      R"h(<wa-input name="profile-display-name" value="Robin Quade" placeholder="Enter display name"></wa-input>)h"));
+      R"h(<wa-input name="profile-display-name" value="Robin Quade" placeholder="Enter display name")h"
+      R"h( label="Display Name" class="wa-visually-hidden-label"></wa-input>)h"));
   EXPECT_TRUE(contains(
       h,
-      R"h(<wa-input name="profile-username" value="robinquade" placeholder="Enter username"><span slot="start">)h"
+      R"h(<wa-input name="profile-username" value="robinquade" placeholder="Enter username" label="Username")h"
+      R"h( class="wa-visually-hidden-label"><span slot="start">)h"
       R"h(@</span></wa-input>)h"));
   EXPECT_TRUE(contains(
       h,
       R"h(<wa-textarea name="profile-bio" rows="3" placeholder="Tell us about yourself..." value="Web3 enthusiast )h"
-      R"h(and DeFi explorer. Building on Teyo."></wa-textarea>)h"));
+      R"h(and DeFi explorer. Building on Teyo." label="Bio" class="wa-visually-hidden-label"></wa-textarea>)h"));
   EXPECT_TRUE(contains(h, R"h(<wa-input type="url" name="profile-website" value="https://)h"));
   for (const char* social : {"twitter", "github", "discord"}) {
     EXPECT_EQ(attrOfTag(h, std::string("name=\"profile-") + social + "\"", "value"), "") << social;
   }
-  EXPECT_TRUE(contains(h, R"h(<wa-radio-group name="profile-visibility" value="public">)h"));
+  EXPECT_TRUE(contains(h, R"h(<wa-radio-group name="profile-visibility" value="public")h"
+                          R"h( label="Profile Visibility" class="wa-visually-hidden-label">)h"));
   // Save collects every "profile-" field; Cancel sends nothing.
   EXPECT_TRUE(contains(
       h,
       R"h(<div class="wa-cluster wa-gap-s" style="justify-content: flex-end">)h"
       R"h(<wa-button variant="neutral" appearance="outlined">Cancel</wa-button>)h"
-      R"h( <wa-button variant="brand" hx-post="/api/settings/profile" hx-include="[name^='profile-']">)h"
+      R"h( <wa-button variant="brand" hx-post="/api/settings/profile" hx-include="[name^='profile-']")h"
+      R"h( data-failure="Couldn't save your changes">)h"
       R"h(Save Changes</wa-button></div></div>)h"));
   EXPECT_EQ(count(h, "hx-"), 2u);
   EXPECT_EQ(count(h, R"h(name="profile-)h"), 8u);
@@ -94,11 +99,14 @@ TEST_F(ProfileTabTest, VisibilityRadiosInOrder) {
 TEST_F(ProfileTabTest, SocialInputsCarryBrandIcons) {
   EXPECT_TRUE(contains(
       html(),
-      R"h(<div class="wa-stack wa-gap-m"><wa-input name="profile-twitter" value="" placeholder="x.com/username">)h"
+      R"h(<div class="wa-stack wa-gap-m"><wa-input name="profile-twitter" value="" placeholder="x.com/username")h"
+      R"h( label="X (Twitter)" class="wa-visually-hidden-label">)h"
       R"h(<wa-icon slot="start" name="x-twitter" family="brands" variant="brand"></wa-icon></wa-input>)h"
-      R"h( <wa-input name="profile-github" value="" placeholder="github.com/username">)h"
+      R"h( <wa-input name="profile-github" value="" placeholder="github.com/username" label="GitHub")h"
+      R"h( class="wa-visually-hidden-label">)h"
       R"h(<wa-icon slot="start" name="github" family="brands" variant="brand"></wa-icon></wa-input>)h"
-      R"h( <wa-input name="profile-discord" value="" placeholder="discord.gg/invite">)h"
+      R"h( <wa-input name="profile-discord" value="" placeholder="discord.gg/invite" label="Discord")h"
+      R"h( class="wa-visually-hidden-label">)h"
       R"h(<wa-icon slot="start" name="discord" family="brands" variant="brand"></wa-icon></wa-input></div>)h"));
 }
 
@@ -112,7 +120,7 @@ TEST_F(ProfileTabTest, FieldsStayInsideTheirAttributes) {
 
 TEST_F(ProfileTabTest, UnknownVisibilityIsStillTheGroupValue) {
   profile.Visibility = "friends";
-  EXPECT_TRUE(contains(html(), R"h(<wa-radio-group name="profile-visibility" value="friends">)h"));
+  EXPECT_TRUE(contains(html(), R"h(<wa-radio-group name="profile-visibility" value="friends" )h"));
 }
 
 TEST_F(ProfileTabTest, AvatarURLChangesNothing) {

@@ -5,6 +5,7 @@
 #include <climits>
 #include <cstdint>
 #include <limits>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -177,8 +178,13 @@ TEST_F(SettingsPageTest, MarksOnlyTheTabNamedExactly) {
     std::string html = page(c.tab);
     SCOPED_TRACE(std::string(c.tab));
     EXPECT_EQ(count(html, " active>"), c.want ? 1u : 0u);
+    // The group names the same panel, or none.
     if (c.want) {
       EXPECT_TRUE(contains(html, "<wa-tab panel=\"" + std::string(c.want) + "\" active>"));
+      EXPECT_TRUE(contains(
+          html, R"h(<wa-tab-group class="settings-tabs" active=")h" + std::string(c.want) + "\">"));
+    } else {
+      EXPECT_TRUE(contains(html, R"h(<wa-tab-group class="settings-tabs">)h"));
     }
     EXPECT_FALSE(contains(html, "<b>"));
     EXPECT_EQ(count(html, "<wa-tab-panel name="), 7u);
@@ -211,7 +217,7 @@ TEST_F(SettingsPageTest, FrameInOrder) {
       R"h(<span class="wa-heading-xl">Settings</span> )h"
       R"h(<span class="wa-caption-s" style="color: var(--wa-color-neutral-500)">)h"
       R"h(Manage your account preferences and security</span></div></header>)h"
-      R"h(<div class="settings-container"><wa-tab-group class="settings-tabs">)h";
+      R"h(<div class="settings-container"><wa-tab-group class="settings-tabs" active="developer">)h";
   const std::string kTabs =
       R"h(<wa-tab panel="profile"><wa-icon name="user"></wa-icon> Profile</wa-tab> )h"
       R"h(<wa-tab panel="devices"><wa-icon name="laptop"></wa-icon> Devices</wa-tab> )h"
@@ -322,13 +328,14 @@ TEST(SettingsStyles, OneWholeBlockWithThePagesRules) {
       {".device-icon", "background", "var(--wa-color-surface)"},
       {".device-icon", "border", "1px solid var(--wa-color-neutral-200)"},
       {".device-info", "flex", "1"},
-      {".api-key-display", "background", "var(--wa-color-neutral-900)"},
-      {".api-key-display", "color", "var(--wa-color-neutral-100)"},
+      // The shared mono strip, which reads as part of the dark theme.
+      {".api-key-display", "background", "var(--mono-strip-background)"},
+      {".api-key-display", "color", "var(--mono-strip-color)"},
       {".api-key-display", "font-family", "var(--wa-font-mono)"},
       {".api-key-display", "font-size", "var(--wa-font-size-s)"},
       {".api-key-display span", "flex", "1"},
-      {".api-key-display span", "overflow", "hidden"},
-      {".api-key-display span", "text-overflow", "ellipsis"},
+      // The key preview shown whole: wrapped, never cut.
+      {".api-key-display span", "overflow-wrap", "anywhere"},
       {".webhook-item", "padding", "var(--wa-space-m)"},
       {".oauth-client-card", "background", "var(--wa-color-surface-alt)"},
       {".oauth-client-card", "border-radius", "var(--wa-radius-m)"},
@@ -345,8 +352,13 @@ TEST(SettingsStyles, OneWholeBlockWithThePagesRules) {
       {".webhook-item .wa-flank", "flex-wrap", "nowrap"},
       {".device-info .wa-heading-s", "overflow-wrap", "anywhere"},
       {".notification-row wa-input[type=\"number\"]", "min-inline-size", "8rem"},
+      {".notification-row > .wa-cluster", "flex-wrap", "nowrap"},
       {"#add-phone-dialog .wa-cluster", "flex-wrap", "nowrap"},
       {"#add-phone-dialog .wa-cluster", "align-items", "flex-end"},
+      {"#add-phone-dialog wa-select[name=\"country-code\"]", "min-inline-size", "7rem"},
+      {".settings-failure", "color", "var(--wa-color-danger-on-quiet)"},
+      {":root:not(.wa-dark) .settings-tabs wa-callout a", "color",
+       "var(--wa-color-brand-on-quiet) !important"},
       {"#add-device-dialog wa-icon[name=\"fingerprint\"]", "align-self", "center"},
       {".settings-tabs wa-tab::part(base)", "padding-inline", "1em"},
       {"wa-tab-group.settings-tabs::part(tabs)", "flex-wrap", "wrap"},
@@ -356,6 +368,7 @@ TEST(SettingsStyles, OneWholeBlockWithThePagesRules) {
       {".device-item", "display", "grid", kNarrow},
       {".device-item", "grid-template-columns", "auto minmax(0, 1fr) auto", kNarrow},
       {".device-item > .wa-align-items-end", "grid-row", "2", kNarrow},
+      {".device-item > .wa-align-items-end", "grid-column", "2 / -1", kNarrow},
       {".device-item > wa-dropdown", "grid-column", "3", kNarrow},
   };
   for (const Case& c : cases) {
@@ -375,6 +388,42 @@ TEST(SettingsScripts, OneScriptElementThatCannotEndEarly) {
 }
 
 // ---- hostile data ----
+
+// Every request site of the page says, in words, what a refusal means: the
+// page script shows that text beside it. Fifteen kinds of site, the sample data's
+// rows each counted once per row.
+TEST_F(SettingsPageTest, EveryRequestCarriesItsFailureText) {
+  const std::string html = page("profile");
+  std::map<std::string, int> texts;
+  int sites = 0;
+  for (std::size_t at = 0; (at = html.find("<wa-", at)) != std::string::npos; ++at) {
+    const std::string tag = html.substr(at, html.find('>', at) - at);
+    if (!contains(tag, " hx-post=") && !contains(tag, " hx-delete=")) continue;
+    ++sites;
+    auto failure = attrOfTag(tag + ">", "<wa-", "data-failure");
+    ASSERT_TRUE(failure.has_value()) << tag;
+    EXPECT_TRUE(failure->starts_with("Couldn't ")) << tag;
+    ++texts[unescapeHTML(*failure)];
+  }
+  EXPECT_EQ(texts, (std::map<std::string, int>{
+                       {"Couldn't save your changes", 1},
+                       {"Couldn't remove this device", 4},
+                       {"Couldn't resend the verification email", 3},
+                       {"Couldn't remove this email address", 3},
+                       {"Couldn't send the test SMS", 2},
+                       {"Couldn't remove this phone number", 2},
+                       {"Couldn't revoke access", 2},
+                       {"Couldn't change this notification", 12},
+                       {"Couldn't save your preferences", 1},
+                       {"Couldn't send the test event", 2},
+                       {"Couldn't delete this webhook", 2},
+                       {"Couldn't add this email address", 1},
+                       {"Couldn't add this phone number", 1},
+                       {"Couldn't generate the key", 1},
+                       {"Couldn't create the webhook", 1},
+                   }));
+  EXPECT_EQ(sites, 38);
+}
 
 TEST_F(SettingsPageTest, HostileTextsChangeNoElementOrAttribute) {
   std::string sample = page("profile");

@@ -1,0 +1,43 @@
+cmake_minimum_required(VERSION 3.25)
+# Compiles PROBE once per CASE_<name> it holds (with CXX, the sources' root
+# SRC on the include path): `control` must compile; every other case must
+# fail with an error reported on the line right below its #elif, so a case
+# that fails for another reason (a typo, a missing header) does not pass.
+file(STRINGS "${PROBE}" lines)
+set(cases)
+set(number 0)
+foreach(line IN LISTS lines)
+  math(EXPR number "${number} + 1")
+  if(line MATCHES "defined\\(CASE_([a-z_]+)\\)")
+    list(APPEND cases "${CMAKE_MATCH_1}")
+    math(EXPR below "${number} + 1")
+    set(line_of_${CMAKE_MATCH_1} ${below})
+  endif()
+endforeach()
+if(NOT "control" IN_LIST cases OR NOT cases MATCHES ";")
+  message(FATAL_ERROR "${PROBE}: needs a control case and at least one other")
+endif()
+
+set(failures 0)
+foreach(case IN LISTS cases)
+  execute_process(
+    COMMAND "${CXX}" -std=c++20 -fsyntax-only "-I${SRC}" "-DCASE_${case}" "${PROBE}"
+    RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out)
+  if(case STREQUAL "control")
+    if(NOT rc EQUAL 0)
+      message(SEND_ERROR "control: does not compile:\n${out}")
+      math(EXPR failures "${failures} + 1")
+    endif()
+  elseif(rc EQUAL 0)
+    message(SEND_ERROR "${case}: compiles, and must not")
+    math(EXPR failures "${failures} + 1")
+  elseif(NOT out MATCHES "escaping\\.cpp:${line_of_${case}}:[0-9]+: error")
+    message(SEND_ERROR "${case}: refused, but not on line ${line_of_${case}}:\n${out}")
+    math(EXPR failures "${failures} + 1")
+  else()
+    message(STATUS "${case}: refused on line ${line_of_${case}}")
+  endif()
+endforeach()
+if(failures GREATER 0)
+  message(FATAL_ERROR "${failures} case(s) wrong")
+endif()
