@@ -1,5 +1,6 @@
-// Every limit and time limit of the HTTP layer, in one place, with its unit in
-// its name. ServerOptions starts from these; tests lower them there.
+// Every limit, time limit and tuning constant of the HTTP layer, in one place,
+// each with its unit in its name (a time's unit is its std::chrono type).
+// ServerOptions starts from the limits; tests lower them there.
 //
 // The request limits follow what the routes need and what nginx keeps by
 // default: its large_client_header_buffers (4 buffers of 8 KiB) bound a
@@ -58,15 +59,33 @@ inline constexpr std::chrono::seconds kBusyRetryAfter{5};
 // ones are released so that one big request does not pin memory.
 inline constexpr size_t kMaxRetainedBufferBytes = size_t{256} << 10;
 // Idle keep-alive connections hold no body buffer: they park it with their
-// thread, which keeps up to this many for the next request of any of its
-// connections. Up to this many of them per thread keep their read buffer to
-// wait in; the rest park it too, and the thread keeps as many of those.
+// thread, which keeps up to this many read buffers and as many bodies for
+// the next request of any of its connections.
 inline constexpr size_t kParkedBuffersPerThread = 32;
+// Idle keep-alive connections of one thread that keep their read buffer and
+// wait with a read into it; the rest park it too.
+inline constexpr size_t kIdleReadersPerThread = 32;
+// A body buffer this small stays with its connection when it idles.
+inline constexpr size_t kSmallBodyBytes = 64;
+// A read asks for at least this much room, and a connection's first read for
+// its whole free share of input.
+inline constexpr size_t kMinReadBytes = 512;
 // Descriptors the server keeps for itself (per thread an acceptor, its event
 // queue and timers, a connection waiting for room; standard streams) when it
 // sets its connection cap from the open-file limit.
 inline constexpr size_t kReservedFilesPerThread = 5;
 inline constexpr size_t kReservedFiles = 16;
+// After a failed accept, before the next one.
+inline constexpr std::chrono::milliseconds kAcceptRetryDelay{50};
+// After asking another thread to close one of its idle connections, before
+// the new client is started.
+inline constexpr std::chrono::milliseconds kEvictRetryDelay{5};
+// How often the server looks whether load has fallen enough to hand freed
+// memory back to the system, and by how much it must have fallen from its
+// peak: in connections, or in bytes of request input held.
+inline constexpr std::chrono::seconds kTrimInterval{1};
+inline constexpr size_t kTrimAfterDroppedConnections = 1000;
+inline constexpr size_t kTrimAfterInputDropBytes = size_t{8} << 20;
 
 // From the start of a request (its first byte, or the accept on a new
 // connection) to the end of its header fields.

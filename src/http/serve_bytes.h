@@ -2,7 +2,7 @@
 // parser, checks and refusals, keep-alive and pipelining loop and answer
 // serialisation as one connection of http::Server, in process. For tests and
 // fuzzing; time limits do not apply, since all the input is there at once.
-// Implemented in server.cpp, beside the connection it shares its code with.
+// Implemented in serve_bytes.cpp over the Exchange a connection uses.
 #pragma once
 
 #include <cstddef>

@@ -34,6 +34,7 @@ struct ServerOptions {
   size_t maxRequestLineBytes = kMaxRequestLineBytes;  // 414 beyond
   size_t maxHeaderLineBytes = kMaxHeaderLineBytes;    // one field line: 431 beyond
   size_t maxHeaderBytes = kMaxHeaderBytes;            // request line + headers: 431 beyond
+  size_t maxHeaderFields = kMaxHeaderFields;          // fields of one request: 431 beyond
   size_t maxBodyBytes = kMaxBodyBytes;                // 413 beyond, before the body is read
   // Request input held across the whole server: 503 with Retry-After for a
   // request that would take it past this.

@@ -32,6 +32,12 @@ inline std::vector<FramingCase> framingCases() {
     return s;
   };
   std::vector<FramingCase> cases = {
+      // The bytes after a chunk are too few for the shortest last chunk, and
+      // already wrong: judged at once, not held back for more.
+      {"an empty line where a chunk size is due",
+       "POST /echo HTTP/1.1\r\nHost: t\r\nTransfer-Encoding: chunked\r\n\r\n4\r\nabcd\r\n\r\n",
+       {400},
+       true},
       {"HTTP/1.0 with chunked, kept alive",
        "POST /echo HTTP/1.0\r\nConnection: keep-alive\r\nTransfer-Encoding: chunked\r\n\r\n"
        "3\r\nabc\r\n0\r\n\r\n" +

@@ -196,6 +196,25 @@ TEST_F(ServeBytesTest, BadRequestIsRefusedAndNothingAfterItIsServed) {
   }
 }
 
+// The field count is the options' limit, not the default: at it a request is
+// served, one field more is refused 431.
+TEST_F(ServeBytesTest, LoweredFieldLimitTakesEffect) {
+  http::ServerOptions o;
+  o.maxHeaderFields = 3;
+  auto withFields = [](size_t n) {  // Host and n - 1 more
+    std::string extra;
+    for (size_t i = 1; i < n; ++i) extra += "X-F" + std::to_string(i) + ": v\r\n";
+    return get("/hello", extra);
+  };
+  auto a = serve(withFields(3) + withFields(4) + get("/hello"), o);
+  ASSERT_EQ(a.size(), 2u);
+  EXPECT_EQ(a[0].body, "hello");
+  EXPECT_EQ(a[1].status, 431);
+  EXPECT_EQ(a[1].header.get("Connection"), "close");
+  ASSERT_EQ(serve(withFields(4)).size(), 1u);
+  EXPECT_EQ(serve(withFields(4))[0].body, "hello") << "the default limit is higher";
+}
+
 // A bare LF anywhere in the framing, the header or a chunked body's lines, is
 // refused at once: whether or not the rest ever comes, however it is split.
 TEST_F(ServeBytesTest, BareLineFeedInTheFramingIsRefused) {

@@ -5,11 +5,13 @@
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <charconv>
 #include <chrono>
 #include <cstdlib>
@@ -100,6 +102,13 @@ class Client {
   }
 
   size_t buffered() const { return buf_.size(); }
+  // The bytes that came and are not read yet.
+  size_t unread() const {
+    int n = 0;
+    return ::ioctl(fd_, FIONREAD, &n) == 0 ? static_cast<size_t>(n) : 0;
+  }
+  http_test::Ports ports() const { return http_test::ports(fd_); }
+  http_test::ServerEnd serverEnd() const { return http_test::serverEnd(fd_); }
 
   // Sends nothing more; the server still answers.
   void halfClose() { ::shutdown(fd_, SHUT_WR); }
@@ -207,8 +216,8 @@ class TestApp {
 
 class ServerTest : public ::testing::Test {
  protected:
-  void startServer(http::ServerOptions o = {}) {
-    server_ = std::make_unique<http::Server>(app_.handler(), loopback(2, o));
+  void startServer(http::ServerOptions o = {}, unsigned threads = 2) {
+    server_ = std::make_unique<http::Server>(app_.handler(), loopback(threads, o));
     ASSERT_FALSE(server_->listen());
     ASSERT_NE(server_->port(), 0);
     server_->start();
@@ -302,7 +311,8 @@ TEST_F(ServerTest, LargeAnswerAndHeadOfIt) {
 TEST_F(ServerTest, AnswerBeyondTheSocketBufferArrivesWholeAfterALateRead) {
   Client c(port());
   c.send(get("/huge") + get("/hello") + get("/huge"));
-  std::this_thread::sleep_for(300ms);
+  // The server has sent what the socket takes, and waits.
+  ASSERT_TRUE(http_test::waitUntil([&] { return c.unread() >= size_t{32} << 10; }, 10s));
   for (const char* want : {"huge", "hello", "huge"}) {
     std::optional<Response> r = c.read(false, 20s);
     ASSERT_TRUE(r) << want;
@@ -323,8 +333,10 @@ TEST_F(ServerTest, WriteTimeoutEndsAClientThatStopsReading) {
   startServer(o);
   Client c(port());
   c.send(get("/huge"));
-  std::this_thread::sleep_for(1s);
-  EXPECT_TRUE(c.closedWithin(10s)) << "still open after the write time limit";
+  // Not reading, the client sees the close only in the kernel's table.
+  EXPECT_TRUE(http_test::waitUntil([&] { return !c.serverEnd().open(); }, 10s))
+      << "still open after the write time limit";
+  EXPECT_TRUE(c.closedWithin(10s));
   expectServing("a client that stopped reading");
 }
 
@@ -677,6 +689,77 @@ TEST_F(ServerTest, LimitsFollowTheOptions) {
   }
 }
 
+// A request whose declared body is over the limit is answered 413 at once.
+// The client keeps sending that large body, and reads only once it has sent
+// far more than the socket buffers hold: it still receives the answer whole,
+// not a reset, since the server drains what comes for a moment before it
+// closes; and it closes within that moment, though the client never stops.
+TEST_F(ServerTest, RefusedLargeBodyIsAnsweredThenDrainedUntilTheLingerEnds) {
+  constexpr size_t kSentBeforeReading = size_t{16} << 20;
+  int fd = http_test::connectLoopback(port());
+  ASSERT_GE(fd, 0);
+  const std::string head =
+      "POST /echo HTTP/1.1\r\nHost: test\r\nContent-Length: " + std::to_string(size_t{1} << 30) +
+      "\r\n\r\n";
+  ASSERT_EQ(::send(fd, head.data(), head.size(), MSG_NOSIGNAL), static_cast<ssize_t>(head.size()));
+  const std::string chunk(size_t{64} << 10, 'b');
+  size_t sent = 0;
+  std::string got;
+  bool readEnded = false;
+  bool sendEnded = false;
+  size_t sentBeforeAnswer = 0;
+  bool closed = false;
+  int closedBy = 0;  // the errno that ended it
+  Clock::time_point answered{}, closedAt{};
+  const auto deadline = Clock::now() + 30s;
+  while (!closed && Clock::now() < deadline) {
+    bool reading = (sent >= kSentBeforeReading || sendEnded) && !readEnded;
+    pollfd p{fd, static_cast<short>(POLLOUT | (reading ? POLLIN : 0)), 0};
+    if (::poll(&p, 1, 1000) <= 0) continue;
+    if (reading && (p.revents & (POLLIN | POLLHUP | POLLERR))) {
+      char buf[4096];
+      ssize_t n = ::recv(fd, buf, sizeof buf, MSG_DONTWAIT);
+      if (n > 0) {
+        got.append(buf, static_cast<size_t>(n));
+        if (answered == Clock::time_point{} && got.find("\r\n\r\n") != std::string::npos) {
+          answered = Clock::now();
+          sentBeforeAnswer = sent;
+        }
+      } else if (n == 0) {
+        readEnded = true;  // the server sends nothing more, but may still read
+      } else if (errno != EAGAIN && errno != EWOULDBLOCK) {
+        closedBy = errno;
+        closed = true;
+      }
+    } else if (p.revents & (POLLOUT | POLLHUP | POLLERR)) {
+      ssize_t n = ::send(fd, chunk.data(), chunk.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
+      if (n > 0) {
+        sent += static_cast<size_t>(n);
+      } else if (errno != EAGAIN && errno != EWOULDBLOCK) {
+        // The server closed: what it sent before is still to be read.
+        sendEnded = true;
+        if (answered != Clock::time_point{}) {
+          closedBy = errno;
+          closed = true;
+        }
+      }
+    }
+    if (closed) closedAt = Clock::now();
+  }
+  ::close(fd);
+  ASSERT_NE(answered, Clock::time_point{})
+      << "no answer after " << sent << " bytes sent; the connection ended with errno " << closedBy
+      << " and " << got.size() << " bytes read";
+  http_test::Response r;
+  ASSERT_TRUE(http_test::parseHead(std::string_view(got).substr(0, got.find("\r\n\r\n")), r));
+  EXPECT_EQ(r.status, 413);
+  EXPECT_EQ(r.header.get("Connection"), "close");
+  EXPECT_GE(sentBeforeAnswer, kSentBeforeReading) << "the client kept sending before it read";
+  ASSERT_TRUE(closed) << "still open after " << sent << " bytes";
+  EXPECT_LT(closedAt - answered, http::kLingerTimeout + 2s) << "closed only after the linger";
+  expectServing("a drained large body");
+}
+
 TEST_F(ServerTest, BareLineFeedInAChunkedBodyIsAnsweredAtOnce) {
   const std::string head = "POST /echo HTTP/1.1\r\nHost: t\r\nTransfer-Encoding: chunked\r\n\r\n";
   for (bool halfClose : {false, true}) {
@@ -733,7 +816,16 @@ TEST_F(ServerTest, InputBudgetRefusesWhatWouldPassItAndServesOthers) {
       clients.push_back(std::make_unique<Client>(port()));
       clients.back()->send(c.request);
     }
-    std::this_thread::sleep_for(300ms);
+    // The server has read what each sent: the refused are answered by now.
+    for (auto& client : clients) {
+      ASSERT_TRUE(http_test::waitUntil(
+          [&] {
+            http_test::ServerEnd end = client->serverEnd();
+            return !end.open() || end.unread == 0;
+          },
+          10s))
+          << c.name;
+    }
     int refused = 0, holding = 0;
     for (auto& client : clients) {
       std::optional<Response> r = client->read(false, 100ms);
@@ -753,8 +845,14 @@ TEST_F(ServerTest, InputBudgetRefusesWhatWouldPassItAndServesOthers) {
               o.maxBufferedInputBytes)
         << c.name << ": " << holding << " held";
     expectServing(c.name);
+    std::vector<http_test::Ports> gone;
+    for (auto& client : clients) gone.push_back(client->ports());
     clients.clear();
-    std::this_thread::sleep_for(100ms);
+    // The server has closed its end of each, and so freed what it held.
+    for (const http_test::Ports& p : gone) {
+      ASSERT_TRUE(http_test::waitUntil([&] { return !http_test::serverEnd(p).open(); }, 10s))
+          << c.name;
+    }
     // The budget came back: a large request is served whole.
     Client again(port());
     Response r = again.ask(c.request + (c.request.starts_with("GET") ? "\r\n" : "b"));
@@ -816,19 +914,24 @@ TEST(Server, ListensOnEveryInterfaceForIPv6AndIPv4) {
 
 // At the connection cap a new client is served: the longest-idle keep-alive
 // connection makes way, then the next longest; one in the middle of a request
-// never does, and when all are, the new client waits until one is done.
+// never does, and when all are, the new client waits until one is done. One
+// thread serves them, so they go idle in the order they are answered; the
+// order across threads is that of their clocks (see the load tests).
 TEST_F(ServerTest, AtTheConnectionCapIdleConnectionsMakeWayLongestIdleFirst) {
   http::ServerOptions o;
   o.maxConnections = 6;
-  startServer(o);
+  startServer(o, 1);
   Client midLine(port()), midHeader(port());
   midLine.send("GET /hel");
   midHeader.send("GET /hello HTTP/1.1\r\nHost: t\r\n");
+  for (Client* c : {&midLine, &midHeader}) {
+    ASSERT_TRUE(http_test::waitUntil([&] { return c->serverEnd().unread == 0; }, 10s))
+        << "the server has their first bytes: their requests have begun";
+  }
   std::vector<std::unique_ptr<Client>> idle;
   for (int i = 0; i < 4; ++i) {
     idle.push_back(std::make_unique<Client>(port()));
     EXPECT_EQ(idle.back()->ask(get("/hello")).body, "hello");
-    std::this_thread::sleep_for(20ms);  // a clear order of going idle
   }
   std::vector<std::unique_ptr<Client>> fresh;
   for (int i = 0; i < 2; ++i) {
@@ -836,7 +939,6 @@ TEST_F(ServerTest, AtTheConnectionCapIdleConnectionsMakeWayLongestIdleFirst) {
     Response r = fresh.back()->ask(get("/hello"));
     EXPECT_EQ(r.body, "hello") << "new client " << i;
     EXPECT_TRUE(idle[i]->closedWithin(1s)) << "the longest idle, " << i << ", made way";
-    std::this_thread::sleep_for(20ms);
   }
   // Now the two newest idle ones go back to work, and stay.
   for (int i = 2; i < 4; ++i) EXPECT_EQ(idle[i]->ask(get("/hello")).body, "hello") << i;
@@ -885,7 +987,10 @@ TEST_F(ServerTest, AtTheConnectionCapWithNoIdleConnectionNewClientsWait) {
     busy.push_back(std::make_unique<Client>(port()));
     busy.back()->send("GET /hello HTTP/1.1\r\n");
   }
-  std::this_thread::sleep_for(100ms);
+  for (auto& c : busy) {
+    ASSERT_TRUE(http_test::waitUntil([&] { return c->serverEnd().unread == 0; }, 10s))
+        << "the server has each one's first bytes: every connection is mid-request";
+  }
   Client waiting(port());  // in the backlog
   waiting.send(get("/hello"));
   EXPECT_FALSE(waiting.read(false, 300ms)) << "answered although every connection is busy";
@@ -933,7 +1038,7 @@ TEST_F(ServerTest, HeaderDeadlineClosesSlowClients) {
     Client c(port());
     c.send(get("/hello"));
     ASSERT_TRUE(c.read());
-    std::this_thread::sleep_for(600ms);
+    EXPECT_FALSE(c.closedWithin(600ms)) << "closed at the header time while idle";
     Response r = c.ask(get("/hello"));
     EXPECT_EQ(r.body, "hello");
   }
@@ -942,7 +1047,7 @@ TEST_F(ServerTest, HeaderDeadlineClosesSlowClients) {
     // first byte on, not what is left of the idle time.
     Client c(port());
     ASSERT_EQ(c.ask(get("/hello")).body, "hello");
-    std::this_thread::sleep_for(100ms);
+    EXPECT_FALSE(c.closedWithin(100ms));  // time passes after the answer
     c.send("GET /hello HTTP/1.1\r\n");
     auto start = Clock::now();
     EXPECT_TRUE(c.closedWithin(3s));
@@ -955,7 +1060,7 @@ TEST_F(ServerTest, IdleTimeoutClosesKeepAliveConnections) {
   Client c(port());
   c.send(get("/hello"));
   ASSERT_TRUE(c.read());
-  std::this_thread::sleep_for(100ms);
+  EXPECT_FALSE(c.closedWithin(100ms)) << "closed before the idle time";
   c.send(get("/hello"));
   ASSERT_TRUE(c.read()) << "closed before the idle time";
   auto start = Clock::now();

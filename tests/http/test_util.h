@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <charconv>
+#include <chrono>
 #include <cstdint>
 #include <stdexcept>
 #include <string>
@@ -16,6 +17,7 @@
 #include "http/request.h"
 #include "http/server.h"
 #include "http/url.h"
+#include "tcp_table.h"
 
 namespace http_test {
 

@@ -10,6 +10,7 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -103,10 +104,17 @@ Exited runToExit(Launch how, std::chrono::milliseconds timeout) {
     got.err.append(buf, static_cast<size_t>(n));
   }
   int status = 0;
-  pid_t done = 0;
-  while ((done = waitpid(pid, &status, WNOHANG)) == 0 &&
-         std::chrono::steady_clock::now() < deadline)
-    ::usleep(10000);
+  // Wait for the child's end itself: its pidfd becomes readable when it exits.
+  int exited = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
+  pid_t done = waitpid(pid, &status, WNOHANG);
+  while (done == 0 && exited >= 0) {
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    pollfd p{exited, POLLIN, 0};
+    if (left.count() <= 0 || ::poll(&p, 1, static_cast<int>(left.count())) <= 0) break;
+    done = waitpid(pid, &status, WNOHANG);
+  }
+  if (exited >= 0) ::close(exited);
   if (done == 0) {
     // Still running at the time limit.
     kill(pid, SIGKILL);

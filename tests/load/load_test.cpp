@@ -1,6 +1,7 @@
 // Load and fault tests through the real server in a child process. Each is
 // bounded to a few seconds.
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <sched.h>
 
 #include <atomic>
@@ -10,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "http/tcp_table.h"
 #include "load/client.h"
 
 namespace {
@@ -168,9 +170,7 @@ TEST(Load, ClientsThatLeaveMidAnswerLeaveNothingBehind) {
     return bad.load();
   };
   auto settle = [&](int wantFiles) {
-    auto deadline = Clock::now() + 5s;
-    while (server.openFiles() > wantFiles && Clock::now() < deadline)
-      std::this_thread::sleep_for(50ms);
+    http_test::waitUntil([&] { return server.openFiles() <= wantFiles; }, 5s);
     return server.openFiles();
   };
 
@@ -222,14 +222,20 @@ TEST(Load, SlowHeadersAreCutAtTheDeadlineWhileOthersAreServed) {
       }
     }
     auto until = start + std::chrono::seconds(sentBytes + 1);
-    while (Clock::now() < until) {
+    for (auto left = until - Clock::now(); left > 0ms; left = until - Clock::now()) {
+      // Wait for the server to close any of them, until the next byte is due.
+      std::vector<pollfd> open;
+      for (int i = 0; i < kSlow; ++i) {
+        if (!closed[i]) open.push_back({slow[i].fd(), POLLIN, 0});
+      }
+      auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(left).count() + 1;
+      if (::poll(open.data(), open.size(), static_cast<int>(ms)) <= 0) continue;
       for (int i = 0; i < kSlow; ++i) {
         if (!closed[i] && slow[i].closedByPeer(0ms)) {
           closed[i] = true;
           closedAt[i] = Clock::now() - start;
         }
       }
-      std::this_thread::sleep_for(20ms);
     }
   }
   stop = true;
@@ -336,9 +342,7 @@ TEST(Load, HeldLargeRequestsAreRefusedPastTheBudgetAndMemoryComesBack) {
   load::TestServer server({"--threads", "2", "--max-buffered-input-bytes", std::to_string(kBudget)},
                           {"ASAN_OPTIONS=quarantine_size_mb=1:detect_leaks=1"});
   auto settle = [&](int wantFiles) {
-    auto deadline = Clock::now() + 5s;
-    while (server.openFiles() > wantFiles && Clock::now() < deadline)
-      std::this_thread::sleep_for(50ms);
+    http_test::waitUntil([&] { return server.openFiles() <= wantFiles; }, 5s);
     return server.openFiles();
   };
   for (int i = 0; i < 3; ++i) {
@@ -370,7 +374,18 @@ TEST(Load, HeldLargeRequestsAreRefusedPastTheBudgetAndMemoryComesBack) {
       holders.emplace_back(server.port());
       holders.back().send(held);
     }
-    std::this_thread::sleep_for(1s);
+    // The server has read all each holder sent: the refused are answered.
+    std::vector<http_test::Ports> ports;
+    for (auto& h : holders) ports.push_back(http_test::ports(h.fd()));
+    EXPECT_TRUE(http_test::waitUntil(
+        [&] {
+          for (const http_test::ServerEnd& end : http_test::serverEnds(ports)) {
+            if (end.open() && end.unread > 0) return false;
+          }
+          return true;
+        },
+        20s))
+        << what << ": the server has not read every request";
     int refused = 0, holding = 0;
     for (auto& h : holders) {
       load::Response got;
@@ -399,10 +414,7 @@ TEST(Load, HeldLargeRequestsAreRefusedPastTheBudgetAndMemoryComesBack) {
     EXPECT_EQ(settle(files), files) << what;
     // Most of it comes back (a sanitizer build keeps the shadow of its peak).
     const long enough = startKiB + (peakKiB - startKiB) / 2;
-    auto deadline = Clock::now() + 5s;
-    while (server.residentKiB() > enough && Clock::now() < deadline) {
-      std::this_thread::sleep_for(100ms);
-    }
+    http_test::waitUntil([&] { return server.residentKiB() <= enough; }, 5s);
     EXPECT_LE(server.residentKiB(), enough) << what << ": memory must come back, from a peak of "
                                             << peakKiB << " KiB over " << startKiB << " KiB";
   }
