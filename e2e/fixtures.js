@@ -88,9 +88,10 @@
 //     around it takes focus by Tab (or by arrows in a group whose one item does) with a
 //     role a screen reader announces as a control. A label counts through its control,
 //     and an element holding such controls through them (a list handling its rows' clicks).
-//   Every such check first waits (up to 3 s) for a still page: no htmx request marked and no
-//   view transition running (a script's htmx.ajax swap and a page-to-page transition mark
-//   nothing, and while a transition runs every pointer hit goes to the root).
+//   Every such check first waits (up to 3 s) for a still page: no htmx request marked, no
+//   finite animation and no view transition running (a script's htmx.ajax swap and a
+//   page-to-page transition mark nothing, and while a transition runs every pointer hit
+//   goes to the root).
 //   Drive every control as a user would: page.click, locator.press, page.keyboard.
 //   harness.definedTags is the package's set of tags; await harness.undefinedTagsIn(page)
 //   lists the undefined wa- tags in the current DOM.

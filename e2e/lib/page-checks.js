@@ -339,7 +339,11 @@ function pointerOnlyProblems({describe, within, deepActive, openModals}) {
 function stillPage(tags) {
   if ([...document.querySelectorAll(':not(:defined)')].some((el) => tags.includes(el.localName))) return false;
   if (document.querySelector('.htmx-request')) return false;
-  return !document.documentElement.matches(':active-view-transition');
+  if (document.documentElement.matches(':active-view-transition')) return false;
+  // A drawer or menu sliding shut still shows its controls where no pointer
+  // reaches; spinners loop for ever and do not count.
+  return document.getAnimations().every((a) => a.playState !== 'running' ||
+                                               a.effect?.getComputedTiming().iterations === Infinity);
 }
 
 // Whether no finite animation or transition runs (an opening drawer or

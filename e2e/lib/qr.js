@@ -13,4 +13,14 @@ async function decodeQR(locator) {
   return code ? code.data : null;
 }
 
-module.exports = {decodeQR};
+// The sign-in QR step polls its status every 2 s, and the server lets every
+// third poll through, whoever polls: on a shared test server the step may turn
+// into the success step at the first poll. A test that looks at the QR step
+// itself answers the polls "waiting" instead, so a slow machine sees the same.
+const kWaitingAnswer = '<wa-spinner></wa-spinner><p class="wa-caption-s" ' +
+                       'style="color: var(--wa-color-neutral-500);">Waiting for your phone...</p>';
+function holdQRPoll(page) {
+  return page.route('**/login/qr-status', (route) => route.fulfill({body: kWaitingAnswer, contentType: 'text/html'}));
+}
+
+module.exports = {decodeQR, holdQRPoll};

@@ -4,6 +4,7 @@
 // and leaving step 1 end it), the QR step's polls and account recovery.
 const crypto = require('crypto');
 const {test, expect} = require('../fixtures');
+const {holdQRPoll} = require('../lib/qr');
 const h = require('./ceremony-helpers');
 
 // Everything a pointer can act on here, the keyboard reaches too.
@@ -732,6 +733,7 @@ test.describe('QR codes a phone can scan', () => {
   const jsQR = require('jsqr');
   const {PNG} = require('../lib/png');
   const {decodeQR} = require('../lib/qr');
+  test.beforeEach(({page}) => holdQRPoll(page));
 
   // How the code stands in what the user sees: its quiet zone in modules, and
   // how many dark pixels lie outside the code itself (none on a light margin).
@@ -793,6 +795,7 @@ test.describe('QR codes a phone can scan', () => {
 });
 
 test.describe('the short link of the QR step', () => {
+  test.beforeEach(({page}) => holdQRPoll(page));
   for (const [name, viewport] of [['360', {width: 360, height: 780}], ['390', {width: 390, height: 844}]]) {
     test(`shows whole, read-only and selectable, with its copy button, at ${name}`, async ({page, harness}) => {
       await page.setViewportSize(viewport);

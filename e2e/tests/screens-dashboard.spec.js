@@ -9,11 +9,13 @@ const tabContent = (text) => (page) => page.locator('#dashboard-content').getByT
 // narrow screen, in the drawer its menu button opens.
 async function navLink(page, href) {
   const link = page.locator(`a.nav-item[href="${href}"]`).first();
-  if (!(await link.isVisible())) {
-    await page.locator('[data-toggle-nav]').first().click();
-    await expect(link).toBeVisible();
-  }
+  if (await link.isVisible()) return link.click();
+  await page.locator('[data-toggle-nav]').first().click();
+  await expect(link).toBeVisible();
   await link.click();
+  // The menu closes once a link is chosen: the state is the page after it has.
+  await expect(page.locator('wa-page')).not.toHaveAttribute('nav-open', '');
+  await expect(link).toBeHidden();
 }
 
 async function dashboardTab(page, tab) {

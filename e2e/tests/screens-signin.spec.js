@@ -4,9 +4,13 @@ const {test, expect} = require('../fixtures');
 const {describeStates, heading, panel, click, clickButton, steps} = require('../lib/screens');
 const {expectNoAxeViolations} = require('../lib/a11y');
 const h = require('./ceremony-helpers');
+const {holdQRPoll} = require('../lib/qr');
 
 // Everything a pointer can act on here, the keyboard reaches too.
 test.use({pointerOnlyCheck: true});
+
+// The QR step is looked at as it stands: its polls wait (see holdQRPoll).
+test.beforeEach(({page}) => holdQRPoll(page));
 
 // A choice of the recovery radios, as a user makes it.
 const recoverBy = (label) => (page) => page.locator('#recovery-method-group wa-radio').filter({hasText: label}).click();

@@ -786,6 +786,8 @@ test.describe('settings by keyboard alone', () => {
 
   test('every focus stop Tab finds in each panel and dialog has a name', async (
       {page, harness}) => {
+    // Tabs through every stop of seven panels and five dialogs: long on a small machine.
+    test.slow();
     await openSettings(page, harness);
     const cdp = await page.context().newCDPSession(page);
     await cdp.send('Accessibility.enable');
