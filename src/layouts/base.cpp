@@ -62,7 +62,7 @@
 //                                         danger-60 dark
 //   (the API key strips and raw data,     two names of the shell's own, --mono-strip-background
 //   drawn with the far end of the         and --mono-strip-color: neutral-900 with neutral-100
-//   neutral scale)                        in the light scheme, as the Parts draw it; in the
+//   neutral scale)                        in the light scheme, as the pages drew it; in the
 //                                         dark, where that end is the lightest colour,
 //                                         surface-lowered with text-normal
 //   wa-badge variant="neutral"            in the dark scheme the theme's neutral fill-normal
