@@ -674,10 +674,14 @@ test.describe('a dropdown item chosen by keyboard', () => {
       await page.keyboard.press('Tab');
       await page.keyboard.press('Enter');
       await expect(page.locator('#actions')).toHaveJSProperty('open', true);
+      // The keys go to the menu once it has its first item in focus, as a user sees it.
+      await expect(page.locator('wa-dropdown-item[value="rename"]')).toBeFocused();
       for (const key of keys) await page.keyboard.press(key);
       await expect(page.locator('#actions')).toHaveJSProperty('open', false);
+      const posts = () => seen.filter((r) => r.path === '/echo/rename').length;
+      await expect.poll(async () => ({posts: posts(), copies: await copies(page)})).toEqual(want);
       await page.waitForTimeout(300);  // a second request would be on its way by now
-      expect({posts: seen.filter((r) => r.path === '/echo/rename').length, copies: await copies(page)}).toEqual(want);
+      expect({posts: posts(), copies: await copies(page)}).toEqual(want);
     });
   }
 
