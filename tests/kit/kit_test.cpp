@@ -147,6 +147,46 @@ TEST(HtmlLiteral, LineBreaksAndTheirIndentationAreDropped) {
   for (const Case& c : cases) EXPECT_EQ(c.got, c.want);
 }
 
+// Inside a tag a line break keeps the attributes apart: it and its
+// indentation become one space, whatever the indentation, and a tag that
+// closes goes back to dropping them. A literal after a hole may start in a
+// tag or in a quoted value; its first bracket tells which.
+TEST(HtmlLiteral, ALineBreakInsideATagIsOneSpace) {
+  struct Case {
+    std::string_view got, want;
+  };
+  const Case cases[] = {
+      {R"h(<wa-button variant="brand"
+                      size="s">
+             Send</wa-button>)h"_html.view(),
+       R"(<wa-button variant="brand" size="s">Send</wa-button>)"},
+      {"<a\n\thref=\"/x\"\n\n   class=\"b\">t</a>\n<b>"_html.view(),
+       R"(<a href="/x" class="b">t</a><b>)"},
+      {R"h(<p title="a > b"
+             id='q"r'>x</p>)h"_html.view(),
+       R"(<p title="a > b" id='q"r'>x</p>)"},
+      {R"h(" class="hidden"
+             style="flex: 1;">
+           <span>x</span>)h"_html.view(),
+       R"(" class="hidden" style="flex: 1;"><span>x</span>)"},
+      {R"h( size="s"
+             disabled>
+           <span>x</span>)h"_html.view(),
+       R"( size="s" disabled><span>x</span>)"},
+      {R"h(
+           </div>
+           <div id=")h"_html.view(),
+       R"(</div><div id=")"},
+      {R"h(" class="c"
+             style="background: )h"_html.view(),
+       R"(" class="c" style="background: )"},
+      {R"h( class="c"
+             style=")h"_html.view(),
+       R"( class="c" style=")"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.got, c.want);
+}
+
 // Ids built from data keep only what an id and a selector take as it is.
 TEST(IdPart, EveryOtherByteBecomesADash) {
   struct Case {
