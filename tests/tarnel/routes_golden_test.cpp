@@ -1,7 +1,10 @@
 // Every route's answer, byte for byte, against the answers kept in
 // tests/golden/routes. A rewrite of the views that should not change what a
 // browser receives runs this unchanged; a change that should is reviewed as
-// the diff of those files. TARNEL_UPDATE_GOLDEN=1 rewrites them.
+// the diff of those files. Each file holds the request line, the status and
+// content type, a blank line, then the body with a line break before each tag
+// (golden_lines.h has the rule and its inverse), so a diff shows the tags that
+// changed. TARNEL_UPDATE_GOLDEN=1 rewrites them.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -11,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "golden_lines.h"
 #include "handlers/routes.h"
 #include "local_zone.h"
 #include "tarnel/mount.h"
@@ -87,7 +91,8 @@ models::TimePoint fixedNow() {
          std::chrono::minutes(5);
 }
 
-std::string answer(const http::ServeMux& mux, const Case& c) {
+// The answer as it is kept: the header lines, then the body in stored form.
+std::string stored(const http::ServeMux& mux, const Case& c) {
   http::Request r;
   r.method = c.method;
   r.target = c.target;
@@ -106,7 +111,7 @@ std::string answer(const http::ServeMux& mux, const Case& c) {
   w.finish();
   std::string out = std::string(c.method) + " " + c.target + (c.htmx ? " (htmx)" : "") + "\n";
   out += std::to_string(w.status()) + " " + std::string(w.header().get("Content-Type")) + "\n\n";
-  out += w.bodyView();
+  out += golden::toLines(w.bodyView());
   return out;
 }
 
@@ -114,15 +119,6 @@ std::string readFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return {};
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-// Where two texts first differ, with a little of each around it.
-std::string firstDifference(const std::string& want, const std::string& got) {
-  size_t i = 0;
-  while (i < want.size() && i < got.size() && want[i] == got[i]) ++i;
-  size_t from = i < 80 ? 0 : i - 80;
-  return "first difference at byte " + std::to_string(i) + "\n  want: ..." +
-         want.substr(from, 200) + "\n  got:  ..." + got.substr(from, 200);
 }
 
 TEST(RoutesGolden, EveryAnswerAsKept) {
@@ -134,14 +130,15 @@ TEST(RoutesGolden, EveryAnswerAsKept) {
   const bool update = std::getenv("TARNEL_UPDATE_GOLDEN") != nullptr;
   for (const Case& c : cases()) {
     const std::string path = std::string(TARNEL_GOLDEN_DIR) + "/" + c.name + ".txt";
-    const std::string got = answer(mux, c);
+    const std::string got = stored(mux, c);
     if (update) {
       std::ofstream(path, std::ios::binary) << got;
       continue;
     }
     const std::string want = readFile(path);
     EXPECT_FALSE(want.empty()) << path << " is missing; run with TARNEL_UPDATE_GOLDEN=1";
-    if (!want.empty() && want != got) ADD_FAILURE() << c.name << ": " << firstDifference(want, got);
+    if (!want.empty() && want != got)
+      ADD_FAILURE() << path << ": " << golden::firstDifferentLine(want, got);
   }
   views::setSettingsClock(nullptr);
 }
