@@ -260,20 +260,57 @@ TEST(DashboardData, CallsShareNoStorage) {
   EXPECT_EQ(models::DefaultMarketCapBubbleData()[0].Name, "BTC");
 }
 
+// Every field of every row set to a value no builder writes: a field the
+// refill leaves alone keeps it, and the record then differs from a fresh one.
+void spoil(models::DashboardData& d) {
+  const std::string stale = "a much longer text than any value in the tables";
+  d.TotalBalance = d.Change24h = stale;
+  for (auto& t : d.Tokens) {
+    t.Symbol = t.Name = t.Balance = t.Value = t.Change = t.Color = t.Initials = t.Network = stale;
+    t.Positive = !t.Positive;
+  }
+  for (auto& t : d.Transactions) {
+    t.Type = t.Asset = t.Amount = t.USD = t.Date = t.Time = t.Hash = t.Address = stale;
+    t.Positive = !t.Positive;
+  }
+  for (auto& n : d.NFTs) {
+    n.Name = n.Collection = n.Image = n.Floor = n.Value = n.Badge = stale;
+    n.Verified = !n.Verified;
+  }
+  for (auto& p : d.PortfolioChart) {
+    p.Date = p.Industry = stale;
+    p.Value = -1;
+  }
+  for (auto& b : d.MarketCapBubble) {
+    b.Name = b.Sector = stale;
+    b.Value = -1;
+  }
+}
+
 // A handler refills one record per thread: whatever the last request left in
 // it, every value comes back, with no row left over or missing.
 TEST(DashboardData, RefillOverAChangedRecordGivesTheSameValues) {
+  // Built from nothing: each field holds what the builder wrote, or its empty
+  // default, where the spoiled record below holds the stale value.
   const models::DashboardData want = models::DefaultDashboardData();
-  models::DashboardData d = want;
-  d.TotalBalance = "0";
-  d.Tokens[0].Color = "a much longer text than any colour in the table";
-  d.Tokens.pop_back();
-  d.Transactions.push_back(d.Transactions[0]);
-  d.NFTs[1].Verified = !d.NFTs[1].Verified;
-  d.PortfolioChart.clear();
-  d.MarketCapBubble[3].Value = -1;
-  models::DefaultDashboardData(d);
-  EXPECT_TRUE(d == want);
+  struct Case {
+    const char* name;
+    void (*change)(models::DashboardData&);
+  } cases[] = {
+      {"every field changed", [](models::DashboardData&) {}},
+      {"a row fewer", [](models::DashboardData& d) { d.Tokens.pop_back(); }},
+      {"a row more", [](models::DashboardData& d) { d.Transactions.push_back(d.Transactions[0]); }},
+      {"a list emptied", [](models::DashboardData& d) { d.PortfolioChart.clear(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    models::DashboardData d = want;
+    spoil(d);
+    c.change(d);
+    ASSERT_FALSE(d == want);
+    models::DefaultDashboardData(d);
+    EXPECT_TRUE(d == want);
+  }
 
   models::DashboardData empty;
   models::DefaultDashboardData(empty);
