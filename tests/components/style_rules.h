@@ -3,9 +3,11 @@
 // by selector and value instead of matching the sheet's text.
 #pragma once
 
+#include <cctype>
 #include <initializer_list>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -56,6 +58,14 @@ class Sheet {
     return rules_.count({std::string(media), std::string(selector)}) > 0;
   }
   bool balanced() const { return balanced_; }
+  bool empty() const { return rules_.empty(); }
+  // The same selectors in the same blocks, each with the same declarations.
+  bool operator==(const Sheet& other) const { return rules_ == other.rules_; }
+
+  // Every class a selector names, at the top level or in a block.
+  std::set<std::string> classes() const { return names('.'); }
+  // Every id a selector names.
+  std::set<std::string> ids() const { return names('#'); }
 
  private:
   void parse(std::string_view t, const std::string& media) {
@@ -112,6 +122,35 @@ class Sheet {
       }
       t.remove_prefix(close + 1);
     }
+  }
+
+  std::set<std::string> names(char mark) const {
+    std::set<std::string> out;
+    for (const auto& [key, decls] : rules_) {
+      const std::string& selector = key.second;
+      char quote = 0;
+      for (size_t i = 0; i < selector.size(); ++i) {
+        const char c = selector[i];
+        // Attribute values are not names.
+        if (quote) {
+          if (c == quote) quote = 0;
+          continue;
+        }
+        if (c == '"' || c == '\'') {
+          quote = c;
+          continue;
+        }
+        if (c != mark) continue;
+        size_t end = i + 1;
+        while (end < selector.size() && (std::isalnum(static_cast<unsigned char>(selector[end])) ||
+                                         selector[end] == '-' || selector[end] == '_')) {
+          ++end;
+        }
+        if (end > i + 1) out.insert(selector.substr(i + 1, end - i - 1));
+        i = end - 1;
+      }
+    }
+    return out;
   }
 
   static std::map<std::string, std::string> declarations(std::string_view body) {

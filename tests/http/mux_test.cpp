@@ -22,24 +22,17 @@ http::Handler named(std::string name) {
   };
 }
 
-// The application's route table.
+// A small site's table: a GET catch-all at the root, literal pages, a
+// wildcard step, literal siblings of GET and POST, a POST-only path.
 const std::vector<std::pair<std::string, std::string>>& routes() {
   static const std::vector<std::pair<std::string, std::string>> r = {
-      {"GET /", "welcome"},
-      {"GET /welcome", "welcome-page"},
-      {"GET /welcome/step/{step}", "welcome-step"},
-      {"GET /register", "register"},
-      {"GET /register/step/{step}", "register-step"},
-      {"GET /register/capabilities", "capabilities"},
-      {"POST /register/verify-code", "verify-code"},
-      {"GET /login", "login"},
-      {"GET /login/step/{step}", "login-step"},
-      {"GET /login/qr-status", "qr-status"},
-      {"GET /authorize", "authorize"},
-      {"POST /authorize/approve", "approve"},
-      {"POST /authorize/deny", "deny"},
-      {"GET /dashboard", "dashboard"},
-      {"GET /settings", "settings"},
+      {"GET /", "root"},
+      {"GET /pages", "pages"},
+      {"GET /pages/step/{step}", "page-step"},
+      {"GET /pages/status", "status"},
+      {"POST /pages/check", "check"},
+      {"POST /forms/send", "send"},
+      {"GET /board", "board"},
   };
   return r;
 }
@@ -53,42 +46,39 @@ struct Case {
 };
 
 const Case kRouteCases[] = {
-    {"GET", "/", "welcome", 200},
-    {"HEAD", "/", "welcome", 200},
-    {"GET", "/welcome", "welcome-page", 200},
-    {"GET", "/welcome/step/2", "welcome-step:2", 200},
-    {"HEAD", "/welcome/step/3", "welcome-step:3", 200},
-    {"GET", "/welcome/step/%32", "welcome-step:2", 200},
-    {"GET", "/welcome/step/a%2Fb", "welcome-step:a/b", 200},
-    {"GET", "/welcome/step/%3Cscript%3E", "welcome-step:<script>", 200},
-    {"GET", "/welcome/step/", "welcome", 200},
-    {"GET", "/welcome/step/2/extra", "welcome", 200},
-    {"GET", "/welcome/qr-scanner", "welcome", 200},
-    {"GET", "/connections", "welcome", 200},
-    {"GET", "/favicon.ico", "welcome", 200},
-    {"GET", "/dashboard/", "welcome", 200},
-    {"GET", "/dashboard?tab=tokens", "dashboard", 200},
-    {"GET", "/register/capabilities", "capabilities", 200},
-    {"GET", "/register/step/1", "register-step:1", 200},
-    {"GET", "/register/verify-code", "welcome", 200},
-    {"POST", "/register/verify-code", "verify-code", 200},
-    {"GET", "/login/step/qr", "login-step:qr", 200},
-    {"GET", "/login/qr-status", "qr-status", 200},
-    {"POST", "/authorize/approve", "approve", 200},
-    {"POST", "/dashboard", "Method Not Allowed\n", 405, "GET, HEAD"},
+    {"GET", "/", "root", 200},
+    {"HEAD", "/", "root", 200},
+    {"GET", "/pages", "pages", 200},
+    {"GET", "/pages/step/2", "page-step:2", 200},
+    {"HEAD", "/pages/step/3", "page-step:3", 200},
+    {"GET", "/pages/step/%32", "page-step:2", 200},
+    {"GET", "/pages/step/a%2Fb", "page-step:a/b", 200},
+    {"GET", "/pages/step/%3Cscript%3E", "page-step:<script>", 200},
+    {"GET", "/pages/step/", "root", 200},
+    {"GET", "/pages/step/2/extra", "root", 200},
+    {"GET", "/pages/other", "root", 200},
+    {"GET", "/elsewhere", "root", 200},
+    {"GET", "/favicon.ico", "root", 200},
+    {"GET", "/board/", "root", 200},
+    {"GET", "/board?tab=x", "board", 200},
+    {"GET", "/pages/status", "status", 200},
+    {"GET", "/pages/check", "root", 200},
+    {"POST", "/pages/check", "check", 200},
+    {"POST", "/forms/send", "send", 200},
+    {"POST", "/board", "Method Not Allowed\n", 405, "GET, HEAD"},
     {"POST", "/", "Method Not Allowed\n", 405, "GET, HEAD"},
-    {"DELETE", "/authorize/deny", "Method Not Allowed\n", 405, "GET, HEAD, POST"},
-    {"PUT", "/authorize/approve", "Method Not Allowed\n", 405, "GET, HEAD, POST"},
-    {"OPTIONS", "/register/verify-code", "Method Not Allowed\n", 405, "GET, HEAD, POST"},
-    {"POST", "/api/emails", "Method Not Allowed\n", 405, "GET, HEAD"},
-    {"DELETE", "/api/devices/device-1", "Method Not Allowed\n", 405, "GET, HEAD"},
-    {"get", "/dashboard", "Method Not Allowed\n", 405, "GET, HEAD"},
-    {"GET", "/a/../dashboard?tab=tokens", "Moved Permanently\n", 301, "", "/dashboard?tab=tokens"},
-    {"GET", "//dashboard", "Moved Permanently\n", 301, "", "/dashboard"},
-    {"GET", "/./welcome/", "Moved Permanently\n", 301, "", "/welcome/"},
-    {"GET", "/welcome/step/./2", "Moved Permanently\n", 301, "", "/welcome/step/2"},
-    {"GET", "/%2e%2e/dashboard", "Moved Permanently\n", 301, "", "/dashboard"},
-    {"POST", "/x/../authorize/deny", "Moved Permanently\n", 301, "", "/authorize/deny"},
+    {"DELETE", "/forms/send", "Method Not Allowed\n", 405, "GET, HEAD, POST"},
+    {"PUT", "/pages/check", "Method Not Allowed\n", 405, "GET, HEAD, POST"},
+    {"OPTIONS", "/pages/check", "Method Not Allowed\n", 405, "GET, HEAD, POST"},
+    {"POST", "/api/items", "Method Not Allowed\n", 405, "GET, HEAD"},
+    {"DELETE", "/api/items/item-1", "Method Not Allowed\n", 405, "GET, HEAD"},
+    {"get", "/board", "Method Not Allowed\n", 405, "GET, HEAD"},
+    {"GET", "/a/../board?tab=x", "Moved Permanently\n", 301, "", "/board?tab=x"},
+    {"GET", "//board", "Moved Permanently\n", 301, "", "/board"},
+    {"GET", "/./pages/", "Moved Permanently\n", 301, "", "/pages/"},
+    {"GET", "/pages/step/./2", "Moved Permanently\n", 301, "", "/pages/step/2"},
+    {"GET", "/%2e%2e/board", "Moved Permanently\n", 301, "", "/board"},
+    {"POST", "/x/../forms/send", "Moved Permanently\n", 301, "", "/forms/send"},
     {"DELETE", "/a//b", "Moved Permanently\n", 301, "", "/a/b"},
     {"GET", "//evil.example/", "Moved Permanently\n", 301, "", "/evil.example/"},
     {"GET", "/x/..%2F%0D%0ASet-Cookie:%20a=1", "Moved Permanently\n", 301, "",
@@ -117,7 +107,7 @@ TEST(ServeMux, RouteTableInAnyRegistrationOrder) {
   std::vector<std::vector<size_t>> orders = {order};
   std::reverse(order.begin(), order.end());
   orders.push_back(order);
-  for (size_t shift = 3; shift < routes().size(); shift += 5) {
+  for (size_t shift = 1; shift < routes().size(); ++shift) {
     std::vector<size_t> rotated = orders[0];
     std::rotate(rotated.begin(), rotated.begin() + static_cast<long>(shift), rotated.end());
     orders.push_back(rotated);

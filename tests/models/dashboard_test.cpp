@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
+#include <optional>
+#include <regex>
+#include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -44,33 +49,85 @@ TEST(DashboardData, ListsComeFromTheirBuilders) {
   }
 }
 
-TEST(DashboardData, Tokens) {
-  struct Want {
-    const char *symbol, *name, *balance, *value, *change;
-    bool positive;
-    const char *color, *initials, *network;
-  };
-  const Want want[] = {
-      {"TYO", "Teyo", "8,432.50", "$4,216.25", "+5.67%", true,
-       "linear-gradient(135deg, #17c2ff, #0090ff)", "T", "Teyo Mainnet"},
-      {"ETH", "Ethereum", "2.847", "$6,682.04", "+3.24%", true, "#627eea", "E", "Ethereum"},
-      {"USDC", "USD Coin", "1,250.00", "$1,250.00", "0.00%", true, "#2775ca", "U", "Ethereum"},
-      {"AVAX", "Avalanche", "24.83", "$699.03", "-2.18%", false, "#e84142", "A", "Avalanche"},
-  };
-  auto got = models::DefaultTokens();
-  ASSERT_EQ(got.size(), std::size(want));
-  for (std::size_t i = 0; i < got.size(); ++i) {
-    SCOPED_TRACE(want[i].symbol);
-    EXPECT_EQ(got[i].Symbol, want[i].symbol);
-    EXPECT_EQ(got[i].Name, want[i].name);
-    EXPECT_EQ(got[i].Balance, want[i].balance);
-    EXPECT_EQ(got[i].Value, want[i].value);
-    EXPECT_EQ(got[i].Change, want[i].change);
-    EXPECT_EQ(got[i].Positive, want[i].positive);
-    EXPECT_EQ(got[i].Color, want[i].color);
-    EXPECT_EQ(got[i].Initials, want[i].initials);
-    EXPECT_EQ(got[i].Network, want[i].network);
+// A token amount: thousands separated, any decimals.
+const std::regex kAmount(R"(\d{1,3}(,\d{3})*(\.\d+)?)");
+
+// Cents of a money text ("$1,234.56"); none for anything else.
+std::optional<long long> cents(std::string_view text) {
+  static const std::regex kMoney(R"(\$\d{1,3}(,\d{3})*\.\d{2})");
+  const std::string s(text);
+  if (!std::regex_match(s, kMoney)) return std::nullopt;
+  std::string digits;
+  for (char c : s) {
+    if (c >= '0' && c <= '9') digits += c;
   }
+  return std::stoll(digits);
+}
+
+// What every token row must satisfy for the views that draw it: the avatar's
+// initial, the change's arrow and colour, ids built from the symbol, and the
+// totals the overview shows above the rows.
+TEST(DashboardData, TokenRowsAgreeWithThemselves) {
+  const auto tokens = models::DefaultTokens();
+  ASSERT_FALSE(tokens.empty());
+  // A change text: "+" above zero, "-" below, no sign for zero.
+  static const std::regex kChange(R"(([+-]?)(\d+\.\d{2})%)");
+  // A CSS background a style attribute takes as it stands.
+  static const std::regex kColor(R"(#[0-9a-f]{6}|linear-gradient\(\d+deg(, #[0-9a-f]{6})+\))");
+  static const std::regex kSymbol("[A-Z][A-Z0-9]*");
+  std::set<std::string> symbols, names;
+  for (const auto& t : tokens) {
+    SCOPED_TRACE(t.Symbol);
+    // Ids are "token-<symbol>-send" and the like: letters the kit keeps.
+    EXPECT_TRUE(std::regex_match(t.Symbol, kSymbol));
+    EXPECT_TRUE(symbols.insert(t.Symbol).second) << "symbol shown twice";
+    EXPECT_TRUE(names.insert(t.Name).second) << "name shown twice";
+    // The avatar's one letter stands for both the symbol and the name.
+    ASSERT_EQ(t.Initials.size(), 1u);
+    EXPECT_EQ(t.Initials[0], t.Symbol[0]);
+    ASSERT_FALSE(t.Name.empty());
+    EXPECT_EQ(t.Initials[0], t.Name[0]);
+    std::smatch change;
+    ASSERT_TRUE(std::regex_match(t.Change, change, kChange)) << t.Change;
+    const std::string sign = change[1].str();
+    if (std::stod(change[2].str()) == 0) {
+      EXPECT_EQ(sign, "") << t.Change;
+    } else {
+      EXPECT_NE(sign, "") << t.Change;
+    }
+    // The up arrow for a gain or no change, the down arrow for a loss.
+    EXPECT_EQ(t.Positive, change[1].str() != "-") << t.Change;
+    EXPECT_TRUE(std::regex_match(t.Balance, kAmount)) << t.Balance;
+    EXPECT_TRUE(cents(t.Value).has_value()) << t.Value;
+    EXPECT_TRUE(std::regex_match(t.Color, kColor)) << t.Color;
+  }
+  // Every network is the chain of a token in the list.
+  for (const auto& t : tokens) {
+    SCOPED_TRACE(t.Symbol);
+    const bool named = std::any_of(tokens.begin(), tokens.end(), [&](const models::Token& chain) {
+      return t.Network == chain.Name || t.Network.starts_with(chain.Name + " ");
+    });
+    EXPECT_TRUE(named) << t.Network;
+  }
+}
+
+TEST(DashboardData, TotalsAgreeWithTheRows) {
+  const models::DashboardData d = models::DefaultDashboardData();
+  long long sum = 0;
+  for (const auto& t : d.Tokens) sum += cents(t.Value).value_or(-1);
+  // The total balance is the rows' values added up, as plain decimal text.
+  const std::string total =
+      std::to_string(sum / 100) + "." + (sum % 100 < 10 ? "0" : "") + std::to_string(sum % 100);
+  EXPECT_EQ(d.TotalBalance, total);
+  // The overview draws the day's change in the gain colour with a rising arrow.
+  ASSERT_TRUE(d.Change24h.starts_with("+")) << d.Change24h;
+  EXPECT_TRUE(cents(d.Change24h.substr(1)).has_value()) << d.Change24h;
+  // The chart's series are the tokens held, one point each per day.
+  std::set<std::string> held, series;
+  for (const auto& t : d.Tokens) held.insert(t.Symbol);
+  for (const auto& p : d.PortfolioChart) series.insert(p.Industry);
+  EXPECT_EQ(series, held);
+  EXPECT_EQ(d.PortfolioChart.size() % held.size(), 0u);
 }
 
 TEST(DashboardData, Transactions) {
@@ -203,20 +260,57 @@ TEST(DashboardData, CallsShareNoStorage) {
   EXPECT_EQ(models::DefaultMarketCapBubbleData()[0].Name, "BTC");
 }
 
+// Every field of every row set to a value no builder writes: a field the
+// refill leaves alone keeps it, and the record then differs from a fresh one.
+void spoil(models::DashboardData& d) {
+  const std::string stale = "a much longer text than any value in the tables";
+  d.TotalBalance = d.Change24h = stale;
+  for (auto& t : d.Tokens) {
+    t.Symbol = t.Name = t.Balance = t.Value = t.Change = t.Color = t.Initials = t.Network = stale;
+    t.Positive = !t.Positive;
+  }
+  for (auto& t : d.Transactions) {
+    t.Type = t.Asset = t.Amount = t.USD = t.Date = t.Time = t.Hash = t.Address = stale;
+    t.Positive = !t.Positive;
+  }
+  for (auto& n : d.NFTs) {
+    n.Name = n.Collection = n.Image = n.Floor = n.Value = n.Badge = stale;
+    n.Verified = !n.Verified;
+  }
+  for (auto& p : d.PortfolioChart) {
+    p.Date = p.Industry = stale;
+    p.Value = -1;
+  }
+  for (auto& b : d.MarketCapBubble) {
+    b.Name = b.Sector = stale;
+    b.Value = -1;
+  }
+}
+
 // A handler refills one record per thread: whatever the last request left in
 // it, every value comes back, with no row left over or missing.
 TEST(DashboardData, RefillOverAChangedRecordGivesTheSameValues) {
+  // Built from nothing: each field holds what the builder wrote, or its empty
+  // default, where the spoiled record below holds the stale value.
   const models::DashboardData want = models::DefaultDashboardData();
-  models::DashboardData d = want;
-  d.TotalBalance = "0";
-  d.Tokens[0].Color = "a much longer text than any colour in the table";
-  d.Tokens.pop_back();
-  d.Transactions.push_back(d.Transactions[0]);
-  d.NFTs[1].Verified = !d.NFTs[1].Verified;
-  d.PortfolioChart.clear();
-  d.MarketCapBubble[3].Value = -1;
-  models::DefaultDashboardData(d);
-  EXPECT_TRUE(d == want);
+  struct Case {
+    const char* name;
+    void (*change)(models::DashboardData&);
+  } cases[] = {
+      {"every field changed", [](models::DashboardData&) {}},
+      {"a row fewer", [](models::DashboardData& d) { d.Tokens.pop_back(); }},
+      {"a row more", [](models::DashboardData& d) { d.Transactions.push_back(d.Transactions[0]); }},
+      {"a list emptied", [](models::DashboardData& d) { d.PortfolioChart.clear(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    models::DashboardData d = want;
+    spoil(d);
+    c.change(d);
+    ASSERT_FALSE(d == want);
+    models::DefaultDashboardData(d);
+    EXPECT_TRUE(d == want);
+  }
 
   models::DashboardData empty;
   models::DefaultDashboardData(empty);

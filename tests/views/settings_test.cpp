@@ -7,7 +7,10 @@
 #include <limits>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <set>
+#include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "components/style_rules.h"
@@ -276,105 +279,103 @@ TEST_F(SettingsPageTest, FrameInOrder) {
   EXPECT_EQ(count(main, "<script>"), 1u);
 }
 
-TEST(SettingsStyles, OneWholeBlockWithThePagesRules) {
+TEST(SettingsStyles, OneWholeBlockWithTheSheetsRules) {
   const std::string got = render(views::settingsStyles());
   ASSERT_TRUE(got.starts_with("<style>"));
   ASSERT_TRUE(got.ends_with("</style>"));
   EXPECT_EQ(count(got, "<style"), 1u);
   const style_rules::Sheet sheet(got);
   EXPECT_TRUE(sheet.balanced());
-  constexpr std::string_view kNarrow = "@media (max-width: 768px)";
-  struct Case {
-    std::string_view selector, property, want, media = "";
-  } cases[] = {
-      {".page-header", "margin-bottom", "var(--wa-space-xl)"},
-      {".settings-container", "background", "var(--wa-color-surface)"},
-      {".settings-container", "border-radius", "var(--wa-radius-l)"},
-      {".settings-container", "overflow", "hidden"},
-      {".settings-tabs", "--indicator-color", "var(--wa-color-primary)"},
-      {".settings-tabs wa-tab-panel", "padding", "var(--wa-space-xl)"},
-      {"wa-tab-group.settings-tabs::part(base)", "display", "flex"},
-      {"wa-tab-group.settings-tabs::part(base)", "flex-direction", "column"},
-      {"wa-tab-group.settings-tabs::part(nav)", "background", "var(--wa-color-surface)"},
-      {"wa-tab-group.settings-tabs::part(nav)", "border-bottom",
-       "1px solid var(--wa-color-neutral-200)"},
-      {"wa-tab-group.settings-tabs::part(nav)", "padding", "0 var(--wa-space-m)"},
-      {".form-section", "padding", "var(--wa-space-l) 0"},
-      {".form-section", "border-bottom", "1px solid var(--wa-color-neutral-100)"},
-      {".form-section:nth-child(1 of .form-section)", "padding-top", "0"},
-      {".form-section:nth-last-child(1 of .form-section)", "border-bottom", "none"},
-      {".form-section:nth-last-child(1 of .form-section)", "padding-bottom", "0"},
-      {".form-row", "display", "grid"},
-      {".form-row", "grid-template-columns", "200px 1fr"},
-      {".form-row", "gap", "var(--wa-space-xl)"},
-      {".form-row", "align-items", "start"},
-      {".form-row", "grid-template-columns", "1fr", kNarrow},
-      {".form-row", "gap", "var(--wa-space-s)", kNarrow},
-      {".form-label", "padding-top", "var(--wa-space-xs)"},
-      {".avatar-upload", "display", "flex"},
-      {".avatar-upload", "align-items", "center"},
-      {".avatar-upload", "gap", "var(--wa-space-l)"},
-      {".avatar-upload wa-avatar", "--size", "80px"},
-      {".device-item", "display", "flex"},
-      {".device-item", "gap", "var(--wa-space-m)"},
-      {".device-item", "padding", "var(--wa-space-m)"},
-      {".device-item", "background", "var(--wa-color-surface-alt)"},
-      {".device-item", "border-radius", "var(--wa-radius-m)"},
-      {".contact-item", "background", "var(--wa-color-surface-alt)"},
-      {".contact-item", "align-items", "center"},
-      {".device-icon", "width", "48px"},
-      {".device-icon", "height", "48px"},
-      {".device-icon", "justify-content", "center"},
-      {".device-icon", "background", "var(--wa-color-surface)"},
-      {".device-icon", "border", "1px solid var(--wa-color-neutral-200)"},
-      {".device-info", "flex", "1"},
-      // The shared mono strip, which reads as part of the dark theme.
-      {".api-key-display", "background", "var(--mono-strip-background)"},
-      {".api-key-display", "color", "var(--mono-strip-color)"},
-      {".api-key-display", "font-family", "var(--wa-font-mono)"},
-      {".api-key-display", "font-size", "var(--wa-font-size-s)"},
-      {".api-key-display span", "flex", "1"},
-      // The key preview shown whole: wrapped, never cut.
-      {".api-key-display span", "overflow-wrap", "anywhere"},
-      {".webhook-item", "padding", "var(--wa-space-m)"},
-      {".oauth-client-card", "background", "var(--wa-color-surface-alt)"},
-      {".oauth-client-card", "border-radius", "var(--wa-radius-m)"},
-      {".notification-row", "justify-content", "space-between"},
-      {".notification-row", "padding", "var(--wa-space-m) 0"},
-      {".notification-row", "border-bottom", "1px solid var(--wa-color-neutral-100)"},
-      {".notification-row:last-child", "border-bottom", "none"},
-      // The layout mends.
-      {".settings-tabs .wa-flank > :last-child:not(:first-child)", "flex", "0 0 auto"},
-      {".settings-tabs .wa-flank > :last-child:not(:first-child)", "margin-inline-start", "auto"},
-      {".settings-tabs .wa-flank > wa-dropdown:last-child > [slot=\"trigger\"]",
-       "margin-inline-start", "auto"},
-      {".contact-item > .wa-stack", "min-inline-size", "0"},
-      {".webhook-item .wa-flank", "flex-wrap", "nowrap"},
-      {".device-info .wa-heading-s", "overflow-wrap", "anywhere"},
-      {".notification-row wa-input[type=\"number\"]", "min-inline-size", "8rem"},
-      {".notification-row > .wa-cluster", "flex-wrap", "nowrap"},
-      {"#add-phone-dialog .wa-cluster", "flex-wrap", "nowrap"},
-      {"#add-phone-dialog .wa-cluster", "align-items", "flex-end"},
-      {"#add-phone-dialog wa-select[name=\"country-code\"]", "min-inline-size", "7rem"},
-      {".settings-failure", "color", "var(--wa-color-danger-on-quiet)"},
-      {":root:not(.wa-dark) .settings-tabs wa-callout a", "color",
-       "var(--wa-color-brand-on-quiet) !important"},
-      {"#add-device-dialog wa-icon[name=\"fingerprint\"]", "align-self", "center"},
-      {".settings-tabs wa-tab::part(base)", "padding-inline", "1em"},
-      {"wa-tab-group.settings-tabs::part(tabs)", "flex-wrap", "wrap"},
-      {".settings-tabs wa-tab-panel", "padding", "var(--wa-space-l) var(--wa-space-m)", kNarrow},
-      {".settings-tabs wa-tab::part(base)", "padding", "0.75em", kNarrow},
-      {".form-row[style]", "grid-template-columns", "1fr !important", kNarrow},
-      {".device-item", "display", "grid", kNarrow},
-      {".device-item", "grid-template-columns", "auto minmax(0, 1fr) auto", kNarrow},
-      {".device-item > .wa-align-items-end", "grid-row", "2", kNarrow},
-      {".device-item > .wa-align-items-end", "grid-column", "2 / -1", kNarrow},
-      {".device-item > wa-dropdown", "grid-column", "3", kNarrow},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(sheet.value(c.selector, c.property, c.media), std::string(c.want))
-        << c.media << " " << c.selector << " " << c.property;
+  // Every rule of the page's stylesheet, none dropped, changed or added.
+  const style_rules::Sheet file(views::assets::settings_css.view());
+  EXPECT_FALSE(file.empty());
+  EXPECT_TRUE(sheet == file);
+}
+
+// The values of `attr` in the page's tags, split at spaces; script and style
+// bodies skipped.
+std::set<std::string> attributeWords(std::string_view html, std::string_view attr) {
+  std::set<std::string> words;
+  const std::string key = " " + std::string(attr) + "=\"";
+  for (std::size_t at = 0; (at = html.find('<', at)) != std::string_view::npos;) {
+    const std::size_t end = html.find('>', at);
+    if (end == std::string_view::npos) break;
+    const std::string_view tag = html.substr(at, end - at);
+    for (std::size_t k = tag.find(key); k != std::string_view::npos; k = tag.find(key, k + 1)) {
+      const std::size_t from = k + key.size();
+      std::istringstream list(std::string(tag.substr(from, tag.find('"', from) - from)));
+      for (std::string w; list >> w;) words.insert(w);
+    }
+    at = end;
+    for (std::string_view body : {"script", "style"}) {
+      if (tag.starts_with("<" + std::string(body))) {
+        at = html.find("</" + std::string(body), end);
+      }
+    }
   }
+  return words;
+}
+
+// Each stylesheet the page carries in a <style> element.
+std::vector<style_rules::Sheet> carriedSheets(std::string_view html) {
+  std::vector<style_rules::Sheet> sheets;
+  for (std::size_t at = 0; (at = html.find("<style>", at)) != std::string_view::npos;) {
+    const std::size_t end = html.find("</style>", at);
+    if (end == std::string_view::npos) break;
+    sheets.emplace_back(html.substr(at, end - at));
+    at = end;
+  }
+  return sheets;
+}
+
+// The classes the page sets and the rules it carries agree both ways: each
+// class of its own (the release's "wa-" ones aside) is styled by a sheet on
+// the page, and each class or id the settings sheet names is one the page or
+// its script uses.
+TEST_F(SettingsPageTest, ClassesAndRulesAgree) {
+  const std::string html = page("profile");
+  EXPECT_EQ(count(html, render(views::settingsStyles())), 1u);
+  const std::vector<style_rules::Sheet> sheets = carriedSheets(html);
+  std::set<std::string> styled;
+  for (const auto& sheet : sheets) styled.merge(sheet.classes());
+  const std::set<std::string> used = attributeWords(html, "class");
+  ASSERT_FALSE(used.empty());
+  for (const std::string& c : used) {
+    if (c.starts_with("wa-")) continue;
+    EXPECT_TRUE(styled.contains(c)) << "class " << c << " has no rule on the page";
+  }
+
+  const style_rules::Sheet own(views::assets::settings_css.view());
+  const std::string_view script = views::assets::settings_js.view();
+  auto inScript = [&](const std::string& name) {
+    return contains(script, "\"" + name + "\"") || contains(script, "'" + name + "'") ||
+           contains(script, "." + name);
+  };
+  for (const std::string& c : own.classes()) {
+    EXPECT_TRUE(used.contains(c) || inScript(c)) << "the sheet styles ." << c << ", used nowhere";
+  }
+  const std::set<std::string> ids = attributeWords(html, "id");
+  for (const std::string& id : own.ids()) {
+    EXPECT_TRUE(ids.contains(id)) << "the sheet styles #" << id << ", which the page lacks";
+  }
+}
+
+// The rules a reader needs whatever the layout: text colours that keep their
+// contrast and tabs that all stay in view.
+TEST(SettingsStyles, ReadableColoursAndReachableTabs) {
+  EXPECT_EQ(style_rules::misses(
+                views::assets::settings_css.view(),
+                {
+                    // The primary cyan reads 2:1 as link text on a light page.
+                    {"", ":root:not(.wa-dark) .settings-tabs wa-callout a", "color",
+                     "var(--wa-color-brand-on-quiet) !important"},
+                    {"", ".settings-failure", "color", "var(--wa-color-danger-on-quiet)"},
+                    // The mono strip's text and ground come as a pair from the theme.
+                    {"", ".api-key-display", "background", "var(--mono-strip-background)"},
+                    {"", ".api-key-display", "color", "var(--mono-strip-color)"},
+                    {"", "wa-tab-group.settings-tabs::part(tabs)", "flex-wrap", "wrap"},
+                }),
+            std::vector<std::string>{});
 }
 
 TEST(SettingsScripts, OneScriptElementThatCannotEndEarly) {
