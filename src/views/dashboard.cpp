@@ -48,7 +48,7 @@ kit::Component DashboardPage(const models::DashboardData& data, std::string_view
 
 kit::Component DashboardContent(const models::DashboardData& data, std::string_view activeTab) {
   return [&data, activeTab](kit::Renderer& r) {
-    r << R"(<div id="dashboard-content">)"_html;
+    r << R"h(<div id="dashboard-content">)h"_html;
     if (activeTab.empty() || activeTab == "overview") {
       r << OverviewPanel(data);
     } else if (activeTab == "transactions") {

@@ -15,96 +15,102 @@ constexpr Account kAccounts[] = {
     {"S", "Savings", "teyo1r7t...2w8x", "var(--wa-color-neutral-400)", false},
 };
 
+// An account tile's box: streamed on its own, as it is longer than a line.
+constexpr kit::Html kAccountTileStyle =
+    R"h(padding: var(--wa-space-s); background: var(--wa-color-surface-alt); border-radius: var(--wa-radius-m);)h"_html;
+
 }  // namespace
 
 kit::Component OverviewPanel(const models::DashboardData& data) {
   return [&data](kit::Renderer& r) {
-    r << R"(<header style="margin-bottom: var(--wa-space-l);">
-              <div class="wa-flank">
-                <div class="wa-stack wa-gap-2xs">
-                  <span class="wa-heading-l">Overview</span> <span class="wa-caption-s")"
-         R"( style="color: var(--wa-color-neutral-500);">All assets across all networks</span>
-                </div>
-                <div class="quick-actions">
-                  <wa-button variant="neutral" appearance="outlined" size="s" data-drawer-open="receive">
-                    <wa-icon slot="start" name="arrow-down"></wa-icon> Receive</wa-button> <wa-button)"
-         R"( variant="neutral" appearance="outlined" size="s" data-drawer-open="send">
-                    <wa-icon slot="start" name="arrow-up"></wa-icon> Send</wa-button> <wa-button variant="brand")"
-         R"( size="s" data-drawer-open="swap">
-                    <wa-icon slot="start" name="arrow-right-arrow-left"></wa-icon> Swap</wa-button>
-                </div>
-              </div>
-            </header>
-            <div class="wa-grid stats-grid">
-              <wa-card class="stat-card">
-                <div class="wa-flank">
-                  <wa-avatar shape="rounded" style="background: var(--wa-color-primary-subtle);">
-                    <wa-icon slot="icon" name="wallet" style="color: var(--wa-color-primary);"></wa-icon>
-                  </wa-avatar>
-                  <div class="wa-stack wa-gap-3xs">
-                    <span class="wa-caption-xs" style="color: var(--wa-color-neutral-500);">Total Balance</span>
-                    <span class="wa-cluster wa-gap-xs">
-                      <span class="wa-heading-2xl">
-                        <wa-format-number type="currency" currency="USD" value=")"_html
-      << data.TotalBalance << R"(" lang="en-US">
-                      </wa-format-number>
-                    </span> <wa-badge variant="success" pill>
-                      <wa-icon name="arrow-trend-up"></wa-icon> +2.4%</wa-badge>
-                  </span>
-                </div>
-              </div>
-            </wa-card>
-            <wa-card class="stat-card">
-              <div class="wa-flank">
-                <wa-avatar shape="rounded" style="background: var(--wa-color-success-subtle);">
-                  <wa-icon slot="icon" name="chart-line" style="color: var(--wa-color-success);"></wa-icon>
-                </wa-avatar>
-                <div class="wa-stack wa-gap-3xs">
-                  <span class="wa-caption-xs" style="color: var(--wa-color-neutral-500);">24h Change</span>
-                  <span class="wa-heading-2xl" style="color: var(--wa-color-success);">)"_html
-      << data.Change24h
-      << R"(</span>
-                </div>
-              </div>
-            </wa-card>
-            </div>
-            <!-- Portfolio Performance Chart -->
-            <wa-card style="margin-bottom: var(--wa-space-l);">
-            <div slot="header" class="wa-flank">
-              <span class="wa-heading-m">Portfolio Performance</span> <span class="wa-caption-xs")"
-         R"( style="color: var(--wa-color-neutral-500);">Asset allocation over time</span> <wa-radio-group)"
-         R"( value="1w" orientation="horizontal" label="Time range" class="label-hidden">
-                <wa-radio value="1d" appearance="button">1D</wa-radio>
-                <wa-radio value="1w" appearance="button">1W</wa-radio>
-                <wa-radio value="1m" appearance="button">1M</wa-radio>
-                <wa-radio value="1y" appearance="button">1Y</wa-radio>
-              </wa-radio-group>
-            </div>)"_html
-      << components::StackedAreaChart("portfolio-chart", data.PortfolioChart) << R"(</wa-card>
-            <div class="wa-grid" style="--min-column-size: 360px; gap: var(--wa-space-l);">
-            <wa-card>
-              <div slot="header" class="wa-flank">
-                <span class="wa-heading-m">Token Balances</span> <wa-button appearance="plain" size="s">
-                  <wa-icon slot="start" name="plus"></wa-icon> Add Token</wa-button>
-              </div>)"_html;
+    // clang-format off
+    r << R"h(<header style="margin-bottom: var(--wa-space-l);">
+               <div class="wa-flank">
+                 <div class="wa-stack wa-gap-2xs">
+                   <span class="wa-heading-l">Overview</span> <span class="wa-caption-s"
+                     style="color: var(--wa-color-neutral-500);">All assets across all networks</span>
+                 </div>
+                 <div class="quick-actions">
+                   <wa-button variant="neutral" appearance="outlined" size="s" data-drawer-open="receive">
+                     <wa-icon slot="start" name="arrow-down"></wa-icon> Receive</wa-button> <wa-button
+                     variant="neutral" appearance="outlined" size="s" data-drawer-open="send">
+                     <wa-icon slot="start" name="arrow-up"></wa-icon> Send</wa-button> <wa-button variant="brand"
+                     size="s" data-drawer-open="swap">
+                     <wa-icon slot="start" name="arrow-right-arrow-left"></wa-icon> Swap</wa-button>
+                 </div>
+               </div>
+             </header>
+             <div class="wa-grid stats-grid">
+               <wa-card class="stat-card">
+                 <div class="wa-flank">
+                   <wa-avatar shape="rounded" style="background: var(--wa-color-primary-subtle);">
+                     <wa-icon slot="icon" name="wallet" style="color: var(--wa-color-primary);"></wa-icon>
+                   </wa-avatar>
+                   <div class="wa-stack wa-gap-3xs">
+                     <span class="wa-caption-xs" style="color: var(--wa-color-neutral-500);">Total Balance</span>
+                     <span class="wa-cluster wa-gap-xs">
+                       <span class="wa-heading-2xl">
+                         <wa-format-number type="currency" currency="USD"
+                           value=")h"_html << data.TotalBalance << R"h(" lang="en-US">
+                         </wa-format-number>
+                       </span> <wa-badge variant="success" pill>
+                         <wa-icon name="arrow-trend-up"></wa-icon> +2.4%</wa-badge>
+                     </span>
+                   </div>
+                 </div>
+               </wa-card>
+               <wa-card class="stat-card">
+                 <div class="wa-flank">
+                   <wa-avatar shape="rounded" style="background: var(--wa-color-success-subtle);">
+                     <wa-icon slot="icon" name="chart-line" style="color: var(--wa-color-success);"></wa-icon>
+                   </wa-avatar>
+                   <div class="wa-stack wa-gap-3xs">
+                     <span class="wa-caption-xs" style="color: var(--wa-color-neutral-500);">24h Change</span>
+                     <span class="wa-heading-2xl"
+                       style="color: var(--wa-color-success);">)h"_html << data.Change24h << R"h(</span>
+                   </div>
+                 </div>
+               </wa-card>
+             </div>
+             <!-- Portfolio Performance Chart -->
+             <wa-card style="margin-bottom: var(--wa-space-l);">
+               <div slot="header" class="wa-flank">
+                 <span class="wa-heading-m">Portfolio Performance</span> <span class="wa-caption-xs"
+                   style="color: var(--wa-color-neutral-500);">Asset allocation over time</span> <wa-radio-group
+                   value="1w" orientation="horizontal" label="Time range" class="label-hidden">
+                   <wa-radio value="1d" appearance="button">1D</wa-radio>
+                   <wa-radio value="1w" appearance="button">1W</wa-radio>
+                   <wa-radio value="1m" appearance="button">1M</wa-radio>
+                   <wa-radio value="1y" appearance="button">1Y</wa-radio>
+                 </wa-radio-group>
+               </div>)h"_html << components::StackedAreaChart("portfolio-chart", data.PortfolioChart) << R"h(</wa-card>
+             <div class="wa-grid" style="--min-column-size: 360px; gap: var(--wa-space-l);">
+               <wa-card>
+                 <div slot="header" class="wa-flank">
+                   <span class="wa-heading-m">Token Balances</span> <wa-button appearance="plain" size="s">
+                     <wa-icon slot="start" name="plus"></wa-icon> Add Token</wa-button>
+                 </div>)h"_html;
+    // clang-format on
     for (const models::Token& t : data.Tokens) r << TokenRow(t);
-    r << R"(</wa-card>
-            <wa-card>
-              <div slot="header" class="wa-flank">
-                <span class="wa-heading-m">Recent Transactions</span> <wa-button appearance="plain")"
-         R"( size="s">View All</wa-button>
-              </div>
-              <table class="tx-table">
-                <thead>
-                  <tr>
-                    <th>Type</th>
-                    <th>Asset</th>
-                    <th>Amount</th>
-                    <th>Date</th>
-                    <th></th>
-                  </tr>
-                </thead>
-                <tbody>)"_html;
+    // clang-format off
+    r << R"h(</wa-card>
+             <wa-card>
+               <div slot="header" class="wa-flank">
+                 <span class="wa-heading-m">Recent Transactions</span> <wa-button appearance="plain"
+                   size="s">View All</wa-button>
+               </div>
+               <table class="tx-table">
+                 <thead>
+                   <tr>
+                     <th>Type</th>
+                     <th>Asset</th>
+                     <th>Amount</th>
+                     <th>Date</th>
+                     <th></th>
+                   </tr>
+                 </thead>
+                 <tbody>)h"_html;
+    // clang-format on
     for (const models::Transaction& tx : data.Transactions) r << TransactionTableRow(tx);
     r << "</tbody></table></wa-card></div>"_html << ConnectedAccountsCard();
   };
@@ -112,37 +118,39 @@ kit::Component OverviewPanel(const models::DashboardData& data) {
 
 kit::Component TokenRow(const models::Token& token) {
   return [&token](kit::Renderer& r) {
-    r << R"(<div class="token-row"><div class="token-info"><wa-avatar aria-hidden="true" initials=")"_html
-      << token.Initials << R"(" style="--size: 40px; background: )"_html;
-    r << kit::StylePart{token.Color};
-    r << R"(;"></wa-avatar><div class="wa-stack wa-gap-0"><span class="wa-heading-s">)"_html
-      << token.Name
-      << R"(</span><span class="wa-caption-xs" style="color: var(--wa-color-neutral-500);">)"_html
-      << token.Symbol << R"(</span>
-            </div>
-            </div>
-            <div class="token-balance">
-            <div class="wa-stack wa-gap-0" style="align-items: flex-end;">
-            <span class="wa-heading-s">)"_html
-      << token.Balance
-      << R"(</span><span class="wa-caption-xs" style="color: var(--wa-color-neutral-500);">)"_html
-      << token.Value << R"(</span>
-            </div>
-            </div>
-            <div class="token-actions">
-            <wa-dropdown>
-            <wa-button appearance="plain" slot="trigger">
-            <wa-icon name="ellipsis-vertical" label="Actions"></wa-icon>
-            </wa-button>
-            <wa-dropdown-item>
-            <wa-icon slot="icon" name="arrow-up"></wa-icon>Send</wa-dropdown-item>
-            <wa-dropdown-item>
-            <wa-icon slot="icon" name="arrow-down"></wa-icon>Receive</wa-dropdown-item>
-            <wa-dropdown-item>
-            <wa-icon slot="icon" name="arrow-right-arrow-left"></wa-icon>Swap</wa-dropdown-item>
-            </wa-dropdown>
-            </div>
-            </div>)"_html;
+    // clang-format off
+    r << R"h(<div class="token-row">
+               <div class="token-info">
+                 <wa-avatar aria-hidden="true" initials=")h"_html << token.Initials << R"h("
+                   style="--size: 40px; background: )h"_html << kit::StylePart{token.Color} << R"h(;"></wa-avatar>
+                 <div class="wa-stack wa-gap-0">
+                   <span class="wa-heading-s">)h"_html << token.Name << R"h(</span>
+                   <span class="wa-caption-xs"
+                     style="color: var(--wa-color-neutral-500);">)h"_html << token.Symbol << R"h(</span>
+                 </div>
+               </div>
+               <div class="token-balance">
+                 <div class="wa-stack wa-gap-0" style="align-items: flex-end;">
+                   <span class="wa-heading-s">)h"_html << token.Balance << R"h(</span>
+                   <span class="wa-caption-xs"
+                     style="color: var(--wa-color-neutral-500);">)h"_html << token.Value << R"h(</span>
+                 </div>
+               </div>
+               <div class="token-actions">
+                 <wa-dropdown>
+                   <wa-button appearance="plain" slot="trigger">
+                     <wa-icon name="ellipsis-vertical" label="Actions"></wa-icon>
+                   </wa-button>
+                   <wa-dropdown-item>
+                     <wa-icon slot="icon" name="arrow-up"></wa-icon>Send</wa-dropdown-item>
+                   <wa-dropdown-item>
+                     <wa-icon slot="icon" name="arrow-down"></wa-icon>Receive</wa-dropdown-item>
+                   <wa-dropdown-item>
+                     <wa-icon slot="icon" name="arrow-right-arrow-left"></wa-icon>Swap</wa-dropdown-item>
+                 </wa-dropdown>
+               </div>
+             </div>)h"_html;
+    // clang-format on
   };
 }
 
@@ -152,34 +160,53 @@ std::string_view txAmountStyle(bool positive) {
 
 kit::Component TransactionTableRow(const models::Transaction& tx) {
   return [&tx](kit::Renderer& r) {
-    kit::Html icon = R"(<wa-icon name="arrow-right-arrow-left"></wa-icon> Swap)"_html;
+    kit::Html icon = R"h(<wa-icon name="arrow-right-arrow-left"></wa-icon> Swap)h"_html;
     if (tx.Type == "receive") {
-      icon = R"(<wa-icon name="arrow-down"></wa-icon> Receive)"_html;
+      icon = R"h(<wa-icon name="arrow-down"></wa-icon> Receive)h"_html;
     } else if (tx.Type == "send") {
-      icon = R"(<wa-icon name="arrow-up"></wa-icon> Send)"_html;
+      icon = R"h(<wa-icon name="arrow-up"></wa-icon> Send)h"_html;
     }
-    r << R"(<tr><td><span class=")"_html << kit::Classes{"tx-type", std::string_view(tx.Type)}
-      << R"(">)"_html << icon << "</span></td><td>"_html << tx.Asset
-      << R"(</td><td><div class="wa-stack wa-gap-0"><span style=")"_html;
     // Both texts are clean and end with ";", so this is the kit's style rule.
-    r << kit::StylePart{txAmountStyle(tx.Positive)};
-    r << R"(">)"_html << tx.Amount
-      << R"(</span><span class="wa-caption-xs" style="color: var(--wa-color-neutral-500);">)"_html
-      << tx.USD << R"(</span></div></td><td><div class="wa-stack wa-gap-0"><span>)"_html << tx.Date
-      << R"(</span><span class="wa-caption-xs" style="color: var(--wa-color-neutral-500);">)"_html
-      << tx.Time << R"(</span></div></td><td><wa-copy-button value=")"_html << tx.Hash
-      << R"(" copy-label="Copy hash"></wa-copy-button></td></tr>)"_html;
+    const kit::StylePart amountStyle{txAmountStyle(tx.Positive)};
+    // clang-format off
+    r << R"h(<tr>
+               <td>
+                 <span class=")h"_html << kit::Classes{"tx-type", std::string_view(tx.Type)}
+                   << R"h(">)h"_html << icon << R"h(</span>
+               </td>
+               <td>)h"_html << tx.Asset << R"h(</td>
+               <td>
+                 <div class="wa-stack wa-gap-0">
+                   <span style=")h"_html << amountStyle << R"h(">)h"_html << tx.Amount << R"h(</span>
+                   <span class="wa-caption-xs"
+                     style="color: var(--wa-color-neutral-500);">)h"_html << tx.USD << R"h(</span>
+                 </div>
+               </td>
+               <td>
+                 <div class="wa-stack wa-gap-0">
+                   <span>)h"_html << tx.Date << R"h(</span>
+                   <span class="wa-caption-xs"
+                     style="color: var(--wa-color-neutral-500);">)h"_html << tx.Time << R"h(</span>
+                 </div>
+               </td>
+               <td>
+                 <wa-copy-button value=")h"_html << tx.Hash << R"h(" copy-label="Copy hash"></wa-copy-button>
+               </td>
+             </tr>)h"_html;
+    // clang-format on
   };
 }
 
 kit::Component ConnectedAccountsCard() {
   return [](kit::Renderer& r) {
-    r << R"(<wa-card style="margin-top: var(--wa-space-xl);">
-              <div slot="header" class="wa-flank">
-                <span class="wa-heading-m">Connected Accounts</span> <wa-button appearance="plain" size="s">
-                  <wa-icon slot="start" name="plus"></wa-icon> Create</wa-button>
-              </div>
-              <div class="wa-grid" style="--min-column-size: 280px;">)"_html;
+    // clang-format off
+    r << R"h(<wa-card style="margin-top: var(--wa-space-xl);">
+               <div slot="header" class="wa-flank">
+                 <span class="wa-heading-m">Connected Accounts</span> <wa-button appearance="plain" size="s">
+                   <wa-icon slot="start" name="plus"></wa-icon> Create</wa-button>
+               </div>
+               <div class="wa-grid" style="--min-column-size: 280px;">)h"_html;
+    // clang-format on
     for (const Account& a : kAccounts) {
       r << AccountCard(a.initials, a.name, a.address, a.color, a.active);
     }
@@ -191,21 +218,25 @@ kit::Component AccountCard(const std::string_view& initials, const std::string_v
                            const std::string_view& address, const std::string_view& color,
                            bool active) {
   return [&initials, &name, &address, &color, active](kit::Renderer& r) {
-    r << R"(<div class="wa-flank")"
-         R"( style="padding: var(--wa-space-s); background: var(--wa-color-surface-alt); border-radius:)"
-         R"( var(--wa-radius-m);">
-              <div class="wa-cluster wa-gap-s">
-                <wa-avatar aria-hidden="true" initials=")"_html
-      << initials << R"(" style="--size: 40px; background: )"_html;
-    r << kit::StylePart{color};
-    r << R"(;"></wa-avatar><div class="wa-stack wa-gap-0"><span class="wa-heading-s">)"_html << name
-      << R"(</span><span class="address-mono">)"_html << address << "</span></div></div>"_html;
+    // clang-format off
+    r << R"h(<div class="wa-flank" style=")h"_html << kAccountTileStyle << R"h(">
+               <div class="wa-cluster wa-gap-s">
+                 <wa-avatar aria-hidden="true" initials=")h"_html << initials << R"h("
+                   style="--size: 40px; background: )h"_html << kit::StylePart{color} << R"h(;"></wa-avatar>
+                 <div class="wa-stack wa-gap-0">
+                   <span class="wa-heading-s">)h"_html << name << R"h(</span>
+                   <span class="address-mono">)h"_html << address << R"h(</span>
+                 </div>
+               </div>)h"_html;
+    // clang-format on
     if (active) {
-      r << R"(<wa-badge variant="success" pill>Active</wa-badge>)"_html;
+      r << R"h(<wa-badge variant="success" pill>Active</wa-badge>)h"_html;
     } else {
-      r << R"(<wa-button appearance="plain">
-                      <wa-icon name="ellipsis-vertical" label="Options"></wa-icon>
-                    </wa-button>)"_html;
+      // clang-format off
+      r << R"h(<wa-button appearance="plain">
+                 <wa-icon name="ellipsis-vertical" label="Options"></wa-icon>
+               </wa-button>)h"_html;
+      // clang-format on
     }
     r << "</div>"_html;
   };

@@ -12,19 +12,20 @@ kit::Component TransactionsPanel(const std::vector<models::Transaction>& txs) {
     static const components::TxStats stats = components::DefaultTxStats();
     static const components::TxFilter filter = components::DefaultTxFilter();
     static const std::vector<components::TxDateGroup> groups = components::DefaultTxGroups();
-    r << components::TxStyles()
-      << R"(<header style="margin-bottom: var(--wa-space-l);">
-              <div class="wa-flank">
-                <div class="wa-stack wa-gap-2xs">
-                  <span class="wa-heading-l">Transactions</span> <span class="wa-caption-s")"
-         R"( style="color: var(--wa-color-neutral-500);">Activity history across all connected)"
-         R"( accounts</span>
-                </div>
-                <wa-button variant="neutral" appearance="outlined" size="s">
-                  <wa-icon slot="start" name="arrow-down-to-line"></wa-icon> Export</wa-button>
-              </div>
-            </header>)"_html
-      << components::TxStatsGrid(stats) << "<wa-card>"_html << components::TxFilterBar(filter);
+    r << components::TxStyles();
+    // clang-format off
+    r << R"h(<header style="margin-bottom: var(--wa-space-l);">
+               <div class="wa-flank">
+                 <div class="wa-stack wa-gap-2xs">
+                   <span class="wa-heading-l">Transactions</span> <span class="wa-caption-s"
+                     style="color: var(--wa-color-neutral-500);">Activity history across all connected accounts</span>
+                 </div>
+                 <wa-button variant="neutral" appearance="outlined" size="s">
+                   <wa-icon slot="start" name="arrow-down-to-line"></wa-icon> Export</wa-button>
+               </div>
+             </header>)h"_html;
+    // clang-format on
+    r << components::TxStatsGrid(stats) << "<wa-card>"_html << components::TxFilterBar(filter);
     for (const components::TxDateGroup& g : groups) r << components::TxDateGroupComponent(g);
     // The total is a fixed figure, not counted from the nine sample rows.
     r << components::TxPagination(1, 82, 10) << "</wa-card>"_html;
