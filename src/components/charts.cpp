@@ -90,8 +90,9 @@ void writeChartJSON(const std::vector<models::BubbleData>& data, std::string& ou
 kit::Component StackedAreaChart(std::string_view id,
                                 const std::vector<models::AreaSeriesData>& data) {
   return [id, &data](kit::Renderer& r) {
-    r << R"(<div id=")"_html << id
-      << R"(" class="stacked-area-chart" style="width: 100%;"></div>)"_html;
+    // clang-format off
+    r << R"h(<div id=")h"_html << id << R"h(" class="stacked-area-chart" style="width: 100%;"></div>)h"_html;
+    // clang-format on
     kit::writeScript(r, utilsDef());
     // The data goes in as a string of JSON text, written in one pass.
     auto json = [&data](kit::JSONWriter& w) { return writeArea(w, data); };
@@ -101,7 +102,7 @@ kit::Component StackedAreaChart(std::string_view id,
 
 kit::Component BubbleChart(std::string_view id, const std::vector<models::BubbleData>& data) {
   return [id, &data](kit::Renderer& r) {
-    r << R"(<div id=")"_html << id << R"(" class="bubble-chart"></div>)"_html;
+    r << R"h(<div id=")h"_html << id << R"h(" class="bubble-chart"></div>)h"_html;
     kit::writeScript(r, utilsDef());
     auto json = [&data](kit::JSONWriter& w) { return writeBubbles(w, data); };
     kit::writeScript(r, bubbleDef(), {id, kit::jsonTextArg(json)});

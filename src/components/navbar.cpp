@@ -27,22 +27,30 @@ kit::Component UserDropdown(const NavUser& user) {
     const Initial initial = avatarInitial(user.Name);
     // The avatar sits in a plain button, so that the menu opens by keyboard too.
     // Alone in it, the avatar names the user, and so the button.
-    r << R"(<wa-dropdown><wa-button slot="trigger" appearance="plain"><wa-avatar initials=")"_html
-      << initial.view() << R"(" label=")"_html
-      << (user.Name.empty() ? std::string_view("Account") : std::string_view(user.Name))
-      << R"(" style="--size:32px;cursor:pointer;"></wa-avatar></wa-button>)"
-         R"(<div class="user-menu-header"><strong>)"_html
-      << user.Name << "</strong><span>"_html << user.Address
-      << "</span></div><wa-divider></wa-divider>"
-         R"(<wa-dropdown-item value="connections"><wa-icon slot="icon" name="plug"></wa-icon>)"
-         "Connections</wa-dropdown-item>"
-         R"(<wa-dropdown-item value="devices"><wa-icon slot="icon" name="mobile"></wa-icon>)"
-         "Devices</wa-dropdown-item>"
-         R"(<wa-dropdown-item value="settings"><wa-icon slot="icon" name="gear"></wa-icon>)"
-         "Settings</wa-dropdown-item><wa-divider></wa-divider>"
-         R"(<wa-dropdown-item value="logout">)"
-         R"(<wa-icon slot="icon" name="arrow-right-from-bracket"></wa-icon>)"
-         "Sign Out</wa-dropdown-item></wa-dropdown>"_html;
+    const std::string_view label =
+        user.Name.empty() ? std::string_view("Account") : std::string_view(user.Name);
+    // clang-format off
+    r << R"h(<wa-dropdown>
+               <wa-button slot="trigger" appearance="plain">
+                 <wa-avatar initials=")h"_html << initial.view() << R"h(" label=")h"_html << label << R"h("
+                   style="--size:32px;cursor:pointer;"></wa-avatar>
+               </wa-button>
+               <div class="user-menu-header">
+                 <strong>)h"_html << user.Name << R"h(</strong>
+                 <span>)h"_html << user.Address << R"h(</span>
+               </div>
+               <wa-divider></wa-divider>
+               <wa-dropdown-item value="connections">
+                 <wa-icon slot="icon" name="plug"></wa-icon>Connections</wa-dropdown-item>
+               <wa-dropdown-item value="devices">
+                 <wa-icon slot="icon" name="mobile"></wa-icon>Devices</wa-dropdown-item>
+               <wa-dropdown-item value="settings">
+                 <wa-icon slot="icon" name="gear"></wa-icon>Settings</wa-dropdown-item>
+               <wa-divider></wa-divider>
+               <wa-dropdown-item value="logout">
+                 <wa-icon slot="icon" name="arrow-right-from-bracket"></wa-icon>Sign Out</wa-dropdown-item>
+             </wa-dropdown>)h"_html;
+    // clang-format on
   };
 }
 

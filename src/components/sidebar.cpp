@@ -42,22 +42,26 @@ std::vector<SidebarItem> items(const std::array<Entry, N>& table, std::string_vi
 // so the link names the same trigger under both attributes.
 void writePrimaryLink(kit::Renderer& r, std::string_view icon, std::string_view label,
                       std::string_view href, bool active, std::string_view badge) {
-  r << R"(<a href=")"_html << kit::URL{href} << R"(" class=")"_html
-    << kit::Classes{"nav-item", {"active", active}} << R"(" hx-get=")"_html << kit::URL{href}
-    << R"(" hx-target="#dashboard-content" hx-swap="outerHTML" hx-push-url="true")"
-       R"( preload="mousedown" hx-preload="mousedown"><wa-icon name=")"_html
-    << icon << R"("></wa-icon> )"_html << label << " "_html;
+  // clang-format off
+  r << R"h(<a href=")h"_html << kit::URL{href} << R"h("
+             class=")h"_html << kit::Classes{"nav-item", {"active", active}} << R"h("
+             hx-get=")h"_html << kit::URL{href} << R"h(" hx-target="#dashboard-content" hx-swap="outerHTML"
+             hx-push-url="true" preload="mousedown" hx-preload="mousedown">
+             <wa-icon name=")h"_html << icon << R"h("></wa-icon> )h"_html << label << " "_html;
+  // clang-format on
   if (!badge.empty()) {
-    r << R"(<wa-badge variant="danger" pill>)"_html << badge << "</wa-badge>"_html;
+    r << R"h(<wa-badge variant="danger" pill>)h"_html << badge << "</wa-badge>"_html;
   }
   r << "</a>"_html;
 }
 
 // A settings link: always a whole-document load, so no htmx attributes.
 void writeSecondaryLink(kit::Renderer& r, const Entry& e, bool active) {
-  r << R"(<a href=")"_html << kit::URL{e.href} << R"(" class=")"_html
-    << kit::Classes{"nav-item", {"active", active}} << R"("><wa-icon name=")"_html << e.icon
-    << R"("></wa-icon> )"_html << e.label << "</a>"_html;
+  // clang-format off
+  r << R"h(<a href=")h"_html << kit::URL{e.href} << R"h("
+             class=")h"_html << kit::Classes{"nav-item", {"active", active}} << R"h(">
+             <wa-icon name=")h"_html << e.icon << R"h("></wa-icon> )h"_html << e.label << "</a>"_html;
+  // clang-format on
 }
 
 }  // namespace
@@ -83,7 +87,10 @@ kit::Component NavigationItems(std::string_view activeTab) {
     for (const Entry& e : kPrimary) {
       writePrimaryLink(r, e.icon, e.label, e.href, isActive(e.id, activeTab), {});
     }
-    r << R"(<div class="nav-section"><div class="nav-section-title">Settings</div>)"_html;
+    // clang-format off
+    r << R"h(<div class="nav-section">
+               <div class="nav-section-title">Settings</div>)h"_html;
+    // clang-format on
     for (const Entry& e : kSecondary) writeSecondaryLink(r, e, isActive(e.id, activeTab));
     r << "</div>"_html;
   };

@@ -121,38 +121,43 @@ std::vector<std::string> strings(std::initializer_list<std::string_view> items) 
 // A wa-avatar whose background comes from data. Beside the asset's name it is
 // hidden from screen readers; standing alone (a swap's pair) it is named.
 void writeAvatar(kit::Renderer& r, std::string_view asset, std::string_view color, bool alone) {
-  r << R"(<wa-avatar initials=")"_html << assetInitial(asset);
+  r << R"h(<wa-avatar initials=")h"_html << assetInitial(asset);
   if (alone) {
-    r << R"(" label=")"_html << asset;
+    r << R"h(" label=")h"_html << asset;
   } else {
-    r << R"(" aria-hidden="true)"_html;
+    r << R"h(" aria-hidden="true)h"_html;
   }
-  r << R"(" style="--size: 24px; background: )"_html << kit::Style{color}
-    << R"("></wa-avatar>)"_html;
+  // clang-format off
+  r << R"h(" style="--size: 24px; background: )h"_html << kit::Style{color} << R"h("></wa-avatar>)h"_html;
+  // clang-format on
 }
 
 // A Web Awesome number element that shows plain decimal text as US dollars.
 void writeCurrency(kit::Renderer& r, std::string_view value) {
-  r << R"(<wa-format-number type="currency" currency="USD" value=")"_html << value
-    << R"(" lang="en-US"></wa-format-number>)"_html;
+  // clang-format off
+  r << R"h(<wa-format-number type="currency" currency="USD" value=")h"_html << value << R"h("
+             lang="en-US"></wa-format-number>)h"_html;
+  // clang-format on
 }
 
 constexpr kit::Html kStatLabelOpen =
-    R"(<span class="wa-caption-xs" style="color: var(--wa-color-neutral-500);">)"_html;
+    R"h(<span class="wa-caption-xs" style="color: var(--wa-color-neutral-500);">)h"_html;
 
 void writePageButton(kit::Renderer& r, int page, bool active) {
-  r << R"(<button class=")"_html << kit::Classes{"page-btn", {"active", active}} << R"(")"_html;
-  if (active) r << R"( aria-current="page")"_html;
+  r << R"h(<button class=")h"_html << kit::Classes{"page-btn", {"active", active}} << R"h(")h"_html;
+  if (active) r << R"h( aria-current="page")h"_html;
   r << ">"_html << page << "</button>"_html;
 }
 
 // An arrow button of the page bar, named by its action; disabled when there
 // is no page that way.
 void writeArrowButton(kit::Renderer& r, kit::Html icon, kit::Html name, bool disabled) {
-  r << R"(<button class=")"_html << kit::Classes{"page-btn", {"disabled", disabled}}
-    << R"(" aria-label=")"_html << name << R"(")"_html;
+  // clang-format off
+  r << R"h(<button class=")h"_html << kit::Classes{"page-btn", {"disabled", disabled}} << R"h("
+             aria-label=")h"_html << name << R"h(")h"_html;
+  // clang-format on
   if (disabled) r << " disabled"_html;
-  r << R"(><wa-icon name=")"_html << icon << R"("></wa-icon></button>)"_html;
+  r << R"h(><wa-icon name=")h"_html << icon << R"h("></wa-icon></button>)h"_html;
 }
 
 }  // namespace
@@ -257,17 +262,17 @@ PageItems pageItems(int current, int pages) {
 
 kit::Component TxIcon(std::string_view txType) {
   return [txType](kit::Renderer& r) {
-    r << R"(<div class=")"_html << kit::Classes{"tx-icon", txType} << R"(">)"_html;
+    r << R"h(<div class=")h"_html << kit::Classes{"tx-icon", txType} << R"h(">)h"_html;
     if (txType == kTxTypeSend) {
-      r << R"(<wa-icon name="arrow-up"></wa-icon>)"_html;
+      r << R"h(<wa-icon name="arrow-up"></wa-icon>)h"_html;
     } else if (txType == kTxTypeReceive) {
-      r << R"(<wa-icon name="arrow-down"></wa-icon>)"_html;
+      r << R"h(<wa-icon name="arrow-down"></wa-icon>)h"_html;
     } else if (txType == kTxTypeSwap) {
-      r << R"(<wa-icon name="arrow-right-arrow-left"></wa-icon>)"_html;
+      r << R"h(<wa-icon name="arrow-right-arrow-left"></wa-icon>)h"_html;
     } else if (txType == kTxTypeApprove) {
-      r << R"(<wa-icon name="check"></wa-icon>)"_html;
+      r << R"h(<wa-icon name="check"></wa-icon>)h"_html;
     } else if (txType == kTxTypeContract) {
-      r << R"(<wa-icon name="file-code"></wa-icon>)"_html;
+      r << R"h(<wa-icon name="file-code"></wa-icon>)h"_html;
     }
     r << "</div>"_html;
   };
@@ -276,13 +281,15 @@ kit::Component TxIcon(std::string_view txType) {
 kit::Component TxAssetBadge(std::string_view asset, std::string_view color,
                             std::string_view toAsset, std::string_view toColor) {
   return [=](kit::Renderer& r) {
-    r << R"(<div class="tx-asset">)"_html;
+    r << R"h(<div class="tx-asset">)h"_html;
     const bool pair = !toAsset.empty();
     writeAvatar(r, asset, color, pair);
     r << " "_html;
     if (pair) {
-      r << R"(<wa-icon name="arrow-right")"
-           R"( style="font-size: 10px; color: var(--wa-color-neutral-400);"></wa-icon> )"_html;
+      // clang-format off
+      r << R"h(<wa-icon name="arrow-right"
+                 style="font-size: 10px; color: var(--wa-color-neutral-400);"></wa-icon> )h"_html;
+      // clang-format on
       writeAvatar(r, toAsset, toColor, true);
     } else {
       r << "<span>"_html << asset << "</span>"_html;
@@ -293,22 +300,27 @@ kit::Component TxAssetBadge(std::string_view asset, std::string_view color,
 
 kit::Component TxAmount(std::string_view amount, std::string_view usd, bool isPositive) {
   return [=](kit::Renderer& r) {
-    r << R"(<div class=")"_html
-      << kit::Classes{"tx-amount", {"positive", isPositive}, {"negative", !isPositive}}
-      << R"("><div class="value">)"_html << amount << R"(</div><div class="usd">)"_html << usd
-      << "</div></div>"_html;
+    // clang-format off
+    r << R"h(<div class=")h"_html << kit::Classes{"tx-amount", isPositive ? "positive" : "negative"} << R"h(">
+               <div class="value">)h"_html << amount << R"h(</div>
+               <div class="usd">)h"_html << usd << R"h(</div>
+             </div>)h"_html;
+    // clang-format on
   };
 }
 
 kit::Component TxTime(std::string_view time, std::string_view status) {
   return [=](kit::Renderer& r) {
-    r << R"(<div class="tx-time"><div class="time">)"_html << time << "</div>"_html;
+    // clang-format off
+    r << R"h(<div class="tx-time">
+               <div class="time">)h"_html << time << "</div>"_html;
+    // clang-format on
     if (status == kTxStatusConfirmed) {
-      r << R"(<wa-badge variant="success">Confirmed</wa-badge>)"_html;
+      r << R"h(<wa-badge variant="success">Confirmed</wa-badge>)h"_html;
     } else if (status == kTxStatusPending) {
-      r << R"(<wa-badge variant="warning">Pending</wa-badge>)"_html;
+      r << R"h(<wa-badge variant="warning">Pending</wa-badge>)h"_html;
     } else if (status == kTxStatusFailed) {
-      r << R"(<wa-badge variant="danger">Failed</wa-badge>)"_html;
+      r << R"h(<wa-badge variant="danger">Failed</wa-badge>)h"_html;
     }
     r << "</div>"_html;
   };
@@ -317,22 +329,28 @@ kit::Component TxTime(std::string_view time, std::string_view status) {
 kit::Component TxActions(std::string_view hash) {
   return [hash](kit::Renderer& r) {
     // The explorer button is inert: the row's explorer address is never linked.
-    r << R"(<div class="tx-actions"><wa-button appearance="plain" id="tx-explorer-)"_html
-      << kit::IdPart{hash} << R"(">
-            <wa-icon name="arrow-up-right-from-square" label="Explorer"></wa-icon>
-            </wa-button>
-            <wa-tooltip for="tx-explorer-)"_html
-      << kit::IdPart{hash} << R"(">View on Explorer</wa-tooltip> <wa-copy-button value=")"_html
-      << hash << R"(" copy-label="Copy hash"></wa-copy-button></div>)"_html;
+    // clang-format off
+    r << R"h(<div class="tx-actions">
+               <wa-button appearance="plain" id="tx-explorer-)h"_html << kit::IdPart{hash} << R"h(">
+                 <wa-icon name="arrow-up-right-from-square" label="Explorer"></wa-icon>
+               </wa-button>
+               <wa-tooltip
+                 for="tx-explorer-)h"_html << kit::IdPart{hash} << R"h(">View on Explorer</wa-tooltip> <wa-copy-button
+                 value=")h"_html << hash << R"h(" copy-label="Copy hash"></wa-copy-button>
+             </div>)h"_html;
+    // clang-format on
   };
 }
 
 kit::Component TxRow(const TransactionDetail& tx) {
   return [&tx](kit::Renderer& r) {
-    r << R"(<div class="tx-row">)"_html << TxIcon(tx.Type)
-      << R"(<div class="tx-details"><div class="tx-type-label">)"_html << tx.Title
-      << R"(</div><div class="tx-address">)"_html << tx.Description << "</div></div>"_html
-      << TxAssetBadge(tx.Asset, tx.AssetColor, tx.ToAsset, tx.ToAssetColor)
+    // clang-format off
+    r << R"h(<div class="tx-row">)h"_html << TxIcon(tx.Type) << R"h(<div class="tx-details">
+                 <div class="tx-type-label">)h"_html << tx.Title << R"h(</div>
+                 <div class="tx-address">)h"_html << tx.Description << R"h(</div>
+               </div>)h"_html;
+    // clang-format on
+    r << TxAssetBadge(tx.Asset, tx.AssetColor, tx.ToAsset, tx.ToAssetColor)
       << TxAmount(tx.Amount, tx.AmountUSD, tx.IsPositive) << TxTime(tx.Time, tx.Status)
       << TxActions(tx.Hash) << "</div>"_html;
   };
@@ -340,9 +358,13 @@ kit::Component TxRow(const TransactionDetail& tx) {
 
 kit::Component TxDateGroupComponent(const TxDateGroup& group) {
   return [&group](kit::Renderer& r) {
-    r << R"(<div class="date-group"><div class="date-group-header"><h3>)"_html << group.Date
-      << R"(</h3><span class="tx-count">)"_html << txCountText(group.Count).view()
-      << "</span></div>"_html;
+    // clang-format off
+    r << R"h(<div class="date-group">
+               <div class="date-group-header">
+                 <h3>)h"_html << group.Date << R"h(</h3>
+                 <span class="tx-count">)h"_html << txCountText(group.Count).view() << R"h(</span>
+               </div>)h"_html;
+    // clang-format on
     for (const TransactionDetail& tx : group.Transactions) r << TxRow(tx);
     r << "</div>"_html;
   };
@@ -352,71 +374,87 @@ kit::Component TxDateGroupComponent(const TxDateGroup& group) {
 
 kit::Component TxStatsGrid(const TxStats& stats) {
   return [&stats](kit::Renderer& r) {
-    r << R"(<div class="wa-grid stats-grid"><wa-card class="stat-card"><div class="wa-stack wa-gap-3xs">)"_html
-      << kStatLabelOpen
-      << R"(Total Received</span><span class="wa-heading-l change-positive">+)"_html;
+    // clang-format off
+    r << R"h(<div class="wa-grid stats-grid">
+               <wa-card class="stat-card">
+                 <div class="wa-stack wa-gap-3xs">)h"_html << kStatLabelOpen << R"h(Total Received</span>
+                   <span class="wa-heading-l change-positive">+)h"_html;
     writeCurrency(r, stats.TotalReceived);
-    r << "</span>"_html << kStatLabelOpen << txCountText(stats.ReceivedCount).view()
-      << R"(</span></div></wa-card> <wa-card class="stat-card"><div class="wa-stack wa-gap-3xs">)"_html
-      << kStatLabelOpen << R"(Total Sent</span><span class="wa-heading-l change-negative">-)"_html;
+    r << "</span>"_html << kStatLabelOpen << txCountText(stats.ReceivedCount).view() << R"h(</span>
+                 </div>
+               </wa-card> <wa-card class="stat-card">
+                 <div class="wa-stack wa-gap-3xs">)h"_html << kStatLabelOpen << R"h(Total Sent</span>
+                   <span class="wa-heading-l change-negative">-)h"_html;
     writeCurrency(r, stats.TotalSent);
-    r << "</span>"_html << kStatLabelOpen << txCountText(stats.SentCount).view()
-      << R"(</span></div></wa-card> <wa-card class="stat-card"><div class="wa-stack wa-gap-3xs">)"_html
-      << kStatLabelOpen << R"(Swaps</span><span class="wa-heading-l">)"_html << stats.SwapCount
-      << "</span>"_html << kStatLabelOpen << stats.SwapVolume
-      << R"( volume</span></div></wa-card> <wa-card class="stat-card"><div class="wa-stack wa-gap-3xs">)"_html
-      << kStatLabelOpen << R"(Gas Spent</span><span class="wa-heading-l">)"_html;
+    r << "</span>"_html << kStatLabelOpen << txCountText(stats.SentCount).view() << R"h(</span>
+                 </div>
+               </wa-card> <wa-card class="stat-card">
+                 <div class="wa-stack wa-gap-3xs">)h"_html << kStatLabelOpen << R"h(Swaps</span>
+                   <span class="wa-heading-l">)h"_html << stats.SwapCount << "</span>"_html;
+    r << kStatLabelOpen << stats.SwapVolume << R"h( volume</span>
+                 </div>
+               </wa-card> <wa-card class="stat-card">
+                 <div class="wa-stack wa-gap-3xs">)h"_html << kStatLabelOpen << R"h(Gas Spent</span>
+                   <span class="wa-heading-l">)h"_html;
     writeCurrency(r, stats.GasSpent);
-    r << "</span>"_html << kStatLabelOpen << "All time</span></div></wa-card></div>"_html;
+    r << "</span>"_html << kStatLabelOpen << R"h(All time</span>
+                 </div>
+               </wa-card>
+             </div>)h"_html;
+    // clang-format on
   };
 }
 
 kit::Component TxFilterBar(const TxFilter& filter) {
   return [&filter](kit::Renderer& r) {
     // The kind options are fixed whatever filter.Types holds.
-    r << R"(<div class="filter-bar">
-              <wa-select placeholder="All Types" size="s" style="min-width: 140px;" with-clear name="filter-type">
-                <wa-option value="send">
-                  <wa-icon slot="start" name="arrow-up")"
-         R"( style="color: var(--wa-color-danger);"></wa-icon> Send</wa-option>
-                <wa-option value="receive">
-                  <wa-icon slot="start" name="arrow-down")"
-         R"( style="color: var(--wa-color-success);"></wa-icon> Receive</wa-option>
-                <wa-option value="swap">
-                  <wa-icon slot="start" name="arrow-right-arrow-left")"
-         R"( style="color: var(--wa-color-primary);"></wa-icon> Swap</wa-option>
-                <wa-option value="approve">
-                  <wa-icon slot="start" name="check"></wa-icon> Approve</wa-option>
-                <wa-option value="contract">
-                  <wa-icon slot="start" name="file-code"></wa-icon> Contract</wa-option>
-              </wa-select>
-              <wa-select placeholder="All Assets" size="s" style="min-width: 140px;" with-clear)"
-         R"( name="filter-asset">)"_html;
+    // clang-format off
+    r << R"h(<div class="filter-bar">
+               <wa-select placeholder="All Types" size="s" style="min-width: 140px;" with-clear name="filter-type">
+                 <wa-option value="send">
+                   <wa-icon slot="start" name="arrow-up"
+                     style="color: var(--wa-color-danger);"></wa-icon> Send</wa-option>
+                 <wa-option value="receive">
+                   <wa-icon slot="start" name="arrow-down"
+                     style="color: var(--wa-color-success);"></wa-icon> Receive</wa-option>
+                 <wa-option value="swap">
+                   <wa-icon slot="start" name="arrow-right-arrow-left"
+                     style="color: var(--wa-color-primary);"></wa-icon> Swap</wa-option>
+                 <wa-option value="approve">
+                   <wa-icon slot="start" name="check"></wa-icon> Approve</wa-option>
+                 <wa-option value="contract">
+                   <wa-icon slot="start" name="file-code"></wa-icon> Contract</wa-option>
+               </wa-select>
+               <wa-select placeholder="All Assets" size="s" style="min-width: 140px;" with-clear
+                 name="filter-asset">)h"_html;
+    // clang-format on
     for (const std::string& a : filter.Assets) {
-      r << R"(<wa-option value=")"_html << a << R"(">)"_html << a << "</wa-option>"_html;
+      r << R"h(<wa-option value=")h"_html << a << R"h(">)h"_html << a << "</wa-option>"_html;
     }
-    r << R"(</wa-select>
-              <wa-select placeholder="All Accounts" size="s" style="min-width: 160px;" with-clear)"
-         R"( name="filter-account">)"_html;
+    // clang-format off
+    r << R"h(</wa-select>
+               <wa-select placeholder="All Accounts" size="s" style="min-width: 160px;" with-clear
+                 name="filter-account">)h"_html;
+    // clang-format on
     for (const std::string& a : filter.Accounts) {
-      r << R"(<wa-option value=")"_html << a << R"(">)"_html << a << "</wa-option>"_html;
+      r << R"h(<wa-option value=")h"_html << a << R"h(">)h"_html << a << "</wa-option>"_html;
     }
-    r << R"(</wa-select>
-              <span class="date-range">
-                <wa-input type="date" size="s" style="width: 150px;" placeholder="From date")"
-         R"( name="filter-from" label="From date" class="label-hidden"></wa-input>
-                <span style="color: var(--wa-color-neutral-400);" aria-hidden="true">)"
-         "\u2014"
-         R"(</span>
-                <wa-input type="date" size="s" style="width: 150px;" placeholder="To date")"
-         R"( name="filter-to" label="To date" class="label-hidden"></wa-input>
-              </span>
-              <div style="flex: 1;"></div>
-              <wa-input placeholder="Search by hash or address..." size="s" style="width: 240px;")"
-         R"( name="filter-search" label="Search by hash or address" class="label-hidden">
-                <wa-icon slot="start" name="magnifying-glass"></wa-icon>
-              </wa-input>
-            </div>)"_html;
+    // clang-format off
+    r << R"h(</wa-select>
+               <span class="date-range">
+                 <wa-input type="date" size="s" style="width: 150px;" placeholder="From date" name="filter-from"
+                   label="From date" class="label-hidden"></wa-input>
+                 <span style="color: var(--wa-color-neutral-400);" aria-hidden="true">—</span>
+                 <wa-input type="date" size="s" style="width: 150px;" placeholder="To date" name="filter-to"
+                   label="To date" class="label-hidden"></wa-input>
+               </span>
+               <div style="flex: 1;"></div>
+               <wa-input placeholder="Search by hash or address..." size="s" style="width: 240px;"
+                 name="filter-search" label="Search by hash or address" class="label-hidden">
+                 <wa-icon slot="start" name="magnifying-glass"></wa-icon>
+               </wa-input>
+             </div>)h"_html;
+    // clang-format on
   };
 }
 
@@ -428,7 +466,7 @@ kit::Component pageButtons(int current, int total) {
       if (items.spaced && !first) r << " "_html;
       first = false;
       if (item.ellipsis) {
-        r << R"(<span style="padding: 0 var(--wa-space-xs); color: var(--wa-color-neutral-500);">...</span>)"_html;
+        r << R"h(<span style="padding: 0 var(--wa-space-xs); color: var(--wa-color-neutral-500);">...</span>)h"_html;
       } else {
         writePageButton(r, item.page, item.active);
       }
@@ -439,16 +477,21 @@ kit::Component pageButtons(int current, int total) {
 kit::Component TxPagination(int page, int total, int perPage) {
   return [=](kit::Renderer& r) {
     const int pages = totalPages(total, perPage);
-    r << R"(<div class="pagination"><div class="pagination-info">Showing <strong>)"_html
-      << rangeText(page, perPage).view() << "</strong> of <strong>"_html << total
-      << R"(</strong> transactions</div><div class="pagination-controls"><wa-select value=")"_html
-      << perPage
-      << R"(" size="s" style="width: 100px;" name="limit" label="Transactions per page")"
-         R"( class="label-hidden">
-            <wa-option value="10">10 / page</wa-option> <wa-option value="25">25 / page</wa-option> <wa-option)"
-         R"( value="50">50 / page</wa-option> <wa-option value="100">100 / page</wa-option>
-            </wa-select>
-            <div class="page-numbers">)"_html;
+    // clang-format off
+    r << R"h(<div class="pagination">
+               <div class="pagination-info">
+                 Showing <strong>)h"_html << rangeText(page, perPage).view() << R"h(</strong> of <strong>)h"_html;
+    r << total << R"h(</strong> transactions</div>
+               <div class="pagination-controls">
+                 <wa-select value=")h"_html << perPage << R"h(" size="s" style="width: 100px;" name="limit"
+                   label="Transactions per page" class="label-hidden">
+                   <wa-option value="10">10 / page</wa-option> <wa-option
+                     value="25">25 / page</wa-option> <wa-option
+                     value="50">50 / page</wa-option> <wa-option
+                     value="100">100 / page</wa-option>
+                 </wa-select>
+                 <div class="page-numbers">)h"_html;
+    // clang-format on
     // No page before the first; none after the last (or when there are none).
     writeArrowButton(r, "chevron-left"_html, "Previous page"_html, page <= 1);
     r << pageButtons(page, pages);

@@ -514,31 +514,39 @@ static_assert(
     !isSha384Integrity("sha384-0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ+/A"));
 
 constexpr kit::Html kHeadOpen =
-    "<!DOCTYPE html>"
-    R"(<html lang="en" class="wa-cloak wa-theme-dark wa-dark"><head><meta charset="utf-8">)"
-    R"(<meta name="viewport" content="width=device-width, initial-scale=1">)"
-    R"(<meta name="color-scheme" content="dark light"><title>)"_html;
+    R"h(<!DOCTYPE html>
+        <html lang="en" class="wa-cloak wa-theme-dark wa-dark">
+          <head>
+            <meta charset="utf-8">
+            <meta name="viewport" content="width=device-width, initial-scale=1">
+            <meta name="color-scheme" content="dark light">
+            <title>)h"_html;
 
+// clang-format off
 constexpr kit::Html kHeadScripts =
     " - Teyo Ovel Wallet</title>"
-    R"(<script src="https://kit.webawesome.com/)" TARNEL_WA_KIT_CODE
-    R"(.js" crossorigin="anonymous"></script>)"
-    R"(<script src="https://cdn.jsdelivr.net/npm/htmx.org@)" TARNEL_HTMX_VERSION
-    R"(/dist/htmx.min.js" integrity=")" TARNEL_HTMX_SRI R"(" crossorigin="anonymous"></script>)"
-    R"(<script src="https://cdn.jsdelivr.net/npm/htmx.org@)" TARNEL_HTMX_VERSION
-    R"(/dist/ext/hx-preload.js" integrity=")" TARNEL_HTMX_PRELOAD_SRI
-    R"(" crossorigin="anonymous"></script>)"
-    R"(<script src="https://cdn.jsdelivr.net/npm/d3@)" TARNEL_D3_VERSION
-    R"(/dist/d3.min.js" integrity=")" TARNEL_D3_SRI R"(" crossorigin="anonymous"></script>)"
-    "<script>"_html;
+    R"h(<script src="https://kit.webawesome.com/)h" TARNEL_WA_KIT_CODE R"h(.js" crossorigin="anonymous"></script>
+        <script src="https://cdn.jsdelivr.net/npm/htmx.org@)h" TARNEL_HTMX_VERSION R"h(/dist/htmx.min.js"
+          integrity=")h" TARNEL_HTMX_SRI R"h(" crossorigin="anonymous"></script>
+        <script src="https://cdn.jsdelivr.net/npm/htmx.org@)h" TARNEL_HTMX_VERSION R"h(/dist/ext/hx-preload.js"
+          integrity=")h" TARNEL_HTMX_PRELOAD_SRI R"h(" crossorigin="anonymous"></script>
+        <script src="https://cdn.jsdelivr.net/npm/d3@)h" TARNEL_D3_VERSION R"h(/dist/d3.min.js"
+          integrity=")h" TARNEL_D3_SRI R"h(" crossorigin="anonymous"></script>
+        <script>)h"_html;
+// clang-format on
 
 }  // namespace
 
 kit::Component Base(std::string_view title, const kit::Component& children) {
   return [title, &children](kit::Renderer& r) {
-    r << kHeadOpen << title << kHeadScripts << assets::base_controls_js << "</script><style>"_html
-      << assets::base_tokens_css << assets::base_css << "</style></head><body>"_html << children
-      << "</body></html>"_html;
+    r << kHeadOpen << title << kHeadScripts << assets::base_controls_js;
+    // clang-format off
+    r << R"h(</script>
+             <style>)h"_html << assets::base_tokens_css << assets::base_css << R"h(</style>
+           </head>
+           <body>)h"_html << children << R"h(</body>
+         </html>)h"_html;
+    // clang-format on
   };
 }
 

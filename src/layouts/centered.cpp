@@ -12,13 +12,14 @@ kit::Component centeredStyles() {
 kit::Component CenteredCard(std::string_view title, const kit::Component& children) {
   return [title, &children](kit::Renderer& r) {
     const kit::Component card = [&children](kit::Renderer& r) {
-      r << centeredStyles() << R"(
-          <wa-page>
-            <main class="main-centered">
-              <wa-card>)"_html
-        << children << R"(</wa-card>
-            </main>
-          </wa-page>)"_html;
+      r << centeredStyles();
+      // clang-format off
+      r << R"h(<wa-page>
+                 <main class="main-centered">
+                   <wa-card>)h"_html << children << R"h(</wa-card>
+                 </main>
+               </wa-page>)h"_html;
+      // clang-format on
     };
     r << Base(title, card);
   };
