@@ -162,8 +162,10 @@ kit::Component AddWebhookDialog() {
                "Signature request events"_html);
     r << " "_html;
     writeEvent(r, "webhook-event-acct"_html, false, "account.*"_html, "Account update events"_html);
+    // clang-format off
     r << R"h(</div>
              </div>)h"_html;
+    // clang-format on
     writeFooter(r, "/api/settings/webhooks"_html, "#webhooks-list"_html, "Create Webhook"_html,
                 "Couldn't create the webhook"_html);
   };
