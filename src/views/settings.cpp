@@ -37,16 +37,16 @@ const layouts::WalletUser& settingsUser() {
 kit::Component SettingsContent(const models::SettingsData& data, std::string_view activeTab) {
   return [&data, activeTab](kit::Renderer& r) {
     std::string_view active = activeTab.empty() ? std::string_view("profile") : activeTab;
-    r << settingsStyles()
-      << R"h( <header class="page-header">
-                <div class="wa-stack wa-gap-2xs">
-                  <span class="wa-heading-xl">Settings</span>)h"
-         R"h( <span class="wa-caption-s" style="color: var(--wa-color-neutral-500)">)h"
-         R"h(Manage your account preferences and security</span>
-                </div>
-              </header>
-              <div class="settings-container">
-                <wa-tab-group class="settings-tabs")h"_html;
+    // clang-format off
+    r << settingsStyles() << R"h( <header class="page-header">
+               <div class="wa-stack wa-gap-2xs">
+                 <span class="wa-heading-xl">Settings</span> <span class="wa-caption-s"
+                   style="color: var(--wa-color-neutral-500)">Manage your account preferences and security</span>
+               </div>
+             </header>
+             <div class="settings-container">
+               <wa-tab-group class="settings-tabs")h"_html;
+    // clang-format on
     // The release reads the shown panel from the group's own `active`; the
     // tab keeps its mark too.
     for (const TabDef& t : kTabs) {
@@ -55,24 +55,27 @@ kit::Component SettingsContent(const models::SettingsData& data, std::string_vie
     r << ">"_html;
     for (std::size_t i = 0; i < kTabs.size(); ++i) {
       const TabDef& t = kTabs[i];
-      r << (i > 0 ? R"h( <wa-tab panel=")h"_html : R"h(<wa-tab panel=")h"_html) << t.panel
-        << (t.panel.view() == active ? R"h(" active><wa-icon name=")h"_html
-                                     : R"h("><wa-icon name=")h"_html)
-        << t.icon << R"h("></wa-icon> )h"_html << t.label << "</wa-tab>"_html;
+      r << (i > 0 ? R"h( <wa-tab panel=")h"_html : R"h(<wa-tab panel=")h"_html) << t.panel;
+      if (t.panel.view() == active) {
+        r << R"h(" active><wa-icon name=")h"_html;
+      } else {
+        r << R"h("><wa-icon name=")h"_html;
+      }
+      r << t.icon << R"h("></wa-icon> )h"_html << t.label << "</wa-tab>"_html;
     }
     // Every panel whatever the tab: the tabs switch in the browser only.
+    // clang-format off
     r << R"h( <wa-tab-panel name="profile">)h"_html << ProfileTab(data.Profile)
       << R"h(</wa-tab-panel> <wa-tab-panel name="devices">)h"_html << DevicesTab(data.Devices)
       << R"h(</wa-tab-panel> <wa-tab-panel name="oauth">)h"_html << OAuthTab(data.OAuth)
-      << R"h(</wa-tab-panel> <wa-tab-panel name="notifications">)h"_html
-      << NotificationsTab(data.Notifications)
+      << R"h(</wa-tab-panel> <wa-tab-panel name="notifications">)h"_html << NotificationsTab(data.Notifications)
       << R"h(</wa-tab-panel> <wa-tab-panel name="emails">)h"_html << EmailsTab(data.Emails)
-      << R"h(</wa-tab-panel> <wa-tab-panel name="phones">)h"_html
-      << PhonesTab(data.Phones, data.SMSSettings)
+      << R"h(</wa-tab-panel> <wa-tab-panel name="phones">)h"_html << PhonesTab(data.Phones, data.SMSSettings)
       << R"h(</wa-tab-panel> <wa-tab-panel name="developer">)h"_html << DeveloperTab(data.Developer)
       << R"h(</wa-tab-panel>
-              </wa-tab-group>
-            </div>)h"_html;
+             </wa-tab-group>
+           </div>)h"_html;
+    // clang-format on
     r << AddEmailDialog() << " "_html << AddPhoneDialog() << " "_html << AddDeviceDialog()
       << " "_html << GenerateKeyDialog() << " "_html << AddWebhookDialog() << " "_html
       << settingsScripts();
