@@ -2,6 +2,10 @@
 #pragma once
 
 #include <cstddef>
+#include <initializer_list>
+#include <optional>
+#include <ostream>
+#include <string>
 #include <string_view>
 
 // Non-overlapping occurrences of `needle` in `hay`.
@@ -16,4 +20,81 @@ inline std::size_t count(std::string_view hay, std::string_view needle) {
 
 inline bool contains(std::string_view hay, std::string_view needle) {
   return hay.find(needle) != std::string_view::npos;
+}
+
+// Whether every needle is found, each after the end of the one before.
+inline bool inOrder(std::string_view hay, std::initializer_list<std::string_view> needles) {
+  std::size_t from = 0;
+  for (std::string_view n : needles) {
+    const std::size_t at = hay.find(n, from);
+    if (at == std::string_view::npos) return false;
+    from = at + n.size();
+  }
+  return true;
+}
+
+// How many elements and attributes a piece of markup has: a text can change
+// neither unless it escapes its place. Script and style bodies are skipped.
+struct Shape {
+  std::size_t elements = 0;
+  std::size_t attributes = 0;
+  bool operator==(const Shape&) const = default;
+};
+inline std::ostream& operator<<(std::ostream& os, const Shape& s) {
+  return os << "{elements " << s.elements << ", attributes " << s.attributes << "}";
+}
+
+inline Shape markupShape(std::string_view html) {
+  Shape shape;
+  std::size_t i = 0;
+  auto isSpace = [](char c) { return c == ' ' || c == '\n' || c == '\t' || c == '\r'; };
+  while ((i = html.find('<', i)) != std::string_view::npos) {
+    ++i;
+    if (i >= html.size() || html[i] == '/' || html[i] == '!') continue;
+    std::size_t nameEnd = i;
+    while (nameEnd < html.size() && !isSpace(html[nameEnd]) && html[nameEnd] != '>') ++nameEnd;
+    std::string_view name = html.substr(i, nameEnd - i);
+    ++shape.elements;
+    i = nameEnd;
+    // Attributes up to the end of the tag; values are quoted.
+    while (i < html.size() && html[i] != '>') {
+      if (isSpace(html[i])) {
+        ++i;
+        continue;
+      }
+      ++shape.attributes;
+      while (i < html.size() && !isSpace(html[i]) && html[i] != '=' && html[i] != '>') ++i;
+      if (i < html.size() && html[i] == '=') {
+        i += 2;  // `="`
+        i = html.find('"', i);
+        if (i == std::string_view::npos) return shape;
+        ++i;
+      }
+    }
+    if (name == "script" || name == "style") {
+      std::string closing = "</" + std::string(name) + ">";
+      i = html.find(closing, i);
+      if (i == std::string_view::npos) return shape;
+    }
+  }
+  return shape;
+}
+
+// The value of `attr` in the first tag that contains `anchor`, still escaped;
+// nullopt when there is no such tag or attribute.
+inline std::optional<std::string> attrOfTag(std::string_view html, std::string_view anchor,
+                                            std::string_view attr) {
+  std::size_t at = html.find(anchor);
+  if (at == std::string_view::npos) return std::nullopt;
+  std::size_t start = html.rfind('<', at);
+  std::size_t end = html.find('>', at);
+  if (start == std::string_view::npos || end == std::string_view::npos) return std::nullopt;
+  std::string_view tag = html.substr(start, end - start);
+  std::string key = " " + std::string(attr) + "=\"";
+  std::size_t k = tag.find(key);
+  if (k == std::string_view::npos) return std::nullopt;
+  k += key.size();
+  std::size_t close = tag.find('"', k);
+  if (close == std::string_view::npos) return std::nullopt;
+  return std::string(tag.substr(k, close - k));
 }
