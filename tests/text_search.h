@@ -7,6 +7,7 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Non-overlapping occurrences of `needle` in `hay`.
 inline std::size_t count(std::string_view hay, std::string_view needle) {
@@ -20,6 +21,20 @@ inline std::size_t count(std::string_view hay, std::string_view needle) {
 
 inline bool contains(std::string_view hay, std::string_view needle) {
   return hay.find(needle) != std::string_view::npos;
+}
+
+// What lies between each `open` and the next `close` after it, in order.
+inline std::vector<std::string> between(std::string_view hay, std::string_view open,
+                                        std::string_view close) {
+  std::vector<std::string> out;
+  for (std::size_t at = hay.find(open); at != std::string_view::npos;) {
+    at += open.size();
+    const std::size_t end = hay.find(close, at);
+    if (end == std::string_view::npos) break;
+    out.emplace_back(hay.substr(at, end - at));
+    at = hay.find(open, end + close.size());
+  }
+  return out;
 }
 
 // Whether every needle is found, each after the end of the one before.

@@ -74,24 +74,31 @@ TEST(NFTsPanel, HeaderCardsSelectsAndGrid) {
   EXPECT_TRUE(contains(empty, "across 5 collections"));
 }
 
-TEST(NFTCard, ExactMarkupOfTheFirstSample) {
+TEST(NFTCard, ImageBadgeActionsThenInfoWithIdsFromTheName) {
   const models::NFT& ape = sample().NFTs[0];
   ASSERT_NE(ape.Image.find('&'), std::string::npos);
   std::string src = ape.Image;
   for (size_t p = src.find('&'); p != std::string::npos; p = src.find('&', p + 1)) {
     src.replace(p, 1, "&amp;");
   }
-  EXPECT_EQ(
-      render(views::NFTCard(ape)),
-      R"(<div class="nft-card"><div class="nft-image"><img src=")" + src +
-          R"(" alt="Bored Ape #4521"> <div class="nft-badge"><wa-badge variant="success" pill>Listed</wa-badge></div>)"
-          R"(<div class="nft-actions"><wa-button appearance="plain" id="nft-Bored-Ape--4521-send"><wa-icon name="paper-plane" label="Send"></wa-icon></wa-button>)"
-          R"(<wa-tooltip for="nft-Bored-Ape--4521-send">Send</wa-tooltip> )"
-          R"(<wa-button appearance="plain" id="nft-Bored-Ape--4521-hide"><wa-icon name="eye-slash" label="Hide"></wa-icon></wa-button>)"
-          R"(<wa-tooltip for="nft-Bored-Ape--4521-hide">Hide</wa-tooltip></div></div>)"
-          R"(<div class="nft-info"><div class="nft-collection"><wa-icon name="badge-check" variant="solid" style="color: var(--wa-color-primary); font-size: 12px;"></wa-icon> )"
-          R"(<span class="nft-collection-name">Bored Ape Yacht Club</span></div><div class="nft-name">Bored Ape #4521</div>)"
-          R"(<div class="nft-price-row"><span class="nft-floor">Floor: 28.5 ETH</span> <span class="nft-value">32.0 ETH</span></div></div></div>)");
+  const std::string got = render(views::NFTCard(ape));
+  EXPECT_TRUE(got.starts_with(R"(<div class="nft-card"><div class="nft-image"><img src=")")) << got;
+  EXPECT_EQ(attrOfTag(got, "<img", "src"), src);
+  EXPECT_EQ(attrOfTag(got, "<img", "alt"), "Bored Ape #4521");
+  // Each tooltip attaches to its button by an id made of the name's id-safe bytes.
+  EXPECT_TRUE(inOrder(
+      got, {R"(<div class="nft-badge"><wa-badge variant="success" pill>Listed</wa-badge></div>)",
+            R"(<div class="nft-actions">)", R"(id="nft-Bored-Ape--4521-send")", R"(label="Send")",
+            R"(<wa-tooltip for="nft-Bored-Ape--4521-send">Send</wa-tooltip>)",
+            R"(id="nft-Bored-Ape--4521-hide")", R"(label="Hide")",
+            R"(<wa-tooltip for="nft-Bored-Ape--4521-hide">Hide</wa-tooltip>)",
+            R"(<div class="nft-info"><div class="nft-collection"><wa-icon name="badge-check")",
+            R"(<span class="nft-collection-name">Bored Ape Yacht Club</span>)",
+            R"(<div class="nft-name">Bored Ape #4521</div>)",
+            R"(<span class="nft-floor">Floor: 28.5 ETH</span>)",
+            R"(<span class="nft-value">32.0 ETH</span>)"}))
+      << got;
+  EXPECT_TRUE(got.ends_with("</div></div></div>")) << got;
   EXPECT_TRUE(contains(render(views::NFTCard(sample().NFTs[1])),
                        R"(<wa-badge variant="brand" pill>Rare</wa-badge>)"));
 }

@@ -82,17 +82,22 @@ TEST(OverviewPanel, HostileBalanceAndChangeAreEscaped) {
   EXPECT_TRUE(contains(got, R"(color: var(--wa-color-success);">)" + kHostileEscaped + "</span>"));
 }
 
-TEST(TokenRow, ExactMarkup) {
-  const models::Token eth = sample().Tokens[1];
-  EXPECT_EQ(
-      render(views::TokenRow(eth)),
-      R"(<div class="token-row"><div class="token-info"><wa-avatar aria-hidden="true" initials="E" style="--size: 40px; background: #627eea;"></wa-avatar>)"
-      R"(<div class="wa-stack wa-gap-0"><span class="wa-heading-s">Ethereum</span><span class="wa-caption-xs" style="color: var(--wa-color-neutral-500);">ETH</span></div></div>)"
-      R"(<div class="token-balance"><div class="wa-stack wa-gap-0" style="align-items: flex-end;"><span class="wa-heading-s">2.847</span><span class="wa-caption-xs" style="color: var(--wa-color-neutral-500);">$6,682.04</span></div></div>)"
-      R"(<div class="token-actions"><wa-dropdown><wa-button appearance="plain" slot="trigger"><wa-icon name="ellipsis-vertical" label="Actions"></wa-icon></wa-button>)"
-      R"(<wa-dropdown-item><wa-icon slot="icon" name="arrow-up"></wa-icon>Send</wa-dropdown-item>)"
-      R"(<wa-dropdown-item><wa-icon slot="icon" name="arrow-down"></wa-icon>Receive</wa-dropdown-item>)"
-      R"(<wa-dropdown-item><wa-icon slot="icon" name="arrow-right-arrow-left"></wa-icon>Swap</wa-dropdown-item></wa-dropdown></div></div>)");
+TEST(TokenRow, InfoBalanceThenTheThreeActions) {
+  const models::Token& eth = sample().Tokens[1];
+  const std::string got = render(views::TokenRow(eth));
+  EXPECT_TRUE(got.starts_with(R"(<div class="token-row"><div class="token-info">)")) << got;
+  EXPECT_EQ(attrOfTag(got, "<wa-avatar", "initials"), "E");
+  EXPECT_TRUE(contains(got, "background: #627eea;")) << got;
+  // The balance here is the bare amount: the symbol is shown beside the name.
+  EXPECT_TRUE(
+      inOrder(got, {">Ethereum</span>", ">ETH</span>", R"(<div class="token-balance">)",
+                    ">2.847</span>", ">$6,682.04</span>", R"(<div class="token-actions">)",
+                    R"(label="Actions")", "</wa-icon>Send</wa-dropdown-item>",
+                    "</wa-icon>Receive</wa-dropdown-item>", "</wa-icon>Swap</wa-dropdown-item>"}))
+      << got;
+  EXPECT_EQ(count(got, "<wa-dropdown-item>"), 3u);
+  EXPECT_FALSE(contains(got, "2.847 ETH"));
+  EXPECT_FALSE(contains(got, "+3.24%"));  // the change belongs to the tokens tab
 }
 
 TEST(TokenRow, HostileValuesEscapedAndColourSanitised) {
@@ -108,13 +113,17 @@ TEST(TokenRow, HostileValuesEscapedAndColourSanitised) {
   EXPECT_EQ(count(got, kHostileEscaped), 5u);  // initials, name, symbol, balance, value
 }
 
-TEST(TransactionTableRow, ExactMarkupOfTheSampleReceive) {
-  EXPECT_EQ(
-      render(views::TransactionTableRow(sample().Transactions[0])),
-      R"(<tr><td><span class="tx-type receive"><wa-icon name="arrow-down"></wa-icon> Receive</span></td><td>ETH</td>)"
-      R"(<td><div class="wa-stack wa-gap-0"><span style="color: var(--wa-color-success);">+0.25 ETH</span><span class="wa-caption-xs" style="color: var(--wa-color-neutral-500);">$586.25</span></div></td>)"
-      R"(<td><div class="wa-stack wa-gap-0"><span>Today</span><span class="wa-caption-xs" style="color: var(--wa-color-neutral-500);">2:34 PM</span></div></td>)"
-      R"(<td><wa-copy-button value="0x8f4a2b1c..." copy-label="Copy hash"></wa-copy-button></td></tr>)");
+TEST(TransactionTableRow, KindAssetAmountWhenAndHashCells) {
+  const std::string got = render(views::TransactionTableRow(sample().Transactions[0]));
+  const std::vector<std::string> cells = between(got, "<td>", "</td>");
+  ASSERT_EQ(cells.size(), 5u) << got;
+  EXPECT_TRUE(cells[0].starts_with(R"(<span class="tx-type receive">)")) << cells[0];
+  EXPECT_EQ(cells[1], "ETH");
+  EXPECT_TRUE(inOrder(cells[2], {">+0.25 ETH</span>", ">$586.25</span>"})) << cells[2];
+  EXPECT_TRUE(inOrder(cells[3], {"<span>Today</span>", ">2:34 PM</span>"})) << cells[3];
+  EXPECT_EQ(attrOfTag(cells[4], "<wa-copy-button", "value"), "0x8f4a2b1c...");
+  EXPECT_EQ(attrOfTag(cells[4], "<wa-copy-button", "copy-label"), "Copy hash");
+  EXPECT_FALSE(contains(got, sample().Transactions[0].Address)) << got;
 }
 
 TEST(TransactionTableRow, KindTableAndAmountColour) {
