@@ -37,6 +37,21 @@ inline std::vector<std::string> between(std::string_view hay, std::string_view o
   return out;
 }
 
+// `got` without its frame: `framed` is the frame rendered with `marker` where
+// the content goes. nullopt when `got` does not sit in that frame.
+inline std::optional<std::string> unframe(std::string_view got, std::string_view framed,
+                                          std::string_view marker) {
+  const std::size_t at = framed.find(marker);
+  if (at == std::string_view::npos) return std::nullopt;
+  const std::string_view before = framed.substr(0, at);
+  const std::string_view after = framed.substr(at + marker.size());
+  if (got.size() < before.size() + after.size() || !got.starts_with(before) ||
+      !got.ends_with(after)) {
+    return std::nullopt;
+  }
+  return std::string(got.substr(before.size(), got.size() - before.size() - after.size()));
+}
+
 // Whether every needle is found, each after the end of the one before.
 inline bool inOrder(std::string_view hay, std::initializer_list<std::string_view> needles) {
   std::size_t from = 0;
