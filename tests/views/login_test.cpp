@@ -200,14 +200,8 @@ TEST(LoginSuccessStep, IconHeadingThenTheDashboardButton) {
 }
 
 TEST(LoginFooter, QuestionThenTheCreateAccountLoad) {
-  const std::string got = render(views::LoginFooter());
-  EXPECT_TRUE(inOrder(
-      got,
-      {">Don't have an account?</span>",
-       R"(<wa-button appearance="plain" size="s" onclick="window.location.href = '/register'">Create Account</wa-button>)"}))
-      << got;
-  EXPECT_FALSE(contains(got, "hx-get"));
-  EXPECT_FALSE(contains(got, "<style"));
+  stepflowtest::expectFooterLink(render(views::LoginFooter()), "Don't have an account?",
+                                 "/register", "Create Account");
 }
 
 TEST(QRStatus, WaitingAndConnectedFragmentsBeginWithACustomElement) {

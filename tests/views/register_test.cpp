@@ -13,7 +13,6 @@
 namespace {
 
 using ::attrOfTag;
-using ::inOrder;
 using stepflowtest::contains;
 using stepflowtest::count;
 using stepflowtest::kMove;
@@ -318,14 +317,8 @@ TEST(RegisterStep3, SampleCodesWithCopyButtonsAndLockedFinish) {
 }
 
 TEST(RegisterFooter, SignInLinkWithoutStyles) {
-  const std::string got = render(views::RegisterFooter());
-  EXPECT_TRUE(inOrder(
-      got,
-      {">Already have an account?</span>",
-       R"(<wa-button appearance="plain" size="s" onclick="window.location.href = '/login'">Sign In</wa-button>)"}))
-      << got;
-  EXPECT_FALSE(contains(got, "<style"));
-  EXPECT_FALSE(contains(got, "hx-get"));
+  stepflowtest::expectFooterLink(render(views::RegisterFooter()), "Already have an account?",
+                                 "/login", "Sign In");
 }
 
 TEST(RegisterPage, WholeDocumentWithEachFrameIdOnce) {
