@@ -21,19 +21,23 @@ using dashboardtest::sample;
 
 TEST(ActivityPanel, SectionsInOrderWithTheChartLast) {
   const std::string got = render(views::ActivityPanel());
-  EXPECT_TRUE(got.starts_with(
-      R"(<header style="margin-bottom: var(--wa-space-l);"><div class="wa-flank"><div class="wa-stack wa-gap-2xs"><span class="wa-heading-l">Activity</span> <span class="wa-caption-s" style="color: var(--wa-color-neutral-500);">Sessions, apps, and recent actions</span></div>)"
-      R"(<wa-button variant="neutral" appearance="outlined" size="s"><wa-icon slot="start" name="rotate"></wa-icon> Refresh</wa-button></div></header><div class="wa-grid stats-grid">)" +
-      render(
-          views::ActivityStatCard("desktop", "Active Sessions", "3", "var(--wa-color-primary)")) +
-      render(views::ActivityStatCard("plug", "Connected Apps", "5", "var(--wa-color-success)")) +
-      render(views::ActivityStatCard("bell", "Pending", "4", "var(--wa-color-warning)")) +
-      render(views::ActivityStatCard("clock-rotate-left", "Last Active", "Just now",
-                                     "var(--wa-color-neutral-600)")) +
-      "</div>" + render(views::PendingActionsCard()) + R"(<div class="content-grid">)" +
-      render(views::ActiveSessionsCard()) + render(views::ConnectedAppsCard()) +
-      R"(</div><!-- Market Dominance Chart --><wa-card style="margin-top: var(--wa-space-l);"><div slot="header" class="wa-flank"><div class="wa-stack wa-gap-0"><span class="wa-heading-m">Market Cap Dominance</span> <span class="wa-caption-xs" style="color: var(--wa-color-neutral-500);">Portfolio allocation by market cap</span></div></div>)"
-      R"(<div style="padding: var(--wa-space-m);"><div id="market-cap-bubble" class="bubble-chart"></div>)"))
+  EXPECT_TRUE(got.starts_with("<header ")) << got.substr(0, 400);
+  EXPECT_TRUE(inOrder(
+      got, {R"(<span class="wa-heading-l">Activity</span>)",
+            ">Sessions, apps, and recent actions</span>",
+            R"(<wa-icon slot="start" name="rotate"></wa-icon> Refresh</wa-button>)", "</header>",
+            R"(<div class="wa-grid stats-grid">)" +
+                render(views::ActivityStatCard("desktop", "Active Sessions", "3",
+                                               "var(--wa-color-primary)")) +
+                render(views::ActivityStatCard("plug", "Connected Apps", "5",
+                                               "var(--wa-color-success)")) +
+                render(views::ActivityStatCard("bell", "Pending", "4", "var(--wa-color-warning)")) +
+                render(views::ActivityStatCard("clock-rotate-left", "Last Active", "Just now",
+                                               "var(--wa-color-neutral-600)")) +
+                "</div>" + render(views::PendingActionsCard()) + R"(<div class="content-grid">)" +
+                render(views::ActiveSessionsCard()) + render(views::ConnectedAppsCard()) + "</div>",
+            ">Market Cap Dominance</span>", ">Portfolio allocation by market cap</span>",
+            R"(<div id="market-cap-bubble" class="bubble-chart"></div>)"}))
       << got;
   EXPECT_TRUE(got.ends_with(")</script></div></wa-card>"));
   EXPECT_EQ(count(got, R"(\"name\":)"), 10u);

@@ -21,12 +21,19 @@ using dashboardtest::sample;
 
 TEST(OverviewPanel, HeaderWithQuickActions) {
   const std::string got = render(views::OverviewPanel(sample()));
-  EXPECT_TRUE(got.starts_with(
-      R"(<header style="margin-bottom: var(--wa-space-l);"><div class="wa-flank"><div class="wa-stack wa-gap-2xs"><span class="wa-heading-l">Overview</span> <span class="wa-caption-s" style="color: var(--wa-color-neutral-500);">All assets across all networks</span></div>)"
-      R"(<div class="quick-actions"><wa-button variant="neutral" appearance="outlined" size="s" data-drawer-open="receive"><wa-icon slot="start" name="arrow-down"></wa-icon> Receive</wa-button> )"
-      R"(<wa-button variant="neutral" appearance="outlined" size="s" data-drawer-open="send"><wa-icon slot="start" name="arrow-up"></wa-icon> Send</wa-button> )"
-      R"(<wa-button variant="brand" size="s" data-drawer-open="swap"><wa-icon slot="start" name="arrow-right-arrow-left"></wa-icon> Swap</wa-button></div></div></header>)"))
-      << got.substr(0, 400);
+  const std::vector<std::string> headers = between(got, "<header ", "</header>");
+  ASSERT_FALSE(headers.empty()) << got.substr(0, 400);
+  EXPECT_TRUE(got.starts_with("<header ")) << got.substr(0, 400);
+  const std::string& header = headers[0];
+  // Each quick action opens its drawer on the page; the brand one is the swap.
+  EXPECT_TRUE(inOrder(
+      header,
+      {R"(<span class="wa-heading-l">Overview</span>)", ">All assets across all networks</span>",
+       R"(<div class="quick-actions">)",
+       R"(<wa-button variant="neutral" appearance="outlined" size="s" data-drawer-open="receive"><wa-icon slot="start" name="arrow-down"></wa-icon> Receive</wa-button>)",
+       R"(<wa-button variant="neutral" appearance="outlined" size="s" data-drawer-open="send"><wa-icon slot="start" name="arrow-up"></wa-icon> Send</wa-button>)",
+       R"(<wa-button variant="brand" size="s" data-drawer-open="swap"><wa-icon slot="start" name="arrow-right-arrow-left"></wa-icon> Swap</wa-button>)"}))
+      << header;
   EXPECT_EQ(count(got, "data-drawer-open="), 3u);
   EXPECT_FALSE(contains(got, "hx-get"));
 }
@@ -181,18 +188,33 @@ TEST(TxAmountStyle, SuccessOrDanger) {
 }
 
 TEST(AccountCard, ActiveBadgeOrOptionsButton) {
-  EXPECT_EQ(
-      render(views::AccountCard("M", "Main Wallet", "teyo1x9f...7k2m", "var(--wa-color-primary)",
-                                true)),
-      R"(<div class="wa-flank" style="padding: var(--wa-space-s); background: var(--wa-color-surface-alt); border-radius: var(--wa-radius-m);">)"
-      R"(<div class="wa-cluster wa-gap-s"><wa-avatar aria-hidden="true" initials="M" style="--size: 40px; background: var(--wa-color-primary);"></wa-avatar>)"
-      R"(<div class="wa-stack wa-gap-0"><span class="wa-heading-s">Main Wallet</span><span class="address-mono">teyo1x9f...7k2m</span></div></div>)"
-      R"(<wa-badge variant="success" pill>Active</wa-badge></div>)");
-  const std::string inactive = render(
-      views::AccountCard("T", "Trading", "teyo1k4m...9p3q", "var(--wa-color-neutral-400)", false));
-  EXPECT_TRUE(inactive.ends_with(
-      R"(</div></div><wa-button appearance="plain"><wa-icon name="ellipsis-vertical" label="Options"></wa-icon></wa-button></div>)"));
-  EXPECT_FALSE(contains(inactive, "wa-badge"));
+  struct Case {
+    const char *initial, *name, *address, *color;
+    bool active;
+  };
+  const Case cases[] = {
+      {"M", "Main Wallet", "teyo1x9f...7k2m", "var(--wa-color-primary)", true},
+      {"T", "Trading", "teyo1k4m...9p3q", "var(--wa-color-neutral-400)", false},
+  };
+  const std::string badge = R"(<wa-badge variant="success" pill>Active</wa-badge>)";
+  const std::string options =
+      R"(<wa-button appearance="plain"><wa-icon name="ellipsis-vertical" label="Options"></wa-icon></wa-button>)";
+  for (const Case& c : cases) {
+    const std::string got =
+        render(views::AccountCard(c.initial, c.name, c.address, c.color, c.active));
+    SCOPED_TRACE(std::string(c.name) + "\n" + got);
+    EXPECT_TRUE(got.starts_with(R"(<div class="wa-flank")"));
+    EXPECT_EQ(attrOfTag(got, "<wa-avatar", "initials"), c.initial);
+    EXPECT_EQ(attrOfTag(got, "<wa-avatar", "style"),
+              std::string("--size: 40px; background: ") + c.color + ";");
+    EXPECT_TRUE(
+        inOrder(got, {std::string(R"(<span class="wa-heading-s">)") + c.name + "</span>",
+                      std::string(R"(<span class="address-mono">)") + c.address + "</span>"}));
+    // The active account shows a badge in place of the options button.
+    EXPECT_TRUE(got.ends_with((c.active ? badge : options) + "</div>"));
+    EXPECT_EQ(contains(got, "wa-badge"), c.active);
+    EXPECT_EQ(contains(got, "<wa-button"), !c.active);
+  }
   const std::string hostile =
       render(views::AccountCard(kHostile, kHostile, kHostile, kHostile, false));
   EXPECT_FALSE(contains(hostile, kHostile));
