@@ -42,6 +42,23 @@ class FixedClockTest : public ::testing::Test {
   void TearDown() override { views::setSettingsClock(nullptr); }
 };
 
+// A settings tab's head: the heading over its caption, the add button, then the
+// list the rows go in.
+inline void expectTabHead(std::string_view html, std::string_view heading, std::string_view caption,
+                          std::string_view addID, std::string_view addLabel,
+                          std::string_view listID) {
+  EXPECT_TRUE(html.starts_with(R"h(<div class="wa-stack wa-gap-xl"><div class="wa-flank">)h"))
+      << html;
+  EXPECT_TRUE(inOrder(
+      html, {R"h(<span class="wa-heading-m">)h" + std::string(heading) + "</span>",
+             ">" + std::string(caption) + "</span>",
+             R"h(<wa-button size="s" variant="brand" id=")h" + std::string(addID) + R"h(">)h",
+             R"h(<wa-icon slot="start" name="plus"></wa-icon> )h" + std::string(addLabel) +
+                 "</wa-button></div>",
+             R"h(<div class="wa-stack wa-gap-m" id=")h" + std::string(listID) + R"h(">)h"}))
+      << html;
+}
+
 // Undoes the kit's five escapes.
 inline std::string unescapeHTML(std::string_view s) {
   static constexpr std::pair<std::string_view, char> kEntities[] = {
