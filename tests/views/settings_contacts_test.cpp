@@ -58,10 +58,7 @@ TEST_F(ContactsTest, PrimaryVerifiedItemsAndTheirRequests) {
          "</wa-icon> Remove</wa-dropdown-item></wa-dropdown></div>"}));
     EXPECT_EQ(attrOfTag(h, "hx-post", "data-failure"), c.actionFailure);
     // Remove takes the row away in place, without asking first.
-    EXPECT_EQ(attrOfTag(h, "hx-delete", "hx-target"), "#" + std::string(c.id));
-    EXPECT_EQ(attrOfTag(h, "hx-delete", "hx-swap"), "delete");
-    EXPECT_EQ(attrOfTag(h, "hx-delete", "data-failure"), c.removeFailure);
-    EXPECT_EQ(attrOfTag(h, "hx-delete", "hx-confirm"), std::nullopt);
+    expectRemoveRequest(h, c.remove, "#" + std::string(c.id), c.removeFailure);
     EXPECT_TRUE(contains(h, R"h(hx-swap="delete" disabled )h"));
     EXPECT_EQ(count(h, " disabled"), 2u);
   }

@@ -35,10 +35,8 @@ TEST_F(DevicesTest, CurrentLaptopRowAndItsRemoveRequest) {
        "</wa-icon> Remove</wa-dropdown-item></wa-dropdown></div>"}))
       << h;
   // Remove asks first, then takes the row away in place.
-  EXPECT_EQ(attrOfTag(h, "hx-delete", "hx-target"), "#device-dev-1");
-  EXPECT_EQ(attrOfTag(h, "hx-delete", "hx-swap"), "delete");
-  EXPECT_EQ(attrOfTag(h, "hx-delete", "hx-confirm"), "Remove this device?");
-  EXPECT_EQ(attrOfTag(h, "hx-delete", "data-failure"), "Couldn't remove this device");
+  expectRemoveRequest(h, "/api/devices/dev-1", "#device-dev-1", "Couldn't remove this device",
+                      "Remove this device?");
   EXPECT_FALSE(contains(h, " disabled"));
 }
 

@@ -59,6 +59,19 @@ inline void expectTabHead(std::string_view html, std::string_view heading, std::
       << html;
 }
 
+// A row's remove request: a delete of `path` that takes `target` away in place,
+// asking first only when `confirm` is set.
+inline void expectRemoveRequest(std::string_view html, std::string_view path,
+                                std::string_view target, std::string_view failure,
+                                std::optional<std::string> confirm = std::nullopt) {
+  EXPECT_EQ(attrOfTag(html, "hx-delete", "hx-delete"), path) << html;
+  EXPECT_EQ(attrOfTag(html, "hx-delete", "hx-target"), target) << html;
+  EXPECT_EQ(attrOfTag(html, "hx-delete", "hx-swap"), "delete") << html;
+  EXPECT_EQ(attrOfTag(html, "hx-delete", "data-failure"), failure) << html;
+  EXPECT_EQ(attrOfTag(html, "hx-delete", "hx-confirm"), confirm) << html;
+  EXPECT_EQ(attrOfTag(html, "hx-delete", "style"), "color: var(--wa-color-danger)") << html;
+}
+
 // Undoes the kit's five escapes.
 inline std::string unescapeHTML(std::string_view s) {
   static constexpr std::pair<std::string_view, char> kEntities[] = {
