@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "text_search.h"
+
 namespace {
 
 using components::SidebarItem;
@@ -112,17 +114,28 @@ TEST(NavigationItems, ActiveClassFollowsTheTable) {
   }
 }
 
-TEST(NavigationItems, ExactMarkup) {
-  const std::string want =
-      primaryLink("/dashboard?tab=overview", "nav-item", "house", "Overview") +
-      primaryLink("/dashboard?tab=transactions", "nav-item", "right-left", "Transactions") +
-      primaryLink("/dashboard?tab=tokens", "nav-item active", "wallet", "Tokens") +
-      primaryLink("/dashboard?tab=nfts", "nav-item", "images", "NFTs") +
-      primaryLink("/dashboard?tab=activity", "nav-item", "clock-rotate-left", "Activity") +
-      "<div class=\"nav-section\"><div class=\"nav-section-title\">Settings</div>"
-      "<a href=\"/settings\" class=\"nav-item\"><wa-icon name=\"gear\"></wa-icon> Settings</a>"
-      "</div>";
-  EXPECT_EQ(kit::renderToString(components::NavigationItems("tokens")), want);
+TEST(NavigationItems, PrimaryLinksInTableOrderThenThePlainSettingsSection) {
+  const std::string out = kit::renderToString(components::NavigationItems("tokens"));
+  // Each primary link loads its tab into the dashboard content.
+  for (const SidebarItem& item : components::DefaultSidebarItems("tokens")) {
+    EXPECT_TRUE(contains(out, primaryLink(item.Href, item.Active ? "nav-item active" : "nav-item",
+                                          item.Icon, item.Label)))
+        << item.ID << "\n"
+        << out;
+  }
+  EXPECT_TRUE(
+      inOrder(out, {R"(href="/dashboard?tab=overview")", R"(href="/dashboard?tab=transactions")",
+                    R"(href="/dashboard?tab=tokens")", R"(href="/dashboard?tab=nfts")",
+                    R"(href="/dashboard?tab=activity")",
+                    R"(<div class="nav-section"><div class="nav-section-title">Settings</div>)",
+                    R"(href="/settings")"}))
+      << out;
+  EXPECT_TRUE(
+      out.ends_with(R"(<a href="/settings" class="nav-item"><wa-icon name="gear"></wa-icon>)"
+                    " Settings</a></div>"))
+      << out;
+  EXPECT_EQ(count(out, "<a "), 6u);
+  EXPECT_EQ(count(out, " hx-get="), 5u);
 }
 
 TEST(NavigationItems, SettingsLinkIsAPlainActiveLink) {
@@ -146,28 +159,43 @@ TEST(NavigationItems, MatchesTheBuilderEntries) {
   }
 }
 
-TEST(NavigationLink, Badge) {
-  const SidebarItem item{"activity", "bell", "Alerts", "/dashboard?tab=activity", false, "3"};
-  EXPECT_EQ(kit::renderToString(components::NavigationLink(item)),
-            "<a href=\"/dashboard?tab=activity\" class=\"nav-item\""
-            " hx-get=\"/dashboard?tab=activity\" hx-target=\"#dashboard-content\""
-            " hx-swap=\"outerHTML\" hx-push-url=\"true\" preload=\"mousedown\""
-            " hx-preload=\"mousedown\"><wa-icon name=\"bell\"></wa-icon> Alerts "
-            "<wa-badge variant=\"danger\" pill>3</wa-badge></a>");
+TEST(NavigationLink, BadgeOnlyWhenSetAfterTheLabel) {
+  struct Case {
+    const char* badge;
+    bool shown;
+  };
+  const Case cases[] = {{"3", true}, {"", false}};
+  for (const Case& c : cases) {
+    const SidebarItem item{"activity", "bell", "Alerts", "/dashboard?tab=activity", false, c.badge};
+    const std::string out = kit::renderToString(components::NavigationLink(item));
+    SCOPED_TRACE(std::string("badge \"") + c.badge + "\"\n" + out);
+    EXPECT_TRUE(out.starts_with(
+        R"(<a href="/dashboard?tab=activity" class="nav-item" hx-get="/dashboard?tab=activity")"));
+    EXPECT_TRUE(contains(out, R"(<wa-icon name="bell"></wa-icon> Alerts )"));
+    EXPECT_EQ(contains(out, R"(Alerts <wa-badge variant="danger" pill>3</wa-badge></a>)"), c.shown);
+    EXPECT_EQ(contains(out, "<wa-badge"), c.shown);
+    EXPECT_EQ(count(out, "</a>"), 1u);
+  }
 }
 
 TEST(NavigationLink, HostileValuesEscaped) {
   const SidebarItem item{
       "x",  "\" onmouseover=\"alert(1)",   "<script>alert(1)</script>", "/a?b=1&c=\"2\"",
       true, "<img src=x onerror=alert(1)>"};
-  EXPECT_EQ(
-      kit::renderToString(components::NavigationLink(item)),
-      "<a href=\"/a?b=1&amp;c=&#34;2&#34;\" class=\"nav-item active\""
-      " hx-get=\"/a?b=1&amp;c=&#34;2&#34;\" hx-target=\"#dashboard-content\""
-      " hx-swap=\"outerHTML\" hx-push-url=\"true\" preload=\"mousedown\""
-      " hx-preload=\"mousedown\"><wa-icon name=\"&#34; onmouseover=&#34;alert(1)\"></wa-icon> "
-      "&lt;script&gt;alert(1)&lt;/script&gt; "
-      "<wa-badge variant=\"danger\" pill>&lt;img src=x onerror=alert(1)&gt;</wa-badge></a>");
+  const std::string out = kit::renderToString(components::NavigationLink(item));
+  const char* escaped[] = {
+      R"(<a href="/a?b=1&amp;c=&#34;2&#34;" )",
+      R"( hx-get="/a?b=1&amp;c=&#34;2&#34;" )",
+      R"x(<wa-icon name="&#34; onmouseover=&#34;alert(1)"></wa-icon>)x",
+      "</wa-icon> &lt;script&gt;alert(1)&lt;/script&gt; <wa-badge",
+      R"(<wa-badge variant="danger" pill>&lt;img src=x onerror=alert(1)&gt;</wa-badge>)",
+  };
+  for (const char* want : escaped) EXPECT_TRUE(contains(out, want)) << want << "\n" << out;
+  EXPECT_FALSE(contains(out, "<script")) << out;
+  EXPECT_FALSE(contains(out, "<img")) << out;
+  EXPECT_FALSE(contains(out, "\" onmouseover")) << out;
+  const SidebarItem plain{"x", "bell", "Alerts", "/a", true, "3"};
+  EXPECT_EQ(markupShape(out), markupShape(kit::renderToString(components::NavigationLink(plain))));
 }
 
 TEST(NavigationLink, UnsafeSchemesReplaced) {

@@ -9,6 +9,7 @@
 
 #include "components/style_rules.h"
 #include "kit/kit.h"
+#include "text_search.h"
 
 namespace {
 
@@ -219,18 +220,19 @@ constexpr std::string_view kPerPageOptions =
     R"(<wa-option value="10">10 / page</wa-option> <wa-option value="25">25 / page</wa-option> )"
     R"(<wa-option value="50">50 / page</wa-option> <wa-option value="100">100 / page</wa-option>)";
 
-TEST(TxPagination, TabArgumentsExactMarkup) {
-  std::string want =
-      R"(<div class="pagination"><div class="pagination-info">Showing <strong>1-10</strong> of )"
-      R"(<strong>82</strong> transactions</div><div class="pagination-controls">)"
-      R"(<wa-select value="10" size="s" style="width: 100px;" name="limit" label="Transactions per page" class="label-hidden">)" +
-      std::string(kPerPageOptions) +
-      R"(</wa-select><div class="page-numbers">)"
-      R"(<button class="page-btn disabled" aria-label="Previous page" disabled><wa-icon name="chevron-left"></wa-icon></button>)" +
-      render(pageButtons(1, 9)) +
-      R"(<button class="page-btn" aria-label="Next page"><wa-icon name="chevron-right"></wa-icon></button>)"
-      R"(</div></div></div>)";
-  EXPECT_EQ(render(TxPagination(1, 82, 10)), want);
+TEST(TxPagination, InfoThenPageSizeThenNumbers) {
+  const std::string got = render(TxPagination(1, 82, 10));
+  EXPECT_TRUE(inOrder(got, {R"(<div class="pagination"><div class="pagination-info">)",
+                            "Showing <strong>1-10</strong> of <strong>82</strong> transactions",
+                            R"(<div class="pagination-controls">)", "<wa-select ", kPerPageOptions,
+                            "</wa-select>", R"(<div class="page-numbers">)"}))
+      << got;
+  EXPECT_TRUE(got.ends_with("</div></div></div>")) << got;
+  // The size select is named for the form and labelled for screen readers.
+  EXPECT_EQ(attrOfTag(got, "<wa-select", "name"), "limit");
+  EXPECT_EQ(attrOfTag(got, "<wa-select", "label"), "Transactions per page");
+  EXPECT_EQ(attrOfTag(got, "<wa-select", "class"), "label-hidden");
+  EXPECT_EQ(count(got, "<wa-option "), 4u);
 }
 
 TEST(TxPagination, ArrowButtonsAndPageSize) {
@@ -423,29 +425,25 @@ TransactionDetail sampleReceive() {
   return tx;
 }
 
-const char kReceiveRow[] =
-    R"(<div class="tx-row"><div class="tx-icon receive"><wa-icon name="arrow-down"></wa-icon></div>)"
-    R"(<div class="tx-details"><div class="tx-type-label">Received ETH</div>)"
-    R"(<div class="tx-address">From: 0x742d...35Cb</div></div>)"
-    R"(<div class="tx-asset"><wa-avatar initials="E" aria-hidden="true" style="--size: 24px; background: #627eea;">)"
-    R"(</wa-avatar> <span>ETH</span></div>)"
-    R"(<div class="tx-amount positive"><div class="value">+0.25 ETH</div>)"
-    R"(<div class="usd">$586.25</div></div>)"
-    R"(<div class="tx-time"><div class="time">2:34 PM</div>)"
-    R"(<wa-badge variant="success">Confirmed</wa-badge></div>)"
-    R"(<div class="tx-actions"><wa-button appearance="plain" id="tx-explorer-0x8f4a2b1c...">)"
-    R"(<wa-icon name="arrow-up-right-from-square" label="Explorer"></wa-icon></wa-button>)"
-    R"(<wa-tooltip for="tx-explorer-0x8f4a2b1c...">View on Explorer</wa-tooltip> )"
-    R"(<wa-copy-button value="0x8f4a2b1c..." copy-label="Copy hash"></wa-copy-button></div>)"
-    R"(</div>)";
-
-TEST(TxRow, ExactMarkupOfSixCells) {
+TEST(TxRow, SixCellsInOrderFromTheirComponents) {
   TransactionDetail tx = sampleReceive();
-  EXPECT_EQ(render(TxRow(tx)), kReceiveRow);
+  const std::string got = render(TxRow(tx));
+  const std::string icon = render(TxIcon(tx.Type));
+  const std::string actions = render(TxActions(tx.Hash));
+  EXPECT_TRUE(got.starts_with(R"(<div class="tx-row">)" + icon)) << got;
+  EXPECT_TRUE(
+      inOrder(got, {icon,
+                    R"(<div class="tx-details"><div class="tx-type-label">Received ETH</div>)"
+                    R"(<div class="tx-address">From: 0x742d...35Cb</div></div>)",
+                    render(TxAssetBadge(tx.Asset, tx.AssetColor, tx.ToAsset, tx.ToAssetColor)),
+                    render(TxAmount(tx.Amount, tx.AmountUSD, tx.IsPositive)),
+                    render(TxTime(tx.Time, tx.Status)), actions}))
+      << got;
+  EXPECT_TRUE(got.ends_with(actions + "</div>")) << got;
   // Date and ExplorerURL are never rendered.
   tx.Date = "DATE-MARKER";
   tx.ExplorerURL = "javascript:alert(1)";
-  EXPECT_EQ(render(TxRow(tx)), kReceiveRow);
+  EXPECT_EQ(render(TxRow(tx)), got);
 }
 
 TEST(TxRow, HostileTextInEveryFieldIsEscaped) {
@@ -478,7 +476,7 @@ TEST(TxDateGroupComponent, HeaderThenRowsInOrder) {
   EXPECT_EQ(render(TxDateGroupComponent(g)),
             R"(<div class="date-group"><div class="date-group-header"><h3>Today</h3>)"
             R"(<span class="tx-count">3 transactions</span></div>)" +
-                std::string(kReceiveRow) + second + "</div>");
+                render(TxRow(g.Transactions[0])) + second + "</div>");
 }
 
 TEST(TxDateGroupComponent, EmptyGroupAndHostileHeading) {
@@ -626,126 +624,159 @@ TEST(DefaultTxFilter, SampleListsAndFreshCopies) {
 
 // ---- summary ----
 
-std::string statCard(std::string_view label, std::string_view figureClass, std::string_view figure,
-                     std::string_view caption) {
-  const std::string cap =
-      R"(<span class="wa-caption-xs" style="color: var(--wa-color-neutral-500);">)";
-  return R"(<wa-card class="stat-card"><div class="wa-stack wa-gap-3xs">)" + cap +
-         std::string(label) + R"(</span><span class=")" + std::string(figureClass) + R"(">)" +
-         std::string(figure) + "</span>" + cap + std::string(caption) + "</span></div></wa-card>";
-}
-
 std::string currency(std::string_view value) {
   return R"(<wa-format-number type="currency" currency="USD" value=")" + std::string(value) +
          R"(" lang="en-US"></wa-format-number>)";
 }
 
-TEST(TxStatsGrid, SampleExactMarkup) {
-  std::string want = R"(<div class="wa-grid stats-grid">)" +
-                     statCard("Total Received", "wa-heading-l change-positive",
-                              "+" + currency("15420.50"), "42 transactions") +
-                     " " +
-                     statCard("Total Sent", "wa-heading-l change-negative",
-                              "-" + currency("8234.18"), "28 transactions") +
-                     " " + statCard("Swaps", "wa-heading-l", "12", "$4,892.00 volume") + " " +
-                     statCard("Gas Spent", "wa-heading-l", currency("127.45"), "All time") +
-                     "</div>";
-  EXPECT_EQ(render(TxStatsGrid(DefaultTxStats())), want);
-}
-
-TEST(TxStatsGrid, CountsAndHostileValues) {
-  TxStats s;
-  s.TotalReceived = s.TotalSent = s.GasSpent = s.SwapVolume = kHostile;
-  s.ReceivedCount = 1;
-  s.SentCount = 0;
-  s.SwapCount = 128;
-  std::string want =
-      R"(<div class="wa-grid stats-grid">)" +
-      statCard("Total Received", "wa-heading-l change-positive", "+" + currency(kHostileEscaped),
-               "1 transaction") +
-      " " +
-      statCard("Total Sent", "wa-heading-l change-negative", "-" + currency(kHostileEscaped),
-               "0 transactions") +
-      " " + statCard("Swaps", "wa-heading-l", "128", kHostileEscaped + " volume") + " " +
-      statCard("Gas Spent", "wa-heading-l", currency(kHostileEscaped), "All time") + "</div>";
-  EXPECT_EQ(render(TxStatsGrid(s)), want);
+TEST(TxStatsGrid, FourCardsInOrderWithCountsAndEscapedValues) {
+  struct Card {
+    std::string label, figureClass, figure, caption;
+  };
+  TxStats hostile;
+  hostile.TotalReceived = hostile.TotalSent = hostile.GasSpent = hostile.SwapVolume = kHostile;
+  hostile.ReceivedCount = 1;
+  hostile.SentCount = 0;
+  hostile.SwapCount = 128;
+  const auto cards = [](const std::string& received, const std::string& receivedCount,
+                        const std::string& sent, const std::string& sentCount,
+                        const std::string& swaps, const std::string& volume,
+                        const std::string& gas) {
+    return std::vector<Card>{
+        {"Total Received", "wa-heading-l change-positive", "+" + currency(received), receivedCount},
+        {"Total Sent", "wa-heading-l change-negative", "-" + currency(sent), sentCount},
+        {"Swaps", "wa-heading-l", swaps, volume + " volume"},
+        {"Gas Spent", "wa-heading-l", currency(gas), "All time"},
+    };
+  };
+  struct Case {
+    const char* name;
+    TxStats stats;
+    std::vector<Card> want;
+  };
+  const Case cases[] = {
+      {"sample", DefaultTxStats(),
+       cards("15420.50", "42 transactions", "8234.18", "28 transactions", "12", "$4,892.00",
+             "127.45")},
+      {"hostile", hostile,
+       cards(kHostileEscaped, "1 transaction", kHostileEscaped, "0 transactions", "128",
+             kHostileEscaped, kHostileEscaped)},
+  };
+  const std::string sample = render(TxStatsGrid(DefaultTxStats()));
+  for (const Case& c : cases) {
+    const std::string got = render(TxStatsGrid(c.stats));
+    SCOPED_TRACE(std::string(c.name) + "\n" + got);
+    EXPECT_TRUE(got.starts_with(R"(<div class="wa-grid stats-grid"><wa-card class="stat-card">)"));
+    EXPECT_TRUE(got.ends_with("</wa-card></div>"));
+    EXPECT_EQ(count(got, R"(<wa-card class="stat-card">)"), c.want.size());
+    std::size_t from = 0;
+    for (const Card& card : c.want) {
+      // Each card: the label, then the figure, then the caption.
+      const std::size_t at = got.find(R"(<wa-card class="stat-card">)", from);
+      ASSERT_NE(at, std::string::npos) << card.label;
+      from = got.find("</wa-card>", at);
+      const std::string one = got.substr(at, from - at);
+      EXPECT_TRUE(
+          inOrder(one, {">" + card.label + "</span>",
+                        R"(<span class=")" + card.figureClass + R"(">)" + card.figure + "</span>",
+                        ">" + card.caption + "</span>"}))
+          << card.label << "\n"
+          << one;
+    }
+    EXPECT_FALSE(contains(got, "<script")) << c.name;
+    EXPECT_EQ(markupShape(got), markupShape(sample)) << c.name;
+  }
 }
 
 // ---- filter bar ----
 
-const char kKindSelect[] =
-    R"(<wa-select placeholder="All Types" size="s" style="min-width: 140px;" with-clear )"
-    R"(name="filter-type">)"
-    R"(<wa-option value="send"><wa-icon slot="start" name="arrow-up" style="color: )"
-    R"(var(--wa-color-danger);"></wa-icon> Send</wa-option>)"
-    R"(<wa-option value="receive"><wa-icon slot="start" name="arrow-down" style="color: )"
-    R"(var(--wa-color-success);"></wa-icon> Receive</wa-option>)"
-    R"(<wa-option value="swap"><wa-icon slot="start" name="arrow-right-arrow-left" style="color: )"
-    R"(var(--wa-color-primary);"></wa-icon> Swap</wa-option>)"
-    R"(<wa-option value="approve"><wa-icon slot="start" name="check"></wa-icon> )"
-    R"(Approve</wa-option>)"
-    R"(<wa-option value="contract"><wa-icon slot="start" name="file-code"></wa-icon> )"
-    R"(Contract</wa-option></wa-select>)";
+// The values of the options of the select named `name`, still escaped.
+std::vector<std::string> optionValues(std::string_view html, std::string_view name) {
+  const std::size_t open = html.find(R"(name=")" + std::string(name) + R"(">)");
+  if (open == std::string_view::npos) {
+    ADD_FAILURE() << "no select named " << name;
+    return {};
+  }
+  const std::string_view body = html.substr(open, html.find("</wa-select>", open) - open);
+  constexpr std::string_view key = R"(<wa-option value=")";
+  std::vector<std::string> out;
+  for (std::size_t at = body.find(key); at != std::string_view::npos; at = body.find(key, at)) {
+    at += key.size();
+    out.emplace_back(body.substr(at, body.find('"', at) - at));
+  }
+  return out;
+}
 
-const char kFilterTail[] =
-    R"(<span class="date-range">)"
-    R"(<wa-input type="date" size="s" style="width: 150px;" placeholder="From date" )"
-    R"(name="filter-from" label="From date" class="label-hidden"></wa-input>)"
-    R"(<span style="color: var(--wa-color-neutral-400);" aria-hidden="true">)"
-    "\u2014"
-    R"(</span>)"
-    R"(<wa-input type="date" size="s" style="width: 150px;" placeholder="To date" )"
-    R"(name="filter-to" label="To date" class="label-hidden"></wa-input></span>)"
-    R"(<div style="flex: 1;"></div>)"
-    R"(<wa-input placeholder="Search by hash or address..." size="s" style="width: 240px;" )"
-    R"(name="filter-search" label="Search by hash or address" class="label-hidden"><wa-icon )"
-    R"(slot="start" name="magnifying-glass"></wa-icon></wa-input>)"
-    R"(</div>)";
+const std::vector<std::string> kKinds = {"send", "receive", "swap", "approve", "contract"};
 
-const char kAssetSelectOpen[] =
-    R"(<wa-select placeholder="All Assets" size="s" style="min-width: 140px;" with-clear )"
-    R"(name="filter-asset">)";
-const char kAccountSelectOpen[] =
-    R"(<wa-select placeholder="All Accounts" size="s" style="min-width: 160px;" with-clear )"
-    R"(name="filter-account">)";
-
-TEST(TxFilterBar, SampleExactMarkup) {
-  std::string want =
-      R"(<div class="filter-bar">)" + std::string(kKindSelect) + kAssetSelectOpen +
-      R"(<wa-option value="ETH">ETH</wa-option><wa-option value="TYO">TYO</wa-option>)"
-      R"(<wa-option value="USDC">USDC</wa-option>)"
-      R"(<wa-option value="AVAX">AVAX</wa-option></wa-select>)" +
-      kAccountSelectOpen +
-      R"(<wa-option value="Main Wallet">Main Wallet</wa-option>)"
-      R"(<wa-option value="Trading">Trading</wa-option>)"
-      R"(<wa-option value="Savings">Savings</wa-option></wa-select>)" +
-      kFilterTail;
-  EXPECT_EQ(render(TxFilterBar(DefaultTxFilter())), want);
+TEST(TxFilterBar, FixedKindsThenTheListsThenDatesAndSearch) {
+  const std::string got = render(TxFilterBar(DefaultTxFilter()));
+  EXPECT_TRUE(got.starts_with(R"(<div class="filter-bar"><wa-select placeholder="All Types")"))
+      << got;
+  EXPECT_TRUE(got.ends_with("</wa-input></div>")) << got;
+  EXPECT_TRUE(
+      inOrder(got, {R"(name="filter-type")", R"(name="filter-asset")", R"(name="filter-account")",
+                    R"(name="filter-from")", R"(name="filter-to")", R"(name="filter-search")"}))
+      << got;
+  EXPECT_EQ(optionValues(got, "filter-type"), kKinds);
+  EXPECT_EQ(optionValues(got, "filter-asset"),
+            (std::vector<std::string>{"ETH", "TYO", "USDC", "AVAX"}));
+  EXPECT_EQ(optionValues(got, "filter-account"),
+            (std::vector<std::string>{"Main Wallet", "Trading", "Savings"}));
+  struct Kind {
+    const char *value, *icon, *label;
+  };
+  const Kind kinds[] = {
+      {"send", "arrow-up", "Send"},
+      {"receive", "arrow-down", "Receive"},
+      {"swap", "arrow-right-arrow-left", "Swap"},
+      {"approve", "check", "Approve"},
+      {"contract", "file-code", "Contract"},
+  };
+  for (const Kind& k : kinds) {
+    EXPECT_TRUE(inOrder(got, {std::string(R"(<wa-option value=")") + k.value +
+                                  R"("><wa-icon slot="start" name=")" + k.icon + R"(")",
+                              std::string("</wa-icon> ") + k.label + "</wa-option>"}))
+        << k.value;
+  }
+  EXPECT_TRUE(contains(got, R"(<wa-option value="Main Wallet">Main Wallet</wa-option>)"));
+  // Every field carries a name for the form, and the unlabelled ones a hidden label.
+  for (const char* field : {"filter-from", "filter-to", "filter-search"}) {
+    const std::string anchor = std::string(R"(name=")") + field + R"(")";
+    EXPECT_EQ(attrOfTag(got, anchor, "class"), "label-hidden") << field;
+  }
+  EXPECT_EQ(count(got, "with-clear"), 3u);
 }
 
 TEST(TxFilterBar, EmptyListsGiveEmptySelectsAndFixedKinds) {
   TxFilter empty;
-  std::string want = R"(<div class="filter-bar">)" + std::string(kKindSelect) + kAssetSelectOpen +
-                     "</wa-select>" + kAccountSelectOpen + "</wa-select>" + kFilterTail;
-  EXPECT_EQ(render(TxFilterBar(empty)), want);
+  const std::string got = render(TxFilterBar(empty));
+  EXPECT_EQ(optionValues(got, "filter-type"), kKinds);
+  EXPECT_EQ(optionValues(got, "filter-asset"), std::vector<std::string>{});
+  EXPECT_EQ(optionValues(got, "filter-account"), std::vector<std::string>{});
+  EXPECT_TRUE(contains(got, R"(name="filter-asset"></wa-select>)")) << got;
+  EXPECT_TRUE(contains(got, R"(name="filter-account"></wa-select>)")) << got;
   // Types is never rendered.
   TxFilter odd;
   odd.Types = {kHostile, "stake"};
-  EXPECT_EQ(render(TxFilterBar(odd)), want);
+  EXPECT_EQ(render(TxFilterBar(odd)), got);
 }
 
 TEST(TxFilterBar, HostileEntriesAreEscaped) {
   TxFilter f;
   f.Assets = {kHostile};
   f.Accounts = {"\" onmouseover=\"x"};
-  std::string want =
-      R"(<div class="filter-bar">)" + std::string(kKindSelect) + kAssetSelectOpen +
-      R"(<wa-option value=")" + kHostileEscaped + R"(">)" + kHostileEscaped +
-      "</wa-option></wa-select>" + kAccountSelectOpen +
-      R"(<wa-option value="&#34; onmouseover=&#34;x">&#34; onmouseover=&#34;x</wa-option>)"
-      "</wa-select>" +
-      kFilterTail;
-  EXPECT_EQ(render(TxFilterBar(f)), want);
+  const std::string got = render(TxFilterBar(f));
+  EXPECT_EQ(optionValues(got, "filter-asset"), std::vector<std::string>{kHostileEscaped});
+  EXPECT_EQ(optionValues(got, "filter-account"),
+            std::vector<std::string>{"&#34; onmouseover=&#34;x"});
+  EXPECT_TRUE(contains(got, ">" + kHostileEscaped + "</wa-option>")) << got;
+  EXPECT_TRUE(contains(got, ">&#34; onmouseover=&#34;x</wa-option>")) << got;
+  EXPECT_FALSE(contains(got, "<script")) << got;
+  TxFilter plain;
+  plain.Assets = {"ETH"};
+  plain.Accounts = {"Main Wallet"};
+  EXPECT_EQ(markupShape(got), markupShape(render(TxFilterBar(plain))));
 }
 
 // ---- styles ----

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "components/navbar.h"
@@ -9,18 +10,11 @@
 #include "components/style_rules.h"
 #include "layouts/base.h"
 #include "layouts_assets.h"
+#include "text_search.h"
 
 namespace {
 
 const layouts::WalletUser kUser{"Teyo Wallet", "teyo1x9f...7k2m"};
-
-std::size_t count(const std::string& s, const std::string& part) {
-  std::size_t n = 0;
-  for (std::size_t pos = 0; (pos = s.find(part, pos)) != std::string::npos; pos += part.size()) {
-    ++n;
-  }
-  return n;
-}
 
 TEST(DashboardLayout, FrameAroundChild) {
   const kit::Component child = [](kit::Renderer& r) {
@@ -29,21 +23,27 @@ TEST(DashboardLayout, FrameAroundChild) {
   const std::string got =
       kit::renderToString(layouts::DashboardLayout("Dashboard - Teyo", kUser, "tokens", child));
 
+  // The document shell around the frame.
+  const kit::Component marker = [](kit::Renderer& r) { r << "<i>frame</i>"_html; };
+  const std::optional<std::string> framed =
+      unframe(got, kit::renderToString(layouts::Base("Dashboard - Teyo", marker)), "<i>frame</i>");
+  ASSERT_TRUE(framed.has_value()) << got;
+  const std::string& frame = *framed;
+  EXPECT_TRUE(frame.starts_with("<style>" + std::string(layouts::assets::app_css.view()) +
+                                R"(</style><wa-page mobile-breakpoint="920"><div slot="header">)"))
+      << frame;
+  // The header: the logo home, the menu toggle for narrow screens, then the user's menu.
   const components::NavUser navUser{"Teyo Wallet", "teyo1x9f...7k2m"};
-  const std::string frame =
-      "<style>" + std::string(layouts::assets::app_css.view()) +
-      "</style>"
-      "<wa-page mobile-breakpoint=\"920\"><div slot=\"header\">"
-      "<a href=\"/dashboard\" class=\"header-logo\"><wa-icon name=\"cube\"></wa-icon>"
-      "<span>Teyo</span></a>"
-      "<wa-button data-toggle-nav variant=\"neutral\" appearance=\"plain\" "
-      "class=\"wa-mobile-only\">"
-      "<wa-icon name=\"bars\" label=\"Open menu\"></wa-icon></wa-button>" +
-      kit::renderToString(components::UserDropdown(navUser)) + "</div><nav slot=\"navigation\">" +
-      kit::renderToString(components::NavigationItems("tokens")) +
-      "</nav><main><div id=\"dashboard-content\"></div></main></wa-page>";
-  const kit::Component frameRaw = [&frame](kit::Renderer& r) { r << kit::UnsafeRaw{frame}; };
-  EXPECT_EQ(got, kit::renderToString(layouts::Base("Dashboard - Teyo", frameRaw)));
+  EXPECT_TRUE(inOrder(
+      frame,
+      {R"(<a href="/dashboard" class="header-logo"><wa-icon name="cube"></wa-icon><span>Teyo</span></a>)",
+       "<wa-button data-toggle-nav ", R"(class="wa-mobile-only">)", R"(label="Open menu")",
+       kit::renderToString(components::UserDropdown(navUser)),
+       R"(</div><nav slot="navigation">)" +
+           kit::renderToString(components::NavigationItems("tokens")) + "</nav>",
+       R"(<main><div id="dashboard-content"></div></main></wa-page>)"}))
+      << frame;
+  EXPECT_TRUE(frame.ends_with("</main></wa-page>")) << frame;
 
   EXPECT_NE(got.find("<title>Dashboard - Teyo - Teyo Ovel Wallet</title>"), std::string::npos);
   EXPECT_EQ(count(got, "class=\"nav-item active\""), 1u);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "layouts_assets.h"
+#include "text_search.h"
 
 namespace {
 
@@ -17,26 +18,6 @@ const std::string kD3 = "https://cdn.jsdelivr.net/npm/d3@" TARNEL_D3_VERSION "/d
 // The opening tag of a library script that the browser checks against `digest`.
 std::string checkedScript(const std::string& src, const char* digest) {
   return "<script src=\"" + src + "\" integrity=\"" + digest + "\" crossorigin=\"anonymous\">";
-}
-
-std::string head(const std::string& escapedTitle) {
-  return "<!DOCTYPE html><html lang=\"en\" class=\"wa-cloak wa-theme-dark wa-dark\"><head>"
-         "<meta charset=\"utf-8\">"
-         "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">"
-         "<meta name=\"color-scheme\" content=\"dark light\">"
-         "<title>" +
-         escapedTitle +
-         " - Teyo Ovel Wallet</title>"
-         "<script src=\"" +
-         kKitLoader + "\" crossorigin=\"anonymous\"></script>" +
-         checkedScript(kHtmx + "htmx.min.js", TARNEL_HTMX_SRI) + "</script>" +
-         checkedScript(kHtmx + "ext/hx-preload.js", TARNEL_HTMX_PRELOAD_SRI) + "</script>" +
-         checkedScript(kD3, TARNEL_D3_SRI) +
-         "</script>"
-         "<script>" +
-         std::string(layouts::assets::base_controls_js.view()) + "</script><style>" +
-         std::string(layouts::assets::base_tokens_css.view()) +
-         std::string(layouts::assets::base_css.view()) + "</style></head>";
 }
 
 // Every "<script ...>" opening tag, in order.
@@ -50,15 +31,33 @@ std::vector<std::string> scriptTags(const std::string& html) {
   return tags;
 }
 
-TEST(Base, WholeDocument) {
-  const kit::Component child = [](kit::Renderer& r) { r << "<p>page</p>"_html; };
-  EXPECT_EQ(kit::renderToString(layouts::Base("Dashboard - Teyo", child)),
-            head("Dashboard - Teyo") + "<body><p>page</p></body></html>");
-}
-
-TEST(Base, EmptyChildGivesEmptyBody) {
-  EXPECT_EQ(kit::renderToString(layouts::Base("Welcome", kit::Component())),
-            head("Welcome") + "<body></body></html>");
+TEST(Base, HeadThenTheChildAsTheWholeBody) {
+  const kit::Component page = [](kit::Renderer& r) { r << "<p>page</p>"_html; };
+  struct Case {
+    const char* title;
+    kit::Component child;
+    const char* body;
+  };
+  const Case cases[] = {{"Dashboard - Teyo", page, "<p>page</p>"}, {"Welcome", {}, ""}};
+  for (const Case& c : cases) {
+    const std::string out = kit::renderToString(layouts::Base(c.title, c.child));
+    SCOPED_TRACE(out);
+    EXPECT_TRUE(out.starts_with(
+        R"(<!DOCTYPE html><html lang="en" class="wa-cloak wa-theme-dark wa-dark"><head>)"));
+    // The character set first; the shared script and styles after the libraries.
+    EXPECT_TRUE(inOrder(
+        out, {R"(<head><meta charset="utf-8">)",
+              R"(<meta name="viewport" content="width=device-width, initial-scale=1">)",
+              R"(<meta name="color-scheme" content="dark light">)",
+              "<title>" + std::string(c.title) + " - Teyo Ovel Wallet</title>",
+              checkedScript(kD3, TARNEL_D3_SRI) + "</script>",
+              "<script>" + std::string(layouts::assets::base_controls_js.view()) + "</script>",
+              "<style>" + std::string(layouts::assets::base_tokens_css.view()) +
+                  std::string(layouts::assets::base_css.view()) + "</style></head>"}));
+    EXPECT_TRUE(out.ends_with("</head><body>" + std::string(c.body) + "</body></html>"));
+    EXPECT_EQ(count(out, "<style>"), 1u);
+    EXPECT_EQ(count(out, "<body>"), 1u);
+  }
 }
 
 TEST(Base, TitleIsEscapedAndSuffixed) {

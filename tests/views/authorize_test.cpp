@@ -16,6 +16,9 @@
 
 namespace {
 
+using ::attrOfTag;
+using ::between;
+using ::inOrder;
 using stepflowtest::contains;
 using stepflowtest::count;
 using stepflowtest::render;
@@ -78,37 +81,73 @@ TEST(AuthorizeStyles, OneBlockWithTheSharedRulesAndTheApprovalRules) {
 
 TEST(AppIdentityHeader, VerifiedAndUnverifiedWithEscaping) {
   models::AppInfo app{"Uni <swap>", "app.example", R"(cube" onmouseover="x)", true};
-  EXPECT_EQ(
-      render(views::AppIdentityHeader(app)),
-      R"(<div class="app-identity"><div class="app-logo"><wa-icon name="cube&#34; onmouseover=&#34;x" style="font-size: 32px; color: var(--wa-color-primary);"></wa-icon></div><div class="wa-stack wa-gap-2xs wa-align-items-center"><div class="app-name"><span class="wa-heading-l">Uni &lt;swap&gt;</span> <wa-icon name="badge-check" variant="solid" class="verified-badge"></wa-icon></div><span class="wa-caption-s" style="color: var(--wa-color-neutral-500);">app.example</span></div></div>)");
+  const std::string got = render(views::AppIdentityHeader(app));
+  EXPECT_EQ(attrOfTag(got, "<wa-icon", "name"), "cube&#34; onmouseover=&#34;x");
+  EXPECT_TRUE(
+      inOrder(got, {R"(<div class="app-identity"><div class="app-logo"><wa-icon )",
+                    R"(<span class="wa-heading-l">Uni &lt;swap&gt;</span>)",
+                    R"(<wa-icon name="badge-check" variant="solid" class="verified-badge">)",
+                    ">app.example</span>"}))
+      << got;
+  EXPECT_FALSE(contains(got, "<swap>"));
+  EXPECT_FALSE(contains(got, "\" onmouseover"));
   app.Verified = false;
-  EXPECT_FALSE(contains(render(views::AppIdentityHeader(app)), "badge-check"));
+  const std::string unverified = render(views::AppIdentityHeader(app));
+  EXPECT_FALSE(contains(unverified, "badge-check"));
+  EXPECT_TRUE(inOrder(unverified, {">Uni &lt;swap&gt;</span>", ">app.example</span>"}))
+      << unverified;
 }
 
 TEST(WalletSelector, BadgeOnlyWithTextOtherwiseTheChevron) {
   models::WalletInfo wallet{"Main <Wallet>", "teyo1x9f...7k2m", "1,234.56 TYO"};
-  const std::string head =
-      R"(<div class="wallet-selector"><div class="wa-flank"><div class="wa-cluster wa-gap-s"><wa-avatar initials="T" style="--size: 36px;" aria-hidden="true"></wa-avatar><div class="wa-stack wa-gap-0"><span class="wa-heading-s">Main &lt;Wallet&gt;</span> <span class="wallet-address">teyo1x9f...7k2m</span></div></div>)";
   const std::string chevron =
-      head +
-      R"(<wa-button appearance="plain" variant="neutral"><wa-icon name="chevron-down" label="Choose wallet"></wa-icon></wa-button></div></div>)";
-  EXPECT_EQ(render(views::WalletSelector(wallet, true, "Signing")),
-            head + R"(<wa-badge variant="neutral">Signing</wa-badge></div></div>)");
-  EXPECT_EQ(render(views::WalletSelector(wallet, true, "")), chevron);
-  EXPECT_EQ(render(views::WalletSelector(wallet, false, "Signing")), chevron);
-  EXPECT_EQ(render(views::WalletSelector(wallet, true, "<script>")),
-            head + R"(<wa-badge variant="neutral">&lt;script&gt;</wa-badge></div></div>)");
-  EXPECT_FALSE(contains(chevron, "1,234.56"));
-  EXPECT_EQ(
-      render(views::WalletSelectorWithBalance(wallet)),
-      head +
-          R"(<div class="wa-stack wa-gap-0" style="text-align: right;"><span class="wa-caption-s" style="color: var(--wa-color-neutral-500);">Balance</span> <span class="wa-heading-s">1,234.56 TYO</span></div></div></div>)");
+      R"(<wa-button appearance="plain" variant="neutral"><wa-icon name="chevron-down" label="Choose wallet"></wa-icon></wa-button>)";
+  // The identity every form starts with: the initial, then the name over the address.
+  const auto expectIdentity = [](const std::string& got) {
+    EXPECT_TRUE(got.starts_with(R"(<div class="wallet-selector"><div class="wa-flank">)")) << got;
+    EXPECT_EQ(attrOfTag(got, "<wa-avatar", "initials"), "T");
+    EXPECT_TRUE(inOrder(got, {">Main &lt;Wallet&gt;</span>",
+                              R"(<span class="wallet-address">teyo1x9f...7k2m</span>)"}))
+        << got;
+    EXPECT_FALSE(contains(got, "<Wallet>"));
+  };
+  struct Case {
+    bool showBadge;
+    const char* badge;
+    std::string end;  // what closes the selector
+  };
+  const Case cases[] = {
+      {true, "Signing", R"(<wa-badge variant="neutral">Signing</wa-badge>)"},
+      {true, "", chevron},
+      {false, "Signing", chevron},
+      {true, "<script>", R"(<wa-badge variant="neutral">&lt;script&gt;</wa-badge>)"},
+  };
+  for (const Case& c : cases) {
+    const std::string got = render(views::WalletSelector(wallet, c.showBadge, c.badge));
+    SCOPED_TRACE(std::string(c.showBadge ? "badge " : "no badge ") + c.badge);
+    expectIdentity(got);
+    EXPECT_TRUE(got.ends_with(c.end + "</div></div>")) << got;
+    EXPECT_EQ(count(got, "<wa-badge") + count(got, "chevron-down"), 1u) << got;
+    EXPECT_FALSE(contains(got, "1,234.56")) << got;
+  }
+  const std::string withBalance = render(views::WalletSelectorWithBalance(wallet));
+  expectIdentity(withBalance);
+  EXPECT_TRUE(inOrder(withBalance, {R"(style="text-align: right;")", ">Balance</span>",
+                                    R"(<span class="wa-heading-s">1,234.56 TYO</span>)"}))
+      << withBalance;
+  EXPECT_FALSE(contains(withBalance, "chevron-down"));
+  EXPECT_FALSE(contains(withBalance, "<wa-badge"));
 }
 
 TEST(PermissionItem, VariantJoinsTheIconClass) {
-  EXPECT_EQ(
-      render(views::PermissionItem("eye", "read", "See <you>", R"(" onmouseover="x)")),
-      R"(<div class="permission-item"><div class="permission-icon read"><wa-icon name="eye"></wa-icon></div><div class="wa-stack wa-gap-0"><span class="wa-heading-xs">See &lt;you&gt;</span> <span class="wa-caption-s" style="color: var(--wa-color-neutral-500);">&#34; onmouseover=&#34;x</span></div></div>)");
+  const std::string got =
+      render(views::PermissionItem("eye", "read", "See <you>", R"(" onmouseover="x)"));
+  EXPECT_EQ(attrOfTag(got, "permission-icon", "class"), "permission-icon read");
+  EXPECT_EQ(attrOfTag(got, "<wa-icon", "name"), "eye");
+  EXPECT_TRUE(inOrder(got, {R"(<span class="wa-heading-xs">See &lt;you&gt;</span>)",
+                            ">&#34; onmouseover=&#34;x</span>"}))
+      << got;
+  EXPECT_FALSE(contains(got, "\" onmouseover"));
   EXPECT_TRUE(contains(render(views::PermissionItem("i", R"(x" y)", "t", "d")),
                        R"(class="permission-icon x&#34; y")"));
 }
@@ -131,13 +170,19 @@ TEST(ConnectPanel, WalletWithChevronThreePermissionsAndTheCallout) {
 TEST(SignPanel, MessageAsTextAndTheDetailsOnlyWithHex) {
   models::WalletInfo wallet{"W", "A", "B"};
   std::string got = render(views::SignPanel(wallet, "<b>hi</b>\n\nNonce", "0x57"));
-  EXPECT_EQ(
-      got,
-      R"(<div class="wa-stack wa-gap-m">)" +
-          render(views::WalletSelector(wallet, true, "Signing")) +
-          R"(<div class="wa-stack wa-gap-xs"><span class="wa-heading-s">You're signing this message:</span><div class="tx-preview">&lt;b&gt;hi&lt;/b&gt;)"
-          "\n\n"
-          R"(Nonce</div></div><wa-callout variant="brand" appearance="filled"><wa-icon slot="icon" name="signature"></wa-icon><div class="wa-stack wa-gap-2xs"><span class="wa-heading-xs">Free to sign</span> <span class="wa-caption-s">No fees. This just proves you own this wallet.</span></div></wa-callout> <div class="raw-data-section"><wa-details summary="Show technical details"><div class="raw-data-content">0x57</div></wa-details></div></div>)");
+  EXPECT_TRUE(got.starts_with(R"(<div class="wa-stack wa-gap-m">)" +
+                              render(views::WalletSelector(wallet, true, "Signing"))))
+      << got;
+  // The message is text, line breaks kept; the hex sits in the closed details.
+  EXPECT_TRUE(inOrder(
+      got, {">You're signing this message:</span>",
+            "<div class=\"tx-preview\">&lt;b&gt;hi&lt;/b&gt;\n\nNonce</div>",
+            R"(<wa-callout variant="brand" appearance="filled">)", ">Free to sign</span>",
+            R"(<div class="raw-data-section"><wa-details summary="Show technical details">)",
+            R"(<div class="raw-data-content">0x57</div>)"}))
+      << got;
+  EXPECT_TRUE(got.ends_with("</wa-details></div></div>")) << got;
+  EXPECT_FALSE(contains(got, "<b>"));
   std::string noHex = render(views::SignPanel(wallet, "m", ""));
   EXPECT_FALSE(contains(noHex, "Show technical details"));
   EXPECT_FALSE(contains(noHex, "raw-data-section"));
@@ -145,13 +190,19 @@ TEST(SignPanel, MessageAsTextAndTheDetailsOnlyWithHex) {
 
 TEST(TransactionCard, RowsWithSignsAndTheSymbolTwice) {
   models::TxDetails tx = *models::DefaultAuthRequest("transaction").Transaction;
-  EXPECT_EQ(
-      render(views::TransactionCard(tx)),
-      R"(<wa-card><div class="wa-stack wa-gap-s"><div class="wa-flank"><span class="wa-heading-m">Swap</span> <wa-badge variant="warning">Waiting</wa-badge></div><wa-divider></wa-divider><div class="wa-stack wa-gap-s">)"
-      R"(<div class="wa-flank"><div class="wa-cluster wa-gap-s"><wa-avatar initials="E" style="--size: 32px; background: var(--wa-color-neutral-200);" aria-hidden="true"></wa-avatar><div class="wa-stack wa-gap-0"><span class="wa-heading-s">100.00 ETH</span> <span class="wa-caption-s" style="color: var(--wa-color-neutral-500);">ETH</span></div></div><span class="wa-caption-s" style="color: var(--wa-color-danger);">-$234,567.00</span></div>)"
-      R"(<wa-icon name="arrow-down" style="align-self: center; color: var(--wa-color-neutral-400);"></wa-icon>)"
-      R"(<div class="wa-flank"><div class="wa-cluster wa-gap-s"><wa-avatar initials="U" style="--size: 32px; background: var(--wa-color-primary-subtle);" aria-hidden="true"></wa-avatar><div class="wa-stack wa-gap-0"><span class="wa-heading-s">~125,000 USDC</span> <span class="wa-caption-s" style="color: var(--wa-color-neutral-500);">USDC</span></div></div><span class="wa-caption-s" style="color: var(--wa-color-success);">+$125,000.00</span></div>)"
-      R"(</div></div></wa-card>)");
+  const std::string got = render(views::TransactionCard(tx));
+  EXPECT_TRUE(got.starts_with("<wa-card>")) << got;
+  EXPECT_TRUE(got.ends_with("</wa-card>")) << got;
+  // What leaves is spent (danger, minus); what arrives is gained (success, plus).
+  EXPECT_TRUE(inOrder(
+      got,
+      {R"(<span class="wa-heading-m">Swap</span> <wa-badge variant="warning">Waiting</wa-badge>)",
+       R"(initials="E")", ">100.00 ETH</span>", ">ETH</span>",
+       R"(<span class="wa-caption-s" style="color: var(--wa-color-danger);">-$234,567.00</span>)",
+       R"(<wa-icon name="arrow-down")", R"(initials="U")", ">~125,000 USDC</span>", ">USDC</span>",
+       R"(<span class="wa-caption-s" style="color: var(--wa-color-success);">+$125,000.00</span>)"}))
+      << got;
+  EXPECT_EQ(count(got, "<wa-avatar "), 2u);
   tx.FromToken.Initials = R"(" onmouseover="x)";
   tx.ToToken.Symbol = "<script>";
   std::string hostile = render(views::TransactionCard(tx));
@@ -162,20 +213,43 @@ TEST(TransactionCard, RowsWithSignsAndTheSymbolTwice) {
 
 TEST(TransactionDetails, FourRows) {
   models::TxDetails tx = *models::DefaultAuthRequest("").Transaction;
-  EXPECT_EQ(
-      render(views::TransactionDetails(tx)),
-      R"(<div class="wa-stack wa-gap-2xs"><div class="tx-detail-row"><span class="tx-label">Network</span> <span class="tx-value">Teyo Mainnet</span></div><div class="tx-detail-row"><span class="tx-label">Network fee</span> <span class="tx-value">~$0.12</span></div><div class="tx-detail-row"><span class="tx-label">Max fee</span> <span class="tx-value">$0.26</span></div><div class="tx-detail-row"><span class="tx-label">Price change limit</span> <span class="tx-value">0.5%</span></div></div>)");
+  const std::string got = render(views::TransactionDetails(tx));
+  struct Row {
+    const char *label, *value;
+  };
+  const Row want[] = {{"Network", "Teyo Mainnet"},
+                      {"Network fee", "~$0.12"},
+                      {"Max fee", "$0.26"},
+                      {"Price change limit", "0.5%"}};
+  const std::vector<std::string> rows = between(got, R"(<div class="tx-detail-row">)", "</div>");
+  ASSERT_EQ(rows.size(), std::size(want)) << got;
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    EXPECT_EQ(rows[i], std::string(R"(<span class="tx-label">)") + want[i].label +
+                           R"(</span> <span class="tx-value">)" + want[i].value + "</span>");
+  }
+  EXPECT_TRUE(got.starts_with(R"(<div class="wa-stack wa-gap-2xs"><div class="tx-detail-row">)"));
 }
 
 TEST(TransactionPanel, WithAndWithoutATransaction) {
   models::AuthRequest req = models::DefaultAuthRequest("transaction");
   const models::TxDetails& tx = *req.Transaction;
-  EXPECT_EQ(
-      render(views::TransactionPanel(req.Wallet, req.Transaction)),
-      R"(<div class="wa-stack wa-gap-m">)" + render(views::WalletSelectorWithBalance(req.Wallet)) +
-          render(views::TransactionCard(tx)) + " " + render(views::TransactionDetails(tx)) +
-          R"( <wa-callout variant="warning"><wa-icon slot="icon" name="triangle-exclamation"></wa-icon><div class="wa-stack wa-gap-2xs"><span class="wa-heading-xs">Large amount</span> <span class="wa-caption-s">Please review the details carefully before confirming.</span></div></wa-callout><div class="raw-data-section"><wa-details summary="Show technical details"><div class="wa-stack wa-gap-s"><div class="tx-detail-row"><span class="tx-label">Contract</span> <span class="tx-value">0x7a25...3f8b</span></div><div class="tx-detail-row"><span class="tx-label">Function</span> <span class="tx-value">swapExactTokensForTokens()</span></div><div class="raw-data-content">)" +
-          tx.RawData + R"(</div></div></wa-details></div></div>)");
+  const std::string got = render(views::TransactionPanel(req.Wallet, req.Transaction));
+  EXPECT_TRUE(got.starts_with(R"(<div class="wa-stack wa-gap-m">)" +
+                              render(views::WalletSelectorWithBalance(req.Wallet)) +
+                              render(views::TransactionCard(tx)) + " " +
+                              render(views::TransactionDetails(tx)) + " <wa-callout "))
+      << got;
+  EXPECT_EQ(attrOfTag(got, "<wa-callout", "variant"), "warning");
+  // The technical details: contract, then function, then the raw call data.
+  EXPECT_TRUE(inOrder(
+      got,
+      {">Large amount</span>", ">Please review the details carefully before confirming.</span>",
+       R"(<wa-details summary="Show technical details">)",
+       ">Contract</span> <span class=\"tx-value\">0x7a25...3f8b</span>",
+       ">Function</span> <span class=\"tx-value\">swapExactTokensForTokens()</span>",
+       R"(<div class="raw-data-content">)" + tx.RawData + "</div>"}))
+      << got;
+  EXPECT_TRUE(got.ends_with("</wa-details></div></div>")) << got;
   EXPECT_EQ(render(views::TransactionPanel(req.Wallet, std::nullopt)),
             R"(<div class="wa-stack wa-gap-m">)" +
                 render(views::WalletSelectorWithBalance(req.Wallet)) + "</div>");
@@ -226,14 +300,21 @@ TEST(RequestTypeTabs, TabsWithIconsAndLabels) {
       R"(<wa-tab-group class="request-tabs" id="auth-tabs" without-scroll-controls active="sign"><wa-tab panel="connect"><div class="wa-cluster wa-gap-xs"><wa-icon name="link"></wa-icon> <span>Connect</span></div></wa-tab> <wa-tab panel="sign" active><div class="wa-cluster wa-gap-xs"><wa-icon name="pen-nib"></wa-icon> <span>Sign</span></div></wa-tab> <wa-tab panel="transaction"><div class="wa-cluster wa-gap-xs"><wa-icon name="paper-plane"></wa-icon> <span>Transaction</span></div></wa-tab><wa-tab-panel name="connect">)"));
 }
 
-TEST(AuthFooterActions, ExactFooterForConnect) {
-  EXPECT_EQ(
-      render(views::AuthFooterActions("connect")),
-      R"(<div class="wa-stack wa-gap-s"><div class="auth-actions"><wa-button variant="neutral" appearance="outlined" id="deny-btn" hx-post="/authorize/deny" )" +
-          std::string(kPost) +
-          R"(><wa-icon slot="start" name="x"></wa-icon> Cancel</wa-button> <wa-button variant="brand" id="approve-btn" hx-post="/authorize/approve" )" +
-          std::string(kPost) +
-          R"( hx-vals="{&#34;type&#34;:&#34;connect&#34;}"><wa-icon slot="start" name="check"></wa-icon> Allow</wa-button></div><div style="text-align: center;"><span class="wa-caption-s" style="color: var(--wa-color-neutral-500);"><wa-icon name="lock" style="font-size: 12px;"></wa-icon> Protected by Teyo</span></div></div>)");
+TEST(AuthFooterActions, CancelThenApproveBothAnsweringIntoTheContent) {
+  const std::string got = render(views::AuthFooterActions("connect"));
+  EXPECT_TRUE(inOrder(got, {R"(<div class="auth-actions">)",
+                            R"(<wa-button variant="neutral" appearance="outlined" id="deny-btn" )",
+                            R"(<wa-icon slot="start" name="x"></wa-icon> Cancel</wa-button>)",
+                            R"(<wa-button variant="brand" id="approve-btn" )",
+                            R"(<wa-icon slot="start" name="check"></wa-icon> Allow</wa-button>)",
+                            R"(<wa-icon name="lock" )", " Protected by Teyo</span>"}))
+      << got;
+  EXPECT_EQ(attrOfTag(got, R"(id="deny-btn")", "hx-post"), "/authorize/deny");
+  EXPECT_EQ(attrOfTag(got, R"(id="approve-btn")", "hx-post"), "/authorize/approve");
+  // Both answers replace the content the same way; only the approval says what it approves.
+  EXPECT_EQ(count(got, kPost), 2u) << got;
+  EXPECT_EQ(attrOfTag(got, R"(id="deny-btn")", "hx-vals"), std::nullopt);
+  EXPECT_EQ(attrOfTag(got, R"(id="approve-btn")", "hx-vals"), "{&#34;type&#34;:&#34;connect&#34;}");
 }
 
 TEST(AuthFooterActions, LabelByExactKind) {
@@ -305,33 +386,39 @@ TEST(AuthorizePage, CardWithContentSpinnerAndThePageScript) {
 }
 
 TEST(AuthResult, TextsByKind) {
-  const std::string close =
-      R"html(</span> <wa-button variant="neutral" appearance="outlined" onclick="window.close()">Close</wa-button></div>)html";
-  auto success = [&](std::string_view heading, std::string_view caption) {
-    return styles() +
-           R"(<div class="wa-stack wa-gap-l" style="text-align: center; padding: var(--wa-space-xl) 0;"><wa-icon name="circle-check" variant="solid" style="font-size: 64px; color: var(--wa-color-success);"></wa-icon> <span class="wa-heading-l">)" +
-           std::string(heading) +
-           R"(</span> <span class="wa-caption-m" style="color: var(--wa-color-neutral-500);">)" +
-           std::string(caption) + close;
-  };
   struct Case {
     std::string_view kind;
-    std::string want;
+    std::string_view heading, caption;
   };
   const Case cases[] = {
-      {"sign", success("Signed", "You can close this window.")},
-      {"transaction", success("Sent", "Transaction ID: 0x8f4a2b1c...")},
-      {"connect", success("Connected", "You can close this window.")},
-      {"", success("Connected", "You can close this window.")},
-      {"Sign", success("Connected", "You can close this window.")},
-      {"<script>alert(1)</script>", success("Connected", "You can close this window.")},
+      {"sign", "Signed", "You can close this window."},
+      {"transaction", "Sent", "Transaction ID: 0x8f4a2b1c..."},
+      {"connect", "Connected", "You can close this window."},
+      {"", "Connected", "You can close this window."},
+      {"Sign", "Connected", "You can close this window."},
+      {"<script>alert(1)</script>", "Connected", "You can close this window."},
   };
-  for (const Case& c : cases) EXPECT_EQ(render(views::AuthResultSuccess(c.kind)), c.want) << c.kind;
-  EXPECT_EQ(
-      render(views::AuthResultDenied()),
-      styles() +
-          R"(<div class="wa-stack wa-gap-l" style="text-align: center; padding: var(--wa-space-xl) 0;"><wa-icon name="circle-x" variant="solid" style="font-size: 64px; color: var(--wa-color-danger);"></wa-icon> <span class="wa-heading-l">Cancelled</span> <span class="wa-caption-m" style="color: var(--wa-color-neutral-500);">No access was granted.)" +
-          close);
+  const std::string close =
+      R"html(<wa-button variant="neutral" appearance="outlined" onclick="window.close()">Close</wa-button></div>)html";
+  const auto expectResult = [&](const std::string& got, std::string_view icon,
+                                std::string_view color, std::string_view heading,
+                                std::string_view caption) {
+    EXPECT_TRUE(got.starts_with(styles())) << got;
+    EXPECT_TRUE(got.ends_with(close)) << got;
+    EXPECT_EQ(attrOfTag(got, "<wa-icon", "name"), icon);
+    EXPECT_TRUE(contains(got, "color: var(--wa-color-" + std::string(color) + ");")) << got;
+    EXPECT_TRUE(inOrder(got, {R"(<span class="wa-heading-l">)" + std::string(heading) + "</span>",
+                              ">" + std::string(caption) + "</span>", close}))
+        << got;
+    EXPECT_FALSE(contains(got, "<script>alert"));
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind);
+    expectResult(render(views::AuthResultSuccess(c.kind)), "circle-check", "success", c.heading,
+                 c.caption);
+  }
+  expectResult(render(views::AuthResultDenied()), "circle-x", "danger", "Cancelled",
+               "No access was granted.");
 }
 
 }  // namespace

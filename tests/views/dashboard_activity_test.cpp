@@ -21,19 +21,23 @@ using dashboardtest::sample;
 
 TEST(ActivityPanel, SectionsInOrderWithTheChartLast) {
   const std::string got = render(views::ActivityPanel());
-  EXPECT_TRUE(got.starts_with(
-      R"(<header style="margin-bottom: var(--wa-space-l);"><div class="wa-flank"><div class="wa-stack wa-gap-2xs"><span class="wa-heading-l">Activity</span> <span class="wa-caption-s" style="color: var(--wa-color-neutral-500);">Sessions, apps, and recent actions</span></div>)"
-      R"(<wa-button variant="neutral" appearance="outlined" size="s"><wa-icon slot="start" name="rotate"></wa-icon> Refresh</wa-button></div></header><div class="wa-grid stats-grid">)" +
-      render(
-          views::ActivityStatCard("desktop", "Active Sessions", "3", "var(--wa-color-primary)")) +
-      render(views::ActivityStatCard("plug", "Connected Apps", "5", "var(--wa-color-success)")) +
-      render(views::ActivityStatCard("bell", "Pending", "4", "var(--wa-color-warning)")) +
-      render(views::ActivityStatCard("clock-rotate-left", "Last Active", "Just now",
-                                     "var(--wa-color-neutral-600)")) +
-      "</div>" + render(views::PendingActionsCard()) + R"(<div class="content-grid">)" +
-      render(views::ActiveSessionsCard()) + render(views::ConnectedAppsCard()) +
-      R"(</div><!-- Market Dominance Chart --><wa-card style="margin-top: var(--wa-space-l);"><div slot="header" class="wa-flank"><div class="wa-stack wa-gap-0"><span class="wa-heading-m">Market Cap Dominance</span> <span class="wa-caption-xs" style="color: var(--wa-color-neutral-500);">Portfolio allocation by market cap</span></div></div>)"
-      R"(<div style="padding: var(--wa-space-m);"><div id="market-cap-bubble" class="bubble-chart"></div>)"))
+  EXPECT_TRUE(got.starts_with("<header ")) << got.substr(0, 400);
+  EXPECT_TRUE(inOrder(
+      got, {R"(<span class="wa-heading-l">Activity</span>)",
+            ">Sessions, apps, and recent actions</span>",
+            R"(<wa-icon slot="start" name="rotate"></wa-icon> Refresh</wa-button>)", "</header>",
+            R"(<div class="wa-grid stats-grid">)" +
+                render(views::ActivityStatCard("desktop", "Active Sessions", "3",
+                                               "var(--wa-color-primary)")) +
+                render(views::ActivityStatCard("plug", "Connected Apps", "5",
+                                               "var(--wa-color-success)")) +
+                render(views::ActivityStatCard("bell", "Pending", "4", "var(--wa-color-warning)")) +
+                render(views::ActivityStatCard("clock-rotate-left", "Last Active", "Just now",
+                                               "var(--wa-color-neutral-600)")) +
+                "</div>" + render(views::PendingActionsCard()) + R"(<div class="content-grid">)" +
+                render(views::ActiveSessionsCard()) + render(views::ConnectedAppsCard()) + "</div>",
+            ">Market Cap Dominance</span>", ">Portfolio allocation by market cap</span>",
+            R"(<div id="market-cap-bubble" class="bubble-chart"></div>)"}))
       << got;
   EXPECT_TRUE(got.ends_with(")</script></div></wa-card>"));
   EXPECT_EQ(count(got, R"(\"name\":)"), 10u);
@@ -49,18 +53,24 @@ TEST(ActivityPanelWithData, EmptyListStillWritesTheWholeTab) {
   EXPECT_TRUE(contains(got, "Connected Apps"));
 }
 
-TEST(ActivityStatCard, ExactMarkupAndHostileValues) {
-  EXPECT_EQ(
-      render(views::ActivityStatCard("desktop", "Active Sessions", "3", "var(--wa-color-primary)")),
-      R"(<wa-card class="stat-card"><div class="wa-flank"><wa-avatar shape="rounded" style="background: color-mix(in srgb, var(--wa-color-primary) 12.5%, transparent);">)"
-      R"(<wa-icon slot="icon" name="desktop" style="color: var(--wa-color-primary);"></wa-icon></wa-avatar>)"
-      R"(<div class="wa-stack wa-gap-3xs"><span class="wa-caption-xs" style="color: var(--wa-color-neutral-500);">Active Sessions</span> <span class="wa-heading-2xl">3</span></div></div></wa-card>)");
+TEST(ActivityStatCard, IconOnATintOfItsColourThenLabelOverValue) {
+  const std::string card =
+      render(views::ActivityStatCard("desktop", "Active Sessions", "3", "var(--wa-color-primary)"));
+  EXPECT_TRUE(card.starts_with(R"(<wa-card class="stat-card">)")) << card;
+  EXPECT_EQ(attrOfTag(card, "<wa-avatar", "style"),
+            "background: color-mix(in srgb, var(--wa-color-primary) 12.5%, transparent);");
+  EXPECT_EQ(attrOfTag(card, "<wa-icon", "name"), "desktop");
+  EXPECT_EQ(attrOfTag(card, "<wa-icon", "style"), "color: var(--wa-color-primary);");
+  EXPECT_TRUE(inOrder(card, {"</wa-avatar>", ">Active Sessions</span>",
+                             R"(<span class="wa-heading-2xl">3</span>)"}))
+      << card;
   const std::string got = render(views::ActivityStatCard(kHostile, kHostile, kHostile, kHostile));
   EXPECT_FALSE(contains(got, kHostile));
   EXPECT_EQ(count(got, kHostileEscaped), 3u);
   EXPECT_EQ(
       count(got, R"(\00003Cscript&gt;x\00003C/script&gt;\000022 onmouseover=\000022a&amp;&#39;b)"),
       2u);
+  EXPECT_EQ(markupShape(got), markupShape(card));
 }
 
 TEST(PendingActionsCard, TwoActionsWithOneDivider) {
@@ -78,19 +88,24 @@ TEST(PendingActionsCard, TwoActionsWithOneDivider) {
           "</div></wa-card>");
 }
 
-TEST(PendingAction, ExactMarkupAndHostileValues) {
-  EXPECT_EQ(
-      render(views::PendingAction("signature", "var(--wa-color-primary)", "Signature Request",
-                                  "DeFi Protocol wants to verify wallet ownership", "Sign",
-                                  "Reject")),
-      R"(<article class="wa-flank:end wa-align-items-baseline" style="--flank-size: auto;"><div class="wa-flank wa-gap-m" style="flex: 1;">)"
-      R"(<wa-icon class="wa-font-size-l" name="signature" style="color: var(--wa-color-primary);"></wa-icon><div class="wa-stack wa-gap-0"><span class="wa-heading-s">Signature Request</span> )"
-      R"(<span class="wa-caption-s" style="color: var(--wa-color-neutral-600);">DeFi Protocol wants to verify wallet ownership</span></div></div>)"
-      R"(<div class="wa-cluster wa-gap-xs"><wa-button variant="brand" size="s">Sign</wa-button> <wa-button variant="neutral" appearance="outlined" size="s">Reject</wa-button></div></article>)");
+TEST(PendingAction, IconTextsThenTheBrandActionBeforeTheOutlinedOne) {
+  const std::string row = render(
+      views::PendingAction("signature", "var(--wa-color-primary)", "Signature Request",
+                           "DeFi Protocol wants to verify wallet ownership", "Sign", "Reject"));
+  EXPECT_TRUE(row.starts_with("<article ")) << row;
+  EXPECT_TRUE(row.ends_with("</div></article>")) << row;
+  EXPECT_EQ(attrOfTag(row, "<wa-icon", "name"), "signature");
+  EXPECT_EQ(attrOfTag(row, "<wa-icon", "style"), "color: var(--wa-color-primary);");
+  EXPECT_TRUE(inOrder(
+      row, {">Signature Request</span>", ">DeFi Protocol wants to verify wallet ownership</span>",
+            R"(<wa-button variant="brand" size="s">Sign</wa-button>)",
+            R"(<wa-button variant="neutral" appearance="outlined" size="s">Reject</wa-button>)"}))
+      << row;
   const std::string got =
       render(views::PendingAction(kHostile, kHostile, kHostile, kHostile, kHostile, kHostile));
   EXPECT_FALSE(contains(got, kHostile));
   EXPECT_EQ(count(got, kHostileEscaped), 5u);
+  EXPECT_EQ(markupShape(got), markupShape(row));
 }
 
 TEST(ActiveSessionsCard, CurrentDeviceFirstDividersBetweenRows) {
@@ -109,21 +124,40 @@ TEST(ActiveSessionsCard, CurrentDeviceFirstDividersBetweenRows) {
 }
 
 TEST(SessionRow, CurrentOrNot) {
-  EXPECT_EQ(
-      render(views::SessionRow("desktop", "var(--wa-color-primary)", "MacBook Pro",
-                               "Chrome 120 \xC2\xB7 San Francisco, CA", "Active now", true)),
-      R"(<article class="wa-flank wa-gap-m"><wa-icon class="wa-font-size-l" name="desktop" style="color: var(--wa-color-primary);"></wa-icon>)"
-      R"(<div class="wa-split"><div class="wa-stack wa-gap-0"><div class="wa-cluster wa-gap-xs"><span class="wa-heading-s">MacBook Pro</span> <wa-badge variant="success" pill>Current</wa-badge></div>)"
-      R"(<span class="wa-caption-s" style="color: var(--wa-color-neutral-600);">Chrome 120 · San Francisco, CA</span></div>)"
-      R"(<span class="wa-caption-xs" style="color: var(--wa-color-success);">Active now</span></div></article>)");
-  EXPECT_EQ(
-      render(views::SessionRow("mobile", "var(--wa-color-success)", "iPhone 15 Pro",
-                               "Safari \xC2\xB7 San Francisco, CA", "2 hours ago", false)),
-      R"(<article class="wa-flank wa-gap-m"><wa-icon class="wa-font-size-l" name="mobile" style="color: var(--wa-color-success);"></wa-icon>)"
-      R"(<div class="wa-split"><div class="wa-stack wa-gap-0"><div class="wa-cluster wa-gap-xs"><span class="wa-heading-s">iPhone 15 Pro</span> </div>)"
-      R"(<span class="wa-caption-s" style="color: var(--wa-color-neutral-600);">Safari · San Francisco, CA</span></div>)"
-      R"(<span class="wa-caption-xs" style="color: var(--wa-color-neutral-500);">2 hours ago</span></div>)"
-      R"(<wa-button variant="danger" appearance="plain" size="s">Revoke</wa-button></article>)");
+  struct Case {
+    const char *icon, *color, *name, *detail, *time;
+    bool current;
+  };
+  const Case cases[] = {
+      {"desktop", "var(--wa-color-primary)", "MacBook Pro", "Chrome 120 \xC2\xB7 San Francisco, CA",
+       "Active now", true},
+      {"mobile", "var(--wa-color-success)", "iPhone 15 Pro", "Safari \xC2\xB7 San Francisco, CA",
+       "2 hours ago", false},
+  };
+  for (const Case& c : cases) {
+    const std::string row =
+        render(views::SessionRow(c.icon, c.color, c.name, c.detail, c.time, c.current));
+    SCOPED_TRACE(std::string(c.name) + "\n" + row);
+    EXPECT_TRUE(row.starts_with("<article ")) << row;
+    EXPECT_TRUE(row.ends_with("</article>")) << row;
+    EXPECT_EQ(attrOfTag(row, "<wa-icon", "name"), c.icon);
+    EXPECT_EQ(attrOfTag(row, "<wa-icon", "style"), std::string("color: ") + c.color + ";");
+    // The current device carries a badge after its name; the others a revoke button at the end.
+    EXPECT_EQ(
+        contains(row, std::string(c.name) +
+                          R"(</span> <wa-badge variant="success" pill>Current</wa-badge></div>)"),
+        c.current);
+    EXPECT_EQ(contains(row, "<wa-badge"), c.current);
+    EXPECT_EQ(
+        row.ends_with(
+            R"(<wa-button variant="danger" appearance="plain" size="s">Revoke</wa-button></article>)"),
+        !c.current);
+    EXPECT_EQ(contains(row, "<wa-button"), !c.current);
+    EXPECT_TRUE(inOrder(
+        row, {std::string(">") + c.name + "</span>", std::string(">") + c.detail + "</span>",
+              std::string(R"(<span class="wa-caption-xs" style=")") +
+                  std::string(views::sessionTimeStyle(c.current)) + R"(">)" + c.time + "</span>"}));
+  }
   const std::string got =
       render(views::SessionRow(kHostile, kHostile, kHostile, kHostile, kHostile, false));
   EXPECT_FALSE(contains(got, kHostile));
@@ -151,15 +185,32 @@ TEST(ConnectedAppsCard, OnlyTheSecondAppHasABadge) {
       R"(</article></div><div slot="footer"><a href="/connections" class="wa-cluster wa-gap-xs wa-caption-s" style="color: var(--wa-color-primary);"><span>Manage all connections</span> <wa-icon name="arrow-right"></wa-icon></a></div></wa-card>)"));
 }
 
-TEST(ConnectedAppRow, ExactMarkupAndHostileValues) {
-  EXPECT_EQ(
-      render(views::ConnectedAppRow("N", "linear-gradient(135deg, #10b981, #059669)",
-                                    "NFT Marketplace", "nft.market.example.net", "transact")),
-      R"(<article class="wa-flank wa-gap-m"><wa-avatar aria-hidden="true" initials="N" style="--size: 36px; background: linear-gradient(135deg, #10b981, #059669);"></wa-avatar>)"
-      R"(<div class="wa-split"><div class="wa-stack wa-gap-0"><div class="wa-cluster wa-gap-xs"><span class="wa-heading-s">NFT Marketplace</span> <wa-badge variant="warning" pill>transact</wa-badge></div>)"
-      R"(<span class="wa-caption-xs" style="color: var(--wa-color-neutral-500);">nft.market.example.net</span></div></div>)"
-      R"(<wa-dropdown><wa-button appearance="plain" slot="trigger"><wa-icon name="ellipsis-vertical" label="Actions"></wa-icon></wa-button> <wa-dropdown-item>View Permissions</wa-dropdown-item><wa-divider></wa-divider>)"
-      R"(<wa-dropdown-item style="color: var(--wa-color-danger);">Disconnect</wa-dropdown-item></wa-dropdown></article>)");
+TEST(ConnectedAppRow, AvatarNameBadgeDomainThenTheMenu) {
+  struct Case {
+    const char* badge;
+  };
+  const Case cases[] = {{"transact"}, {""}};
+  const std::string gradient = "linear-gradient(135deg, #10b981, #059669)";
+  for (const Case& c : cases) {
+    const std::string row = render(views::ConnectedAppRow("N", gradient, "NFT Marketplace",
+                                                          "nft.market.example.net", c.badge));
+    SCOPED_TRACE(std::string("badge \"") + c.badge + "\"\n" + row);
+    const bool badged = *c.badge != '\0';
+    EXPECT_EQ(attrOfTag(row, "<wa-avatar", "initials"), "N");
+    EXPECT_EQ(attrOfTag(row, "<wa-avatar", "style"), "--size: 36px; background: " + gradient + ";");
+    EXPECT_EQ(
+        contains(
+            row,
+            R"(NFT Marketplace</span> <wa-badge variant="warning" pill>transact</wa-badge></div>)"),
+        badged);
+    EXPECT_EQ(contains(row, "<wa-badge"), badged);
+    EXPECT_TRUE(inOrder(
+        row,
+        {">NFT Marketplace</span>", ">nft.market.example.net</span>", R"(label="Actions")",
+         ">View Permissions</wa-dropdown-item>", "<wa-divider></wa-divider>",
+         R"(<wa-dropdown-item style="color: var(--wa-color-danger);">Disconnect</wa-dropdown-item>)"}));
+    EXPECT_TRUE(row.ends_with("</wa-dropdown></article>"));
+  }
   const std::string got =
       render(views::ConnectedAppRow(kHostile, kHostile, kHostile, kHostile, kHostile));
   EXPECT_FALSE(contains(got, kHostile));

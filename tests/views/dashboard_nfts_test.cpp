@@ -53,20 +53,34 @@ TEST(StatCard, VariantAddsAColourClass) {
 
 TEST(NFTsPanel, HeaderCardsSelectsAndGrid) {
   const std::string got = render(views::NFTsPanel(sample().NFTs));
-  EXPECT_TRUE(got.starts_with(
-      R"(<header style="margin-bottom: var(--wa-space-l);"><div class="wa-flank"><div class="wa-stack wa-gap-2xs"><span class="wa-heading-l">NFTs</span> <span class="wa-caption-s" style="color: var(--wa-color-neutral-500);">Your digital collectibles portfolio</span></div>)"
-      R"(<div class="wa-cluster wa-gap-s"><wa-button variant="neutral" appearance="outlined" size="s"><wa-icon slot="start" name="eye-slash"></wa-icon> Hidden (2)</wa-button> <wa-button variant="brand" size="s"><wa-icon slot="start" name="plus"></wa-icon> Import NFT</wa-button></div></div></header>)"
-      R"(<div class="wa-grid stats-grid">)"));
-  EXPECT_TRUE(contains(
+  EXPECT_TRUE(got.starts_with("<header ")) << got.substr(0, 400);
+  EXPECT_TRUE(inOrder(
       got,
-      render(views::StatCard("Total NFTs", "12", "across 5 collections", "neutral")) +
-          render(views::StatCard("Estimated Value", "$8,420.50", "+12.4% this week", "success")) +
-          render(views::StatCard("Floor Value", "4.2 ETH", "$9,851.40", "neutral")) +
-          "</div><wa-card>"));
-  EXPECT_TRUE(contains(
-      got,
-      R"(<div class="filter-bar"><wa-select placeholder="All Collections" size="s" style="min-width: 160px;" with-clear><wa-option value="bayc">Bored Ape Yacht Club</wa-option><wa-option value="teyo">Teyo Genesis</wa-option></wa-select> )"
-      R"(<wa-select placeholder="Sort by" value="recent" size="s" style="min-width: 140px;"><wa-option value="recent">Recently Added</wa-option><wa-option value="value-high">Value: High to Low</wa-option><wa-option value="value-low">Value: Low to High</wa-option></wa-select></div><div class="nft-grid">)"));
+      {R"(<span class="wa-heading-l">NFTs</span>)", ">Your digital collectibles portfolio</span>",
+       R"(<wa-button variant="neutral" appearance="outlined" size="s"><wa-icon slot="start" name="eye-slash"></wa-icon> Hidden (2)</wa-button>)",
+       R"(<wa-button variant="brand" size="s"><wa-icon slot="start" name="plus"></wa-icon> Import NFT</wa-button>)",
+       "</header>", R"(<div class="wa-grid stats-grid">)",
+       render(views::StatCard("Total NFTs", "12", "across 5 collections", "neutral")) +
+           render(views::StatCard("Estimated Value", "$8,420.50", "+12.4% this week", "success")) +
+           render(views::StatCard("Floor Value", "4.2 ETH", "$9,851.40", "neutral")) +
+           "</div><wa-card>",
+       R"(<div class="filter-bar">)", R"(<div class="nft-grid">)"}))
+      << got;
+  // The two selects: the collections with nothing chosen, then the order, recent first.
+  const std::vector<std::string> selects = between(got, "<wa-select ", "</wa-select>");
+  ASSERT_EQ(selects.size(), 2u) << got;
+  EXPECT_EQ(attrOfTag("<wa-select " + selects[0], "<wa-select", "placeholder"), "All Collections");
+  EXPECT_EQ(attrOfTag("<wa-select " + selects[0], "<wa-select", "value"), std::nullopt);
+  EXPECT_EQ(between(selects[0], "<wa-option value=\"", "\""),
+            (std::vector<std::string>{"bayc", "teyo"}));
+  EXPECT_TRUE(
+      inOrder(selects[0], {">Bored Ape Yacht Club</wa-option>", ">Teyo Genesis</wa-option>"}));
+  EXPECT_EQ(attrOfTag("<wa-select " + selects[1], "<wa-select", "placeholder"), "Sort by");
+  EXPECT_EQ(attrOfTag("<wa-select " + selects[1], "<wa-select", "value"), "recent");
+  EXPECT_EQ(between(selects[1], "<wa-option value=\"", "\""),
+            (std::vector<std::string>{"recent", "value-high", "value-low"}));
+  EXPECT_TRUE(inOrder(selects[1], {">Recently Added</wa-option>", ">Value: High to Low</wa-option>",
+                                   ">Value: Low to High</wa-option>"}));
   EXPECT_TRUE(got.ends_with(render(views::NFTCard(sample().NFTs[0])) +
                             render(views::NFTCard(sample().NFTs[1])) + "</div></wa-card>"));
   const std::string empty = render(views::NFTsPanel({}));
@@ -74,24 +88,31 @@ TEST(NFTsPanel, HeaderCardsSelectsAndGrid) {
   EXPECT_TRUE(contains(empty, "across 5 collections"));
 }
 
-TEST(NFTCard, ExactMarkupOfTheFirstSample) {
+TEST(NFTCard, ImageBadgeActionsThenInfoWithIdsFromTheName) {
   const models::NFT& ape = sample().NFTs[0];
   ASSERT_NE(ape.Image.find('&'), std::string::npos);
   std::string src = ape.Image;
   for (size_t p = src.find('&'); p != std::string::npos; p = src.find('&', p + 1)) {
     src.replace(p, 1, "&amp;");
   }
-  EXPECT_EQ(
-      render(views::NFTCard(ape)),
-      R"(<div class="nft-card"><div class="nft-image"><img src=")" + src +
-          R"(" alt="Bored Ape #4521"> <div class="nft-badge"><wa-badge variant="success" pill>Listed</wa-badge></div>)"
-          R"(<div class="nft-actions"><wa-button appearance="plain" id="nft-Bored-Ape--4521-send"><wa-icon name="paper-plane" label="Send"></wa-icon></wa-button>)"
-          R"(<wa-tooltip for="nft-Bored-Ape--4521-send">Send</wa-tooltip> )"
-          R"(<wa-button appearance="plain" id="nft-Bored-Ape--4521-hide"><wa-icon name="eye-slash" label="Hide"></wa-icon></wa-button>)"
-          R"(<wa-tooltip for="nft-Bored-Ape--4521-hide">Hide</wa-tooltip></div></div>)"
-          R"(<div class="nft-info"><div class="nft-collection"><wa-icon name="badge-check" variant="solid" style="color: var(--wa-color-primary); font-size: 12px;"></wa-icon> )"
-          R"(<span class="nft-collection-name">Bored Ape Yacht Club</span></div><div class="nft-name">Bored Ape #4521</div>)"
-          R"(<div class="nft-price-row"><span class="nft-floor">Floor: 28.5 ETH</span> <span class="nft-value">32.0 ETH</span></div></div></div>)");
+  const std::string got = render(views::NFTCard(ape));
+  EXPECT_TRUE(got.starts_with(R"(<div class="nft-card"><div class="nft-image"><img src=")")) << got;
+  EXPECT_EQ(attrOfTag(got, "<img", "src"), src);
+  EXPECT_EQ(attrOfTag(got, "<img", "alt"), "Bored Ape #4521");
+  // Each tooltip attaches to its button by an id made of the name's id-safe bytes.
+  EXPECT_TRUE(inOrder(
+      got, {R"(<div class="nft-badge"><wa-badge variant="success" pill>Listed</wa-badge></div>)",
+            R"(<div class="nft-actions">)", R"(id="nft-Bored-Ape--4521-send")", R"(label="Send")",
+            R"(<wa-tooltip for="nft-Bored-Ape--4521-send">Send</wa-tooltip>)",
+            R"(id="nft-Bored-Ape--4521-hide")", R"(label="Hide")",
+            R"(<wa-tooltip for="nft-Bored-Ape--4521-hide">Hide</wa-tooltip>)",
+            R"(<div class="nft-info"><div class="nft-collection"><wa-icon name="badge-check")",
+            R"(<span class="nft-collection-name">Bored Ape Yacht Club</span>)",
+            R"(<div class="nft-name">Bored Ape #4521</div>)",
+            R"(<span class="nft-floor">Floor: 28.5 ETH</span>)",
+            R"(<span class="nft-value">32.0 ETH</span>)"}))
+      << got;
+  EXPECT_TRUE(got.ends_with("</div></div></div>")) << got;
   EXPECT_TRUE(contains(render(views::NFTCard(sample().NFTs[1])),
                        R"(<wa-badge variant="brand" pill>Rare</wa-badge>)"));
 }

@@ -21,12 +21,19 @@ using dashboardtest::sample;
 
 TEST(OverviewPanel, HeaderWithQuickActions) {
   const std::string got = render(views::OverviewPanel(sample()));
-  EXPECT_TRUE(got.starts_with(
-      R"(<header style="margin-bottom: var(--wa-space-l);"><div class="wa-flank"><div class="wa-stack wa-gap-2xs"><span class="wa-heading-l">Overview</span> <span class="wa-caption-s" style="color: var(--wa-color-neutral-500);">All assets across all networks</span></div>)"
-      R"(<div class="quick-actions"><wa-button variant="neutral" appearance="outlined" size="s" data-drawer-open="receive"><wa-icon slot="start" name="arrow-down"></wa-icon> Receive</wa-button> )"
-      R"(<wa-button variant="neutral" appearance="outlined" size="s" data-drawer-open="send"><wa-icon slot="start" name="arrow-up"></wa-icon> Send</wa-button> )"
-      R"(<wa-button variant="brand" size="s" data-drawer-open="swap"><wa-icon slot="start" name="arrow-right-arrow-left"></wa-icon> Swap</wa-button></div></div></header>)"))
-      << got.substr(0, 400);
+  const std::vector<std::string> headers = between(got, "<header ", "</header>");
+  ASSERT_FALSE(headers.empty()) << got.substr(0, 400);
+  EXPECT_TRUE(got.starts_with("<header ")) << got.substr(0, 400);
+  const std::string& header = headers[0];
+  // Each quick action opens its drawer on the page; the brand one is the swap.
+  EXPECT_TRUE(inOrder(
+      header,
+      {R"(<span class="wa-heading-l">Overview</span>)", ">All assets across all networks</span>",
+       R"(<div class="quick-actions">)",
+       R"(<wa-button variant="neutral" appearance="outlined" size="s" data-drawer-open="receive"><wa-icon slot="start" name="arrow-down"></wa-icon> Receive</wa-button>)",
+       R"(<wa-button variant="neutral" appearance="outlined" size="s" data-drawer-open="send"><wa-icon slot="start" name="arrow-up"></wa-icon> Send</wa-button>)",
+       R"(<wa-button variant="brand" size="s" data-drawer-open="swap"><wa-icon slot="start" name="arrow-right-arrow-left"></wa-icon> Swap</wa-button>)"}))
+      << header;
   EXPECT_EQ(count(got, "data-drawer-open="), 3u);
   EXPECT_FALSE(contains(got, "hx-get"));
 }
@@ -82,17 +89,22 @@ TEST(OverviewPanel, HostileBalanceAndChangeAreEscaped) {
   EXPECT_TRUE(contains(got, R"(color: var(--wa-color-success);">)" + kHostileEscaped + "</span>"));
 }
 
-TEST(TokenRow, ExactMarkup) {
-  const models::Token eth = sample().Tokens[1];
-  EXPECT_EQ(
-      render(views::TokenRow(eth)),
-      R"(<div class="token-row"><div class="token-info"><wa-avatar aria-hidden="true" initials="E" style="--size: 40px; background: #627eea;"></wa-avatar>)"
-      R"(<div class="wa-stack wa-gap-0"><span class="wa-heading-s">Ethereum</span><span class="wa-caption-xs" style="color: var(--wa-color-neutral-500);">ETH</span></div></div>)"
-      R"(<div class="token-balance"><div class="wa-stack wa-gap-0" style="align-items: flex-end;"><span class="wa-heading-s">2.847</span><span class="wa-caption-xs" style="color: var(--wa-color-neutral-500);">$6,682.04</span></div></div>)"
-      R"(<div class="token-actions"><wa-dropdown><wa-button appearance="plain" slot="trigger"><wa-icon name="ellipsis-vertical" label="Actions"></wa-icon></wa-button>)"
-      R"(<wa-dropdown-item><wa-icon slot="icon" name="arrow-up"></wa-icon>Send</wa-dropdown-item>)"
-      R"(<wa-dropdown-item><wa-icon slot="icon" name="arrow-down"></wa-icon>Receive</wa-dropdown-item>)"
-      R"(<wa-dropdown-item><wa-icon slot="icon" name="arrow-right-arrow-left"></wa-icon>Swap</wa-dropdown-item></wa-dropdown></div></div>)");
+TEST(TokenRow, InfoBalanceThenTheThreeActions) {
+  const models::Token& eth = sample().Tokens[1];
+  const std::string got = render(views::TokenRow(eth));
+  EXPECT_TRUE(got.starts_with(R"(<div class="token-row"><div class="token-info">)")) << got;
+  EXPECT_EQ(attrOfTag(got, "<wa-avatar", "initials"), "E");
+  EXPECT_TRUE(contains(got, "background: #627eea;")) << got;
+  // The balance here is the bare amount: the symbol is shown beside the name.
+  EXPECT_TRUE(
+      inOrder(got, {">Ethereum</span>", ">ETH</span>", R"(<div class="token-balance">)",
+                    ">2.847</span>", ">$6,682.04</span>", R"(<div class="token-actions">)",
+                    R"(label="Actions")", "</wa-icon>Send</wa-dropdown-item>",
+                    "</wa-icon>Receive</wa-dropdown-item>", "</wa-icon>Swap</wa-dropdown-item>"}))
+      << got;
+  EXPECT_EQ(count(got, "<wa-dropdown-item>"), 3u);
+  EXPECT_FALSE(contains(got, "2.847 ETH"));
+  EXPECT_FALSE(contains(got, "+3.24%"));  // the change belongs to the tokens tab
 }
 
 TEST(TokenRow, HostileValuesEscapedAndColourSanitised) {
@@ -108,13 +120,17 @@ TEST(TokenRow, HostileValuesEscapedAndColourSanitised) {
   EXPECT_EQ(count(got, kHostileEscaped), 5u);  // initials, name, symbol, balance, value
 }
 
-TEST(TransactionTableRow, ExactMarkupOfTheSampleReceive) {
-  EXPECT_EQ(
-      render(views::TransactionTableRow(sample().Transactions[0])),
-      R"(<tr><td><span class="tx-type receive"><wa-icon name="arrow-down"></wa-icon> Receive</span></td><td>ETH</td>)"
-      R"(<td><div class="wa-stack wa-gap-0"><span style="color: var(--wa-color-success);">+0.25 ETH</span><span class="wa-caption-xs" style="color: var(--wa-color-neutral-500);">$586.25</span></div></td>)"
-      R"(<td><div class="wa-stack wa-gap-0"><span>Today</span><span class="wa-caption-xs" style="color: var(--wa-color-neutral-500);">2:34 PM</span></div></td>)"
-      R"(<td><wa-copy-button value="0x8f4a2b1c..." copy-label="Copy hash"></wa-copy-button></td></tr>)");
+TEST(TransactionTableRow, KindAssetAmountWhenAndHashCells) {
+  const std::string got = render(views::TransactionTableRow(sample().Transactions[0]));
+  const std::vector<std::string> cells = between(got, "<td>", "</td>");
+  ASSERT_EQ(cells.size(), 5u) << got;
+  EXPECT_TRUE(cells[0].starts_with(R"(<span class="tx-type receive">)")) << cells[0];
+  EXPECT_EQ(cells[1], "ETH");
+  EXPECT_TRUE(inOrder(cells[2], {">+0.25 ETH</span>", ">$586.25</span>"})) << cells[2];
+  EXPECT_TRUE(inOrder(cells[3], {"<span>Today</span>", ">2:34 PM</span>"})) << cells[3];
+  EXPECT_EQ(attrOfTag(cells[4], "<wa-copy-button", "value"), "0x8f4a2b1c...");
+  EXPECT_EQ(attrOfTag(cells[4], "<wa-copy-button", "copy-label"), "Copy hash");
+  EXPECT_FALSE(contains(got, sample().Transactions[0].Address)) << got;
 }
 
 TEST(TransactionTableRow, KindTableAndAmountColour) {
@@ -172,18 +188,33 @@ TEST(TxAmountStyle, SuccessOrDanger) {
 }
 
 TEST(AccountCard, ActiveBadgeOrOptionsButton) {
-  EXPECT_EQ(
-      render(views::AccountCard("M", "Main Wallet", "teyo1x9f...7k2m", "var(--wa-color-primary)",
-                                true)),
-      R"(<div class="wa-flank" style="padding: var(--wa-space-s); background: var(--wa-color-surface-alt); border-radius: var(--wa-radius-m);">)"
-      R"(<div class="wa-cluster wa-gap-s"><wa-avatar aria-hidden="true" initials="M" style="--size: 40px; background: var(--wa-color-primary);"></wa-avatar>)"
-      R"(<div class="wa-stack wa-gap-0"><span class="wa-heading-s">Main Wallet</span><span class="address-mono">teyo1x9f...7k2m</span></div></div>)"
-      R"(<wa-badge variant="success" pill>Active</wa-badge></div>)");
-  const std::string inactive = render(
-      views::AccountCard("T", "Trading", "teyo1k4m...9p3q", "var(--wa-color-neutral-400)", false));
-  EXPECT_TRUE(inactive.ends_with(
-      R"(</div></div><wa-button appearance="plain"><wa-icon name="ellipsis-vertical" label="Options"></wa-icon></wa-button></div>)"));
-  EXPECT_FALSE(contains(inactive, "wa-badge"));
+  struct Case {
+    const char *initial, *name, *address, *color;
+    bool active;
+  };
+  const Case cases[] = {
+      {"M", "Main Wallet", "teyo1x9f...7k2m", "var(--wa-color-primary)", true},
+      {"T", "Trading", "teyo1k4m...9p3q", "var(--wa-color-neutral-400)", false},
+  };
+  const std::string badge = R"(<wa-badge variant="success" pill>Active</wa-badge>)";
+  const std::string options =
+      R"(<wa-button appearance="plain"><wa-icon name="ellipsis-vertical" label="Options"></wa-icon></wa-button>)";
+  for (const Case& c : cases) {
+    const std::string got =
+        render(views::AccountCard(c.initial, c.name, c.address, c.color, c.active));
+    SCOPED_TRACE(std::string(c.name) + "\n" + got);
+    EXPECT_TRUE(got.starts_with(R"(<div class="wa-flank")"));
+    EXPECT_EQ(attrOfTag(got, "<wa-avatar", "initials"), c.initial);
+    EXPECT_EQ(attrOfTag(got, "<wa-avatar", "style"),
+              std::string("--size: 40px; background: ") + c.color + ";");
+    EXPECT_TRUE(
+        inOrder(got, {std::string(R"(<span class="wa-heading-s">)") + c.name + "</span>",
+                      std::string(R"(<span class="address-mono">)") + c.address + "</span>"}));
+    // The active account shows a badge in place of the options button.
+    EXPECT_TRUE(got.ends_with((c.active ? badge : options) + "</div>"));
+    EXPECT_EQ(contains(got, "wa-badge"), c.active);
+    EXPECT_EQ(contains(got, "<wa-button"), !c.active);
+  }
   const std::string hostile =
       render(views::AccountCard(kHostile, kHostile, kHostile, kHostile, false));
   EXPECT_FALSE(contains(hostile, kHostile));

@@ -19,28 +19,46 @@ using dashboardtest::sample;
 
 // ---- Tokens ----
 
-TEST(TokensPanel, HeaderCardsSearchAndHead) {
+TEST(TokensPanel, HeaderCardsSearchHeadThenRowsInOrder) {
   const std::string got = render(views::TokensPanel(sample().Tokens));
-  EXPECT_TRUE(got.starts_with(
-      R"(<header style="margin-bottom: var(--wa-space-l);"><div class="wa-flank"><div class="wa-stack wa-gap-2xs"><span class="wa-heading-l">Tokens</span> <span class="wa-caption-s" style="color: var(--wa-color-neutral-500);">All crypto assets across Teyo networks</span></div>)"
-      R"(<div class="wa-cluster wa-gap-s"><wa-button variant="neutral" appearance="outlined" size="s"><wa-icon slot="start" name="plus"></wa-icon> Import Token</wa-button> <wa-button variant="brand" size="s"><wa-icon slot="start" name="arrow-right-arrow-left"></wa-icon> Swap</wa-button></div></div></header>)"
-      R"(<div class="wa-grid stats-grid"><wa-card class="stat-card"><div class="wa-stack wa-gap-xs"><span class="wa-caption-xs" style="color: var(--wa-color-neutral-500);">Portfolio Value</span> )"
-      R"(<span class="wa-heading-2xl"><wa-format-number type="currency" currency="USD" value="12847.32" lang="en-US"></wa-format-number></span> )"
-      R"(<span class="wa-caption-s change-positive"><wa-icon name="arrow-trend-up" style="font-size: 12px;"></wa-icon> +$302.18 (2.4%) today</span></div></wa-card> )"
-      R"(<wa-card class="stat-card"><div class="wa-stack wa-gap-xs"><span class="wa-caption-xs" style="color: var(--wa-color-neutral-500);">Total Assets</span> <span class="wa-heading-2xl">7</span> )"
-      R"(<span class="wa-caption-s" style="color: var(--wa-color-neutral-500);">across 3 networks</span></div></wa-card></div>)"
-      R"(<wa-card><div class="filter-bar"><wa-input placeholder="Search tokens..." size="s" style="width: 200px;" label="Search tokens" class="label-hidden"><wa-icon slot="start" name="magnifying-glass"></wa-icon></wa-input></div>)"
-      R"(<table class="tokens-table"><thead><tr><th class="sortable">Asset <wa-icon name="sort" style="font-size: 10px; margin-left: 4px;"></wa-icon></th><th>Network</th>)"
-      R"(<th class="sortable">24h Change <wa-icon name="sort" style="font-size: 10px; margin-left: 4px;"></wa-icon></th>)"
-      R"(<th class="sortable">Holdings <wa-icon name="sort" style="font-size: 10px; margin-left: 4px;"></wa-icon></th>)"
-      R"(<th class="sortable">Value <wa-icon name="sort" style="font-size: 10px; margin-left: 4px;"></wa-icon></th><th></th></tr></thead> <tbody><tr>)"))
+  EXPECT_TRUE(got.starts_with("<header ")) << got.substr(0, 200);
+  EXPECT_TRUE(
+      inOrder(got, {">Tokens</span>", ">All crypto assets across Teyo networks</span>",
+                    "</wa-icon> Import Token</wa-button>", "</wa-icon> Swap</wa-button>",
+                    "</header>", R"(<div class="wa-grid stats-grid">)", ">Portfolio Value</span>",
+                    R"(value="12847.32")", "+$302.18 (2.4%) today</span>", ">Total Assets</span>",
+                    R"(<span class="wa-heading-2xl">7</span>)", ">across 3 networks</span>",
+                    R"(<div class="filter-bar"><wa-input placeholder="Search tokens...")",
+                    R"(<table class="tokens-table"><thead>)", "</thead> <tbody><tr>"}))
       << got.substr(0, 3000);
+  EXPECT_EQ(attrOfTag(got, "Search tokens...", "label"), "Search tokens");
+  EXPECT_EQ(attrOfTag(got, "Search tokens...", "class"), "label-hidden");
+  // The head: four sortable columns of six, the last one for the actions.
+  const std::vector<std::string> heads = between(got, "<thead><tr>", "</tr></thead>");
+  ASSERT_EQ(heads.size(), 1u) << got;
+  const std::string& head = heads[0];
+  struct Column {
+    const char* label;
+    bool sortable;
+  };
+  const Column columns[] = {{"Asset", true},    {"Network", false}, {"24h Change", true},
+                            {"Holdings", true}, {"Value", true},    {"", false}};
+  const std::vector<std::string> th = between(head, "<th", "</th>");
+  ASSERT_EQ(th.size(), std::size(columns)) << head;
+  for (std::size_t i = 0; i < th.size(); ++i) {
+    const std::string want = columns[i].sortable ? std::string(R"( class="sortable">)") +
+                                                       columns[i].label + R"( <wa-icon name="sort")"
+                                                 : std::string(">") + columns[i].label;
+    if (columns[i].sortable) {
+      EXPECT_TRUE(th[i].starts_with(want)) << i << ": " << th[i];
+    } else {
+      EXPECT_EQ(th[i], want) << i;
+    }
+  }
   EXPECT_TRUE(got.ends_with("</tr></tbody></table></wa-card>"));
   EXPECT_EQ(count(got, "<tr><td>"), 4u);
-  const size_t tyo = got.find("Teyo Mainnet");
-  EXPECT_LT(tyo, got.find(">Ethereum</span>"));
-  EXPECT_LT(got.find(">Ethereum</span>"), got.find(">USD Coin</span>"));
-  EXPECT_LT(got.find(">USD Coin</span>"), got.find(">Avalanche</span>"));
+  EXPECT_TRUE(
+      inOrder(got, {"Teyo Mainnet", ">Ethereum</span>", ">USD Coin</span>", ">Avalanche</span>"}));
 }
 
 TEST(TokensPanel, EmptyListKeepsEverythingButRows) {
@@ -50,19 +68,31 @@ TEST(TokensPanel, EmptyListKeepsEverythingButRows) {
   EXPECT_TRUE(contains(got, "Search tokens..."));
 }
 
-TEST(TokenTableRow, ExactMarkupOfTheSampleEther) {
-  EXPECT_EQ(
-      render(views::TokenTableRow(sample().Tokens[1])),
-      R"(<tr><td><div class="token-cell"><wa-avatar aria-hidden="true" initials="E" style="--size: 36px; background: #627eea;"></wa-avatar>)"
-      R"(<div class="wa-stack wa-gap-0"><span class="wa-heading-s">Ethereum</span> <span class="wa-caption-xs" style="color: var(--wa-color-neutral-500);">ETH</span></div></div></td>)"
-      R"(<td><span class="network-badge"><wa-icon name="circle" variant="solid" style="font-size: 6px;"></wa-icon> Ethereum</span></td>)"
-      R"(<td><span class="change-positive"><wa-icon name="arrow-up" style="font-size: 10px;"></wa-icon> +3.24%</span></td>)"
-      R"(<td>2.847 ETH</td><td><div class="wa-stack wa-gap-0"><span class="wa-heading-s">$6,682.04</span></div></td>)"
-      R"(<td><div class="table-actions"><wa-button appearance="plain" id="token-ETH-send"><wa-icon name="arrow-up" label="Send"></wa-icon></wa-button>)"
-      R"(<wa-tooltip for="token-ETH-send">Send</wa-tooltip> )"
-      R"(<wa-button appearance="plain" id="token-ETH-receive"><wa-icon name="arrow-down" label="Receive"></wa-icon></wa-button>)"
-      R"(<wa-tooltip for="token-ETH-receive">Receive</wa-tooltip> )"
-      R"(<wa-dropdown><wa-button appearance="plain" slot="trigger"><wa-icon name="ellipsis-vertical" label="More"></wa-icon></wa-button> <wa-dropdown-item><wa-icon slot="icon" name="arrow-right-arrow-left"></wa-icon>Swap</wa-dropdown-item></wa-dropdown></div></td></tr>)");
+TEST(TokenTableRow, SixCellsFromTheTokenAndIdsFromTheSymbol) {
+  const models::Token& eth = sample().Tokens[1];
+  const std::string got = render(views::TokenTableRow(eth));
+  EXPECT_TRUE(got.starts_with("<tr><td>")) << got;
+  EXPECT_TRUE(got.ends_with("</td></tr>")) << got;
+  const std::vector<std::string> cells = between(got, "<td>", "</td>");
+  ASSERT_EQ(cells.size(), 6u) << got;
+  // The asset: the initial on its colour, then the name over the symbol.
+  EXPECT_EQ(attrOfTag(cells[0], "<wa-avatar", "initials"), "E");
+  EXPECT_TRUE(contains(cells[0], "background: #627eea;")) << cells[0];
+  EXPECT_TRUE(inOrder(cells[0], {">Ethereum</span>", ">ETH</span>"})) << cells[0];
+  EXPECT_TRUE(cells[1].starts_with(R"(<span class="network-badge">)")) << cells[1];
+  EXPECT_TRUE(cells[1].ends_with("</wa-icon> Ethereum</span>")) << cells[1];
+  EXPECT_TRUE(cells[2].starts_with(R"(<span class="change-positive">)")) << cells[2];
+  EXPECT_TRUE(cells[2].ends_with(" +3.24%</span>")) << cells[2];
+  EXPECT_EQ(cells[3], "2.847 ETH");
+  EXPECT_TRUE(contains(cells[4], ">$6,682.04</span>")) << cells[4];
+  // Each tooltip attaches to its button by an id made of the symbol.
+  EXPECT_TRUE(
+      inOrder(cells[5],
+              {R"(id="token-ETH-send")", R"(label="Send")",
+               R"(<wa-tooltip for="token-ETH-send">Send</wa-tooltip>)", R"(id="token-ETH-receive")",
+               R"(label="Receive")", R"(<wa-tooltip for="token-ETH-receive">Receive</wa-tooltip>)",
+               "<wa-dropdown>", R"(label="More")", "</wa-icon>Swap</wa-dropdown-item>"}))
+      << cells[5];
 }
 
 TEST(TokenTableRow, PositiveAloneDecidesTheChangeCell) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,6 +13,8 @@
 
 namespace {
 
+using ::attrOfTag;
+using ::inOrder;
 using stepflowtest::contains;
 using stepflowtest::count;
 using stepflowtest::render;
@@ -97,28 +100,59 @@ TEST(LoginSteps, EachBeginsWithTheSignInStylesOnce) {
   }
 }
 
-TEST(AuthMethodCard, ExactCardWithSpinner) {
-  EXPECT_EQ(
-      render(views::AuthMethodCard("passkey", "fingerprint", "Face or Fingerprint",
-                                   "Use your face, fingerprint, or device PIN", false)),
-      R"(<div class="auth-method-card" data-method="passkey" id="method-passkey" role="radio" aria-checked="false" tabindex="0" aria-labelledby="method-passkey-title" aria-describedby="method-passkey-text"><wa-icon family="duotone" name="fingerprint"></wa-icon><div class="auth-method-info"><h4 class="wa-heading-m" id="method-passkey-title">Face or Fingerprint</h4><p class="wa-caption-s" id="method-passkey-text">Use your face, fingerprint, or device PIN</p></div><wa-spinner style="--size: 1.25rem; display: none;" id="passkey-spinner"></wa-spinner></div>)");
-}
-
-TEST(AuthMethodCard, DisabledCardAndTheQRCardWithoutSpinner) {
-  EXPECT_EQ(
-      render(views::AuthMethodCard("qr-code", "qrcode", "Use Another Device",
-                                   "Scan a QR code with your phone", true)),
-      R"(<div class="auth-method-card disabled" data-method="qr-code" id="method-qr-code" role="radio" aria-checked="false" tabindex="0" aria-labelledby="method-qr-code-title" aria-describedby="method-qr-code-text" aria-disabled="true"><wa-icon family="duotone" name="qrcode"></wa-icon><div class="auth-method-info"><h4 class="wa-heading-m" id="method-qr-code-title">Use Another Device</h4><p class="wa-caption-s" id="method-qr-code-text">Scan a QR code with your phone</p></div></div>)");
-  // Only exactly "qr-code" goes without a spinner.
-  EXPECT_TRUE(contains(render(views::AuthMethodCard("QR-code", "i", "t", "d", false)),
-                       R"(id="QR-code-spinner")"));
-}
-
-TEST(AuthMethodCard, EveryArgumentIsEscaped) {
-  EXPECT_EQ(
-      render(
-          views::AuthMethodCard(R"(x" onmouseover="y)", "<script>", "A & 'B'", "</p><b>", false)),
-      R"(<div class="auth-method-card" data-method="x&#34; onmouseover=&#34;y" id="method-x&#34; onmouseover=&#34;y" role="radio" aria-checked="false" tabindex="0" aria-labelledby="method-x&#34; onmouseover=&#34;y-title" aria-describedby="method-x&#34; onmouseover=&#34;y-text"><wa-icon family="duotone" name="&lt;script&gt;"></wa-icon><div class="auth-method-info"><h4 class="wa-heading-m" id="method-x&#34; onmouseover=&#34;y-title">A &amp; &#39;B&#39;</h4><p class="wa-caption-s" id="method-x&#34; onmouseover=&#34;y-text">&lt;/p&gt;&lt;b&gt;</p></div><wa-spinner style="--size: 1.25rem; display: none;" id="x&#34; onmouseover=&#34;y-spinner"></wa-spinner></div>)");
+// A card is a radio named by its title and described by its text, both found by
+// ids made of the method; every argument lands escaped.
+TEST(AuthMethodCard, RadioNamedByItsTitleWithSpinnerAndDisabledState) {
+  struct Case {
+    const char *method, *icon, *title, *text;
+    bool disabled;
+    // As written: the method, icon, title and text escaped.
+    const char *wantMethod, *wantIcon, *wantTitle, *wantText;
+    bool spinner;
+  };
+  const Case cases[] = {
+      {"passkey", "fingerprint", "Face or Fingerprint", "Use your face, fingerprint, or device PIN",
+       false, "passkey", "fingerprint", "Face or Fingerprint",
+       "Use your face, fingerprint, or device PIN", true},
+      // Only exactly "qr-code" goes without a spinner.
+      {"qr-code", "qrcode", "Use Another Device", "Scan a QR code with your phone", true, "qr-code",
+       "qrcode", "Use Another Device", "Scan a QR code with your phone", false},
+      {"QR-code", "i", "t", "d", false, "QR-code", "i", "t", "d", true},
+      {R"(x" onmouseover="y)", "<script>", "A & 'B'", "</p><b>", false, "x&#34; onmouseover=&#34;y",
+       "&lt;script&gt;", "A &amp; &#39;B&#39;", "&lt;/p&gt;&lt;b&gt;", true},
+  };
+  for (const Case& c : cases) {
+    const std::string got =
+        render(views::AuthMethodCard(c.method, c.icon, c.title, c.text, c.disabled));
+    SCOPED_TRACE(std::string(c.method) + "\n" + got);
+    const std::string m = c.wantMethod;
+    const std::string card = "<div class=\"auth-method-card";
+    EXPECT_TRUE(got.starts_with(card)) << got;
+    EXPECT_EQ(attrOfTag(got, card, "class"),
+              c.disabled ? "auth-method-card disabled" : "auth-method-card");
+    EXPECT_EQ(attrOfTag(got, card, "data-method"), m);
+    EXPECT_EQ(attrOfTag(got, card, "id"), "method-" + m);
+    EXPECT_EQ(attrOfTag(got, card, "role"), "radio");
+    EXPECT_EQ(attrOfTag(got, card, "aria-checked"), "false");
+    EXPECT_EQ(attrOfTag(got, card, "tabindex"), "0");
+    EXPECT_EQ(attrOfTag(got, card, "aria-labelledby"), "method-" + m + "-title");
+    EXPECT_EQ(attrOfTag(got, card, "aria-describedby"), "method-" + m + "-text");
+    EXPECT_EQ(attrOfTag(got, card, "aria-disabled"),
+              c.disabled ? std::optional<std::string>("true") : std::nullopt);
+    EXPECT_EQ(attrOfTag(got, "<wa-icon", "name"), c.wantIcon);
+    EXPECT_EQ(attrOfTag(got, "<wa-icon", "family"), "duotone");
+    EXPECT_TRUE(inOrder(
+        got, {"<h4 class=\"wa-heading-m\" id=\"method-" + m + "-title\">" + c.wantTitle + "</h4>",
+              "<p class=\"wa-caption-s\" id=\"method-" + m + "-text\">" + c.wantText + "</p>"}));
+    EXPECT_EQ(attrOfTag(got, "<wa-spinner", "id"),
+              c.spinner ? std::optional<std::string>(m + "-spinner") : std::nullopt);
+    if (c.spinner) {
+      EXPECT_TRUE(got.ends_with("</wa-spinner></div>"));
+      EXPECT_TRUE(contains(attrOfTag(got, "<wa-spinner", "style").value_or(""), "display: none;"));
+    }
+    EXPECT_FALSE(contains(got, "<script"));
+    EXPECT_FALSE(contains(got, "<b>"));
+  }
 }
 
 TEST(LoginStep1, HeadingFieldCardsAndButtons) {
@@ -130,31 +164,44 @@ TEST(LoginStep1, HeadingFieldCardsAndButtons) {
                                    "Use a physical security key", false)) +
       render(views::AuthMethodCard("qr-code", "qrcode", "Use Another Device",
                                    "Scan a QR code with your phone", false));
-  EXPECT_EQ(
+  EXPECT_TRUE(got.starts_with(styles())) << got;
+  // The cards form one radio group labelled by the question above the field.
+  EXPECT_TRUE(inOrder(
       got,
-      styles() +
-          R"(<div class="wa-stack wa-gap-l"><div class="wa-stack wa-gap-2xs"><h2 class="wa-heading-l">Welcome Back</h2><p class="wa-caption-m" style="color: var(--wa-color-neutral-600);" id="auth-methods-label">How would you like to sign in?</p></div><wa-input name="username" type="text" label="Username" placeholder="Enter your username" id="login-username" autocomplete="username webauthn"><wa-icon slot="end" variant="regular" name="user"></wa-icon></wa-input><div class="wa-stack wa-gap-s" id="auth-methods" role="radiogroup" aria-labelledby="auth-methods-label">)" +
-          cards +
-          R"(</div><wa-divider></wa-divider><div class="wa-cluster wa-justify-content-space-between wa-gap-s"><wa-button appearance="plain" size="s" hx-get="/login/step/recovery" )" +
-          std::string(kMove) +
-          R"(>Can't sign in?</wa-button><wa-button variant="brand" id="btn-signin" disabled>Sign In<wa-icon slot="end" variant="regular" name="arrow-right"></wa-icon></wa-button></div></div>)" +
-          script(views::assets::login_step1_js));
+      {">Welcome Back</h2>",
+       R"(<p class="wa-caption-m" style="color: var(--wa-color-neutral-600);" id="auth-methods-label">How would you like to sign in?</p>)",
+       R"(<wa-input name="username" )",
+       R"(<div class="wa-stack wa-gap-s" id="auth-methods" role="radiogroup" aria-labelledby="auth-methods-label">)" +
+           cards + "</div><wa-divider></wa-divider>",
+       R"(hx-get="/login/step/recovery" )" + std::string(kMove) + ">Can't sign in?</wa-button>",
+       R"(<wa-button variant="brand" id="btn-signin" disabled>Sign In)"}))
+      << got;
+  EXPECT_EQ(attrOfTag(got, "<wa-input", "id"), "login-username");
+  EXPECT_EQ(attrOfTag(got, "<wa-input", "autocomplete"), "username webauthn");
+  EXPECT_EQ(attrOfTag(got, "<wa-input", "label"), "Username");
+  EXPECT_TRUE(got.ends_with("</div>" + script(views::assets::login_step1_js)));
   // As rendered, no card is disabled: only the browser's checks disable one.
   EXPECT_FALSE(contains(got, "auth-method-card disabled"));
   EXPECT_EQ(count(got, "<script>"), 1u);
 }
 
-TEST(LoginSuccessStep, ExactStep) {
-  EXPECT_EQ(
-      render(views::LoginSuccessStep()),
-      styles() +
-          R"(<div class="wa-stack wa-gap-l wa-align-items-center"><wa-icon name="circle-check" family="duotone" class="success-icon"></wa-icon><div class="wa-stack wa-gap-xs" style="text-align: center;"><h2 class="wa-heading-l">You're In</h2><p class="wa-caption-m" style="color: var(--wa-color-neutral-600);">Signed in successfully.</p></div><wa-button variant="brand" style="width: 100%;" onclick="window.location.href = '/dashboard'">Go to Dashboard<wa-icon slot="end" variant="regular" name="arrow-right"></wa-icon></wa-button></div>)");
+TEST(LoginSuccessStep, IconHeadingThenTheDashboardButton) {
+  const std::string got = render(views::LoginSuccessStep());
+  EXPECT_TRUE(got.starts_with(styles())) << got;
+  EXPECT_TRUE(
+      inOrder(got, {R"(<wa-icon name="circle-check" family="duotone" class="success-icon">)",
+                    R"(<h2 class="wa-heading-l">You're In</h2>)", ">Signed in successfully.</p>",
+                    R"(onclick="window.location.href = '/dashboard'">Go to Dashboard)"}))
+      << got;
+  EXPECT_TRUE(got.ends_with("</wa-button></div>")) << got;
+  // The dashboard is a whole-document load, not a step.
+  EXPECT_FALSE(contains(got, "hx-get"));
+  EXPECT_FALSE(contains(got, "<script"));
 }
 
-TEST(LoginFooter, ExactFooter) {
-  EXPECT_EQ(
-      render(views::LoginFooter()),
-      R"(<div class="wa-cluster wa-justify-content-center wa-gap-m"><span class="wa-caption-s" style="color: var(--wa-color-neutral-500);">Don't have an account?</span> <wa-button appearance="plain" size="s" onclick="window.location.href = '/register'">Create Account</wa-button></div>)");
+TEST(LoginFooter, QuestionThenTheCreateAccountLoad) {
+  stepflowtest::expectFooterLink(render(views::LoginFooter()), "Don't have an account?",
+                                 "/register", "Create Account");
 }
 
 TEST(QRStatus, WaitingAndConnectedFragmentsBeginWithACustomElement) {
@@ -169,34 +216,58 @@ TEST(QRStatus, WaitingAndConnectedFragmentsBeginWithACustomElement) {
 
 TEST(LoginQRStep, CodeLinkPollingElementAndBack) {
   std::string got = render(views::LoginQRStep());
-  EXPECT_EQ(
-      got,
-      styles() +
-          R"(<div class="wa-stack wa-gap-l wa-align-items-center"><div class="wa-stack wa-gap-xs" style="text-align: center;"><h2 class="wa-heading-l">Use Your Phone</h2><p class="wa-caption-m" style="color: var(--wa-color-neutral-600);">Scan this code with your phone camera</p></div><wa-qr-code value="https://)" +
-          kHost +
-          R"(/auth?session=hfu362lqv904" label="Scan with your phone camera" class="scannable-qr"></wa-qr-code><p class="wa-caption-s" style="color: var(--wa-color-neutral-500);">Or copy this link to your phone</p><wa-input value=")" +
-          kHost +
-          R"(/a/hfu362lqv904" readonly label="Sign-in link" class="wa-visually-hidden-label short-link")"
-          R"( style="width: 100%;"><wa-copy-button slot="end" copy-label="Copy link" tooltip="none" value=")" +
-          kHost +
-          R"(/a/hfu362lqv904"></wa-copy-button></wa-input> <wa-divider></wa-divider><div class="wa-stack wa-gap-s wa-align-items-center" style="width: 100%;" id="qr-status" data-announce data-failure="Couldn't check for your phone. Trying again..." hx-get="/login/qr-status" hx-trigger="every 2s" hx-target="this" hx-swap="innerHTML">)" +
-          render(views::QRStatusWaiting()) +
-          R"(</div><wa-button appearance="outlined" variant="neutral" style="width: 100%;" hx-get="/login/step/1" )" +
-          std::string(kMove) + R"(>Back</wa-button></div>)");
+  const std::string link = kHost + "/a/hfu362lqv904";
+  EXPECT_TRUE(got.starts_with(styles())) << got;
+  EXPECT_TRUE(
+      inOrder(got, {">Use Your Phone</h2>", "<wa-qr-code ", "<wa-input ", R"(id="qr-status")",
+                    R"(hx-get="/login/step/1" )" + std::string(kMove) + ">Back</wa-button>"}))
+      << got;
+  EXPECT_EQ(attrOfTag(got, "<wa-qr-code", "value"),
+            "https://" + kHost + "/auth?session=hfu362lqv904");
+  EXPECT_EQ(attrOfTag(got, "<wa-qr-code", "label"), "Scan with your phone camera");
+  // The short link: shown read-only and copied whole.
+  EXPECT_EQ(attrOfTag(got, "<wa-input", "value"), link);
+  EXPECT_TRUE(contains(got, link + R"(" readonly label="Sign-in link")")) << got;
+  EXPECT_EQ(attrOfTag(got, "<wa-copy-button", "value"), link);
+  // The status polls every two seconds into itself, and starts as waiting.
+  const std::string status = R"(id="qr-status")";
+  EXPECT_EQ(attrOfTag(got, status, "hx-get"), "/login/qr-status");
+  EXPECT_EQ(attrOfTag(got, status, "hx-trigger"), "every 2s");
+  EXPECT_EQ(attrOfTag(got, status, "hx-target"), "this");
+  EXPECT_EQ(attrOfTag(got, status, "hx-swap"), "innerHTML");
+  EXPECT_EQ(attrOfTag(got, status, "data-failure"),
+            "Couldn't check for your phone. Trying again...");
+  EXPECT_TRUE(
+      contains(got, R"(hx-swap="innerHTML">)" + render(views::QRStatusWaiting()) + "</div>"))
+      << got;
   EXPECT_FALSE(contains(got, "<script"));
 }
 
 TEST(LoginRecoveryStep, MethodChoiceFormsAndButtons) {
   std::string got = render(views::LoginRecoveryStep());
-  EXPECT_EQ(
+  EXPECT_TRUE(got.starts_with(styles())) << got;
+  // The backup code form shows first; the phone form waits hidden.
+  EXPECT_TRUE(inOrder(
       got,
-      styles() +
-          R"(<div class="wa-stack wa-gap-l"><div class="wa-stack wa-gap-xs"><h2 class="wa-heading-l">Recover Your Account</h2></div><wa-radio-group label="How would you like to recover?" orientation="horizontal" name="recovery-method" value="recovery-key" id="recovery-method-group"><wa-radio appearance="button" value="recovery-key">Backup Code</wa-radio> <wa-radio appearance="button" value="qr-code">Phone</wa-radio></wa-radio-group><div id="recovery-key-form"><div class="wa-stack wa-gap-m"><p class="wa-caption-s" style="color: var(--wa-color-neutral-600);">Enter the backup code you saved when you created your account.</p><wa-input name="recovery-key" type="text" label="Backup Code" placeholder="rk_sec_..." id="recovery-key-input"><wa-icon slot="end" variant="regular" name="key"></wa-icon></wa-input></div></div><div id="recovery-qr-form" style="display: none;"><div class="wa-stack wa-gap-m wa-align-items-center"><p class="wa-caption-s" style="color: var(--wa-color-neutral-600);">Scan this code with your phone, then enter the code shown.</p><wa-qr-code value="https://)" +
-          kHost +
-          R"(/recover?token=wob580kej" label="Scan with your phone" class="scannable-qr"></wa-qr-code> <wa-input type="text" placeholder="000000" maxlength="6" id="recovery-code" name="recovery-code" class="verification-code-input wa-visually-hidden-label" label="Code shown on your phone"></wa-input></div></div><div class="wa-cluster wa-justify-content-end wa-gap-s"><wa-button appearance="outlined" variant="neutral" hx-get="/login/step/1" )" +
-          std::string(kMove) +
-          R"(>Back</wa-button> <wa-button variant="brand" id="btn-recover">Recover</wa-button></div></div>)" +
-          script(views::assets::login_recovery_js));
+      {">Recover Your Account</h2>", R"(<wa-radio-group label="How would you like to recover?")",
+       R"(<wa-radio appearance="button" value="recovery-key">Backup Code</wa-radio>)",
+       R"(<wa-radio appearance="button" value="qr-code">Phone</wa-radio>)",
+       R"(<div id="recovery-key-form">)", R"(<wa-input name="recovery-key" )",
+       R"(<div id="recovery-qr-form" style="display: none;">)", "<wa-qr-code ",
+       R"(id="recovery-code")",
+       R"(hx-get="/login/step/1" )" + std::string(kMove) + ">Back</wa-button>",
+       R"(<wa-button variant="brand" id="btn-recover">Recover</wa-button>)"}))
+      << got;
+  EXPECT_EQ(attrOfTag(got, "<wa-radio-group", "value"), "recovery-key");
+  EXPECT_EQ(attrOfTag(got, "<wa-radio-group", "name"), "recovery-method");
+  EXPECT_EQ(attrOfTag(got, R"(name="recovery-key")", "id"), "recovery-key-input");
+  EXPECT_EQ(attrOfTag(got, "<wa-qr-code", "value"),
+            "https://" + kHost + "/recover?token=wob580kej");
+  EXPECT_EQ(attrOfTag(got, R"(id="recovery-code")", "maxlength"), "6");
+  EXPECT_EQ(attrOfTag(got, R"(id="recovery-code")", "name"), "recovery-code");
+  EXPECT_EQ(attrOfTag(got, R"(id="recovery-code")", "label"), "Code shown on your phone");
+  EXPECT_TRUE(got.ends_with("</div>" + script(views::assets::login_recovery_js)));
+  EXPECT_EQ(count(got, "<script>"), 1u);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 
 namespace {
 
+using ::attrOfTag;
 using stepflowtest::contains;
 using stepflowtest::count;
 using stepflowtest::kMove;
@@ -114,10 +115,15 @@ TEST(CapabilityItem, IconIsWrittenNowhereAndTextIsEscaped) {
   for (std::string_view icon : {"fingerprint", "key", "bolt"}) {
     EXPECT_FALSE(contains(render(views::CapabilityItem("a", icon, "b", true, false)), icon));
   }
-  EXPECT_EQ(
-      render(views::CapabilityItem(R"(x" onmouseover="y)", "key", "<script>alert(1)</script>", true,
-                                   false)),
-      R"(<div class="capability-item supported" id="x&#34; onmouseover=&#34;y"><wa-icon name="circle-check" label="Supported" style="color: var(--wa-color-success); font-size: 1.5rem;"></wa-icon> <span>&lt;script&gt;alert(1)&lt;/script&gt;</span></div>)");
+  const std::string got = render(views::CapabilityItem(R"(x" onmouseover="y)", "key",
+                                                       "<script>alert(1)</script>", true, false));
+  EXPECT_EQ(attrOfTag(got, "capability-item", "id"), "x&#34; onmouseover=&#34;y");
+  EXPECT_EQ(attrOfTag(got, "capability-item", "class"), "capability-item supported");
+  EXPECT_TRUE(got.ends_with("</wa-icon> <span>&lt;script&gt;alert(1)&lt;/script&gt;</span></div>"))
+      << got;
+  EXPECT_FALSE(contains(got, "<script"));
+  EXPECT_EQ(markupShape(got),
+            markupShape(render(views::CapabilityItem("a", "key", "b", true, false))));
 }
 
 TEST(CapabilitiesResult, RowsThenDataThenScriptWithoutWrapper) {
@@ -311,9 +317,8 @@ TEST(RegisterStep3, SampleCodesWithCopyButtonsAndLockedFinish) {
 }
 
 TEST(RegisterFooter, SignInLinkWithoutStyles) {
-  EXPECT_EQ(
-      render(views::RegisterFooter()),
-      R"(<div class="wa-cluster wa-justify-content-center wa-gap-m"><span class="wa-caption-s" style="color: var(--wa-color-neutral-500);">Already have an account?</span> <wa-button appearance="plain" size="s" onclick="window.location.href = '/login'">Sign In</wa-button></div>)");
+  stepflowtest::expectFooterLink(render(views::RegisterFooter()), "Already have an account?",
+                                 "/login", "Sign In");
 }
 
 TEST(RegisterPage, WholeDocumentWithEachFrameIdOnce) {

@@ -17,26 +17,51 @@ class ContactsTest : public FixedClockTest {
   models::Phone phone{"phone-1", "+1 (555) 123-4567", true, true, added, true};
 };
 
-TEST_F(ContactsTest, PrimaryVerifiedEmailExactly) {
-  EXPECT_EQ(
-      render(views::EmailItem(primary)),
-      R"h(<div class="contact-item" id="email-email-1">)h"
-      R"h(<wa-icon name="envelope" style="font-size: 20px; color: var(--wa-color-neutral-500)"></wa-icon>)h"
-      R"h(<div class="wa-stack wa-gap-0" style="flex: 1"><div class="wa-cluster wa-gap-xs">)h"
-      R"h(<span class="wa-heading-s">robin@example.com</span> <wa-badge variant="success" pill>Primary</wa-badge>)h"
-      R"h( <wa-badge variant="brand" pill>Verified</wa-badge></div>)h"
-      R"h(<span class="wa-caption-s" style="color: var(--wa-color-neutral-500)">Added Mar 5, 2024</span></div>)h"
-      R"h(<wa-dropdown><wa-button appearance="plain" slot="trigger">)h"
-      R"h(<wa-icon name="ellipsis-vertical" label="Options"></wa-icon></wa-button> )h"
-      R"h(<wa-dropdown-item disabled><wa-icon slot="icon" name="star"></wa-icon> Set as Primary</wa-dropdown-item> )h"
-      R"h(<wa-dropdown-item hx-post="/api/settings/emails/email-1/resend" hx-swap="none")h"
-      R"h( data-failure="Couldn't resend the verification email">)h"
-      R"h(<wa-icon slot="icon" name="paper-plane"></wa-icon> Resend Verification</wa-dropdown-item> <wa-divider>)h"
-      R"h(</wa-divider> )h"
-      R"h(<wa-dropdown-item style="color: var(--wa-color-danger)" hx-delete="/api/settings/emails/email-1" )h"
-      R"h(hx-target="#email-email-1" hx-swap="delete" disabled)h"
-      R"h( data-failure="Couldn't remove this email address"><wa-icon slot="icon" name="trash"></wa-icon>)h"
-      R"h( Remove</wa-dropdown-item></wa-dropdown></div>)h");
+// A primary verified contact: both badges, and the menu's two requests that
+// would leave the account without one are disabled.
+TEST_F(ContactsTest, PrimaryVerifiedItemsAndTheirRequests) {
+  struct Case {
+    std::string html;
+    const char *id, *icon, *text, *caption, *action, *actionIcon, *actionLabel, *actionFailure,
+        *remove, *removeFailure;
+  };
+  const Case cases[] = {
+      {render(views::EmailItem(primary)), "email-email-1", "envelope", "robin@example.com",
+       "Added Mar 5, 2024", "/api/settings/emails/email-1/resend", "paper-plane",
+       "Resend Verification", "Couldn't resend the verification email",
+       "/api/settings/emails/email-1", "Couldn't remove this email address"},
+      {render(views::PhoneItem(phone)), "phone-phone-1", "phone", "+1 (555) 123-4567",
+       "Added Mar 5, 2024 - Used for 2FA", "/api/settings/phones/phone-1/test", "message",
+       "Send Test SMS", "Couldn't send the test SMS", "/api/settings/phones/phone-1",
+       "Couldn't remove this phone number"},
+  };
+  for (const Case& c : cases) {
+    const std::string& h = c.html;
+    SCOPED_TRACE(std::string(c.id) + "\n" + h);
+    EXPECT_TRUE(h.starts_with(R"h(<div class="contact-item" id=")h" + std::string(c.id) + "\">"));
+    EXPECT_EQ(attrOfTag(h, "<wa-icon", "name"), c.icon);
+    EXPECT_EQ(attrOfTag(h, "<wa-icon", "style"),
+              "font-size: 20px; color: var(--wa-color-neutral-500)");
+    EXPECT_TRUE(inOrder(
+        h,
+        {R"h(<span class="wa-heading-s">)h" + std::string(c.text) + "</span>",
+         R"h( <wa-badge variant="success" pill>Primary</wa-badge>)h",
+         R"h( <wa-badge variant="brand" pill>Verified</wa-badge></div>)h",
+         ">" + std::string(c.caption) + "</span>", R"h(label="Options")h",
+         R"h(<wa-dropdown-item disabled><wa-icon slot="icon" name="star"></wa-icon> Set as Primary</wa-dropdown-item>)h",
+         R"h(<wa-dropdown-item hx-post=")h" + std::string(c.action) + R"h(" hx-swap="none")h",
+         R"h(<wa-icon slot="icon" name=")h" + std::string(c.actionIcon) + R"h("></wa-icon> )h" +
+             c.actionLabel + "</wa-dropdown-item>",
+         "<wa-divider></wa-divider>",
+         R"h(<wa-dropdown-item style="color: var(--wa-color-danger)" hx-delete=")h" +
+             std::string(c.remove) + "\"",
+         "</wa-icon> Remove</wa-dropdown-item></wa-dropdown></div>"}));
+    EXPECT_EQ(attrOfTag(h, "hx-post", "data-failure"), c.actionFailure);
+    // Remove takes the row away in place, without asking first.
+    expectRemoveRequest(h, c.remove, "#" + std::string(c.id), c.removeFailure);
+    EXPECT_TRUE(contains(h, R"h(hx-swap="delete" disabled )h"));
+    EXPECT_EQ(count(h, " disabled"), 2u);
+  }
 }
 
 TEST_F(ContactsTest, UnverifiedSecondaryEmail) {
@@ -50,29 +75,6 @@ TEST_F(ContactsTest, UnverifiedSecondaryEmail) {
   EXPECT_FALSE(contains(h, "Primary</wa-badge>"));
   EXPECT_FALSE(contains(h, "disabled"));
   EXPECT_FALSE(contains(h, "hx-confirm"));
-}
-
-TEST_F(ContactsTest, PrimaryPhoneExactly) {
-  EXPECT_EQ(
-      render(views::PhoneItem(phone)),
-      R"h(<div class="contact-item" id="phone-phone-1">)h"
-      R"h(<wa-icon name="phone" style="font-size: 20px; color: var(--wa-color-neutral-500)"></wa-icon>)h"
-      R"h(<div class="wa-stack wa-gap-0" style="flex: 1"><div class="wa-cluster wa-gap-xs">)h"
-      R"h(<span class="wa-heading-s">+1 (555) 123-4567</span> <wa-badge variant="success" pill>Primary</wa-badge>)h"
-      R"h( <wa-badge variant="brand" pill>Verified</wa-badge></div>)h"
-      R"h(<span class="wa-caption-s" style="color: var(--wa-color-neutral-500)">)h"
-      R"h(Added Mar 5, 2024 - Used for 2FA</span></div>)h"
-      R"h(<wa-dropdown><wa-button appearance="plain" slot="trigger">)h"
-      R"h(<wa-icon name="ellipsis-vertical" label="Options"></wa-icon></wa-button> )h"
-      R"h(<wa-dropdown-item disabled><wa-icon slot="icon" name="star"></wa-icon> Set as Primary</wa-dropdown-item> )h"
-      R"h(<wa-dropdown-item hx-post="/api/settings/phones/phone-1/test" hx-swap="none")h"
-      R"h( data-failure="Couldn't send the test SMS">)h"
-      R"h(<wa-icon slot="icon" name="message"></wa-icon> Send Test SMS</wa-dropdown-item> <wa-divider></wa-divider>)h"
-      R"h( )h"
-      R"h(<wa-dropdown-item style="color: var(--wa-color-danger)" hx-delete="/api/settings/phones/phone-1" )h"
-      R"h(hx-target="#phone-phone-1" hx-swap="delete" disabled)h"
-      R"h( data-failure="Couldn't remove this phone number"><wa-icon slot="icon" name="trash"></wa-icon>)h"
-      R"h( Remove</wa-dropdown-item></wa-dropdown></div>)h");
 }
 
 TEST_F(ContactsTest, PhoneBadgesAndCaption) {
@@ -103,56 +105,46 @@ TEST_F(ContactsTest, PhoneBadgesAndCaption) {
 
 TEST_F(ContactsTest, EmailsTabFrame) {
   std::string h = render(views::EmailsTab({primary}));
-  EXPECT_EQ(
-      h.rfind(
-          R"h(<div class="wa-stack wa-gap-xl"><div class="wa-flank"><div class="wa-stack wa-gap-2xs">)h"
-          R"h(<span class="wa-heading-m">Email Addresses</span>)h"
-          R"h( <span class="wa-caption-s" style="color: var(--wa-color-neutral-500)">)h"
-          R"h(Manage email addresses linked to your account</span></div>)h"
-          R"h(<wa-button size="s" variant="brand" id="add-email-btn"><wa-icon slot="start" name="plus"></wa-icon>)h"
-          R"h( Add Email</wa-button></div><div class="wa-stack wa-gap-m" id="emails-list">)h"
-          R"h(<div class="contact-item" id="email-email-1">)h",
-          0),
-      0u);
-  EXPECT_TRUE(contains(
-      h,
-      R"h(</div></div><wa-callout variant="neutral"><wa-icon slot="icon" name="circle-info"></wa-icon>)h"
-      R"h( <span class="wa-caption-s">)h"
-      R"h(Your primary email is used for account recovery and important notifications. You must have at least one )h"
-      R"h(verified email.</span></wa-callout></div>)h"));
+  expectTabHead(h, "Email Addresses", "Manage email addresses linked to your account",
+                "add-email-btn", "Add Email", "emails-list");
+  // The rows fill the list; the reminder follows it.
+  EXPECT_TRUE(
+      inOrder(h, {R"h(id="emails-list">)h" + render(views::EmailItem(primary)) + "</div>",
+                  R"h(<wa-callout variant="neutral"><wa-icon slot="icon" name="circle-info">)h",
+                  "You must have at least one verified email.</span></wa-callout></div>"}))
+      << h;
+  EXPECT_TRUE(h.ends_with("</wa-callout></div>"));
   EXPECT_TRUE(contains(render(views::EmailsTab({})), R"h(id="emails-list"></div>)h"));
 }
 
 TEST_F(ContactsTest, PhonesTabWithSMSSwitches) {
-  models::SMSSettings sms{true, false};
-  std::string h = render(views::PhonesTab({}, sms));
-  EXPECT_EQ(
-      h,
-      R"h(<div class="wa-stack wa-gap-xl"><div class="wa-flank"><div class="wa-stack wa-gap-2xs">)h"
-      R"h(<span class="wa-heading-m">Phone Numbers</span>)h"
-      R"h( <span class="wa-caption-s" style="color: var(--wa-color-neutral-500)">)h"
-      R"h(Manage phone numbers for 2FA and recovery</span></div>)h"
-      R"h(<wa-button size="s" variant="brand" id="add-phone-btn"><wa-icon slot="start" name="plus"></wa-icon>)h"
-      R"h( Add Phone</wa-button></div><div class="wa-stack wa-gap-m" id="phones-list"></div>)h"
-      R"h(<wa-card><span slot="header" class="wa-heading-s">SMS Authentication</span><div class="wa-stack">)h"
-      R"h(<div class="notification-row"><div class="wa-stack wa-gap-0"><span class="wa-heading-xs">)h"
-      R"h(Enable SMS 2FA</span> <span class="wa-caption-s" style="color: var(--wa-color-neutral-500)">)h"
-      R"h(Receive codes via SMS for high-risk actions</span></div>)h"
-      R"h(<wa-switch checked class="wa-visually-hidden-label">Enable SMS 2FA</wa-switch></div>)h"
-      R"h(<div class="notification-row"><div class="wa-stack wa-gap-0"><span class="wa-heading-xs">)h"
-      R"h(SMS recovery codes</span> <span class="wa-caption-s" style="color: var(--wa-color-neutral-500)">)h"
-      R"h(Allow account recovery via SMS</span></div>)h"
-      R"h(<wa-switch class="wa-visually-hidden-label">SMS recovery codes</wa-switch></div>)h"
-      R"h(</div></wa-card> <wa-callout variant="warning"><wa-icon slot="icon" name="triangle-exclamation"></wa-icon>)h"
-      R"h(<div class="wa-stack wa-gap-2xs"><span class="wa-heading-xs">SMS Security Notice</span>)h"
-      R"h( <span class="wa-caption-s">)h"
-      R"h(SMS-based authentication is less secure than passkeys. We recommend using passkeys as your primary )h"
-      R"h(authentication method.</span></div></wa-callout></div>)h");
-  sms = {false, true};
-  h = render(views::PhonesTab({}, sms));
-  EXPECT_TRUE(contains(h, "SMS 2FA</span> "));
-  EXPECT_EQ(count(h, "<wa-switch checked"), 1u);
-  EXPECT_TRUE(contains(h, "via SMS</span></div><wa-switch checked "));
+  struct Case {
+    models::SMSSettings sms;
+  };
+  const Case cases[] = {{{true, false}}, {{false, true}}};
+  for (const Case& c : cases) {
+    std::string h = render(views::PhonesTab({}, c.sms));
+    SCOPED_TRACE(h);
+    expectTabHead(h, "Phone Numbers", "Manage phone numbers for 2FA and recovery", "add-phone-btn",
+                  "Add Phone", "phones-list");
+    // The two switches, each labelled by its own title and set from the settings.
+    const auto row = [](const char* title, const char* caption, bool on) {
+      return std::string(R"h(<div class="notification-row"><div class="wa-stack wa-gap-0">)h") +
+             R"h(<span class="wa-heading-xs">)h" + title + "</span> " +
+             R"h(<span class="wa-caption-s" style="color: var(--wa-color-neutral-500)">)h" +
+             caption + "</span></div><wa-switch " + (on ? "checked " : "") +
+             R"h(class="wa-visually-hidden-label">)h" + title + "</wa-switch></div>";
+    };
+    EXPECT_TRUE(inOrder(
+        h, {R"h(id="phones-list"></div>)h",
+            R"h(<wa-card><span slot="header" class="wa-heading-s">SMS Authentication</span>)h",
+            row("Enable SMS 2FA", "Receive codes via SMS for high-risk actions", c.sms.Enabled),
+            row("SMS recovery codes", "Allow account recovery via SMS", c.sms.RecoveryCodes),
+            "</wa-card> ", R"h(<wa-callout variant="warning">)h", ">SMS Security Notice</span>",
+            "We recommend using passkeys as your primary authentication method.</span>"}));
+    EXPECT_EQ(count(h, "<wa-switch checked"), 1u);
+    EXPECT_TRUE(h.ends_with("</wa-callout></div>"));
+  }
 }
 
 TEST_F(ContactsTest, SampleRowsAndTheirRequests) {

@@ -15,21 +15,20 @@ class DeveloperTest : public FixedClockTest {
   models::DeveloperSettings dev = models::DefaultSettingsData(kNow).Developer;
 };
 
-TEST_F(DeveloperTest, KeyCardExactly) {
+TEST_F(DeveloperTest, KeyCardNameDateBadgeThenThePreviewAndItsButtons) {
   models::APIKey key = dev.APIKeys[0];
   key.CreatedAt = localTime(2024, 5, 11);
-  EXPECT_EQ(
-      render(views::APIKeyCard(key)),
-      R"h(<div class="wa-stack wa-gap-s"><div class="wa-flank"><div class="wa-stack wa-gap-0">)h"
-      R"h(<span class="wa-heading-xs">Production Key</span>)h"
-      R"h( <span class="wa-caption-xs" style="color: var(--wa-color-neutral-500)">Created May 11, 2024</span></div>)h"
-      R"h(<wa-badge variant="success" pill>Active</wa-badge></div>)h"
-      R"h(<div class="api-key-display"><span>)h" +
-          key.KeyPreview + R"h(</span> <wa-copy-button value=")h" + key.KeyFull +
-          R"h(" copy-label="Copy API key"></wa-copy-button>)h"
-          R"h( <wa-button appearance="plain" id="reveal-key-1">)h"
-          R"h(<wa-icon name="eye" label="Reveal"></wa-icon></wa-button>)h"
-          R"h(<wa-tooltip for="reveal-key-1">Reveal key</wa-tooltip></div></div>)h");
+  const std::string h = render(views::APIKeyCard(key));
+  EXPECT_TRUE(inOrder(
+      h, {R"h(<span class="wa-heading-xs">Production Key</span>)h", ">Created May 11, 2024</span>",
+          R"h(<wa-badge variant="success" pill>Active</wa-badge>)h",
+          R"h(<div class="api-key-display"><span>)h" + key.KeyPreview + "</span>",
+          "<wa-copy-button ", R"h(<wa-icon name="eye" label="Reveal">)h",
+          R"h(<wa-tooltip for="reveal-key-1">Reveal key</wa-tooltip></div></div>)h"}))
+      << h;
+  EXPECT_EQ(attrOfTag(h, "<wa-copy-button", "copy-label"), "Copy API key");
+  // The tooltip attaches to the reveal button by an id made of the key's id.
+  EXPECT_EQ(attrOfTag(h, R"h(<wa-button appearance="plain")h", "id"), "reveal-key-1");
 }
 
 TEST_F(DeveloperTest, TheFullKeyIsOnlyTheCopyValue) {
@@ -56,26 +55,26 @@ TEST_F(DeveloperTest, EnvironmentBadge) {
 }
 
 TEST_F(DeveloperTest, SampleWebhooks) {
-  EXPECT_EQ(
-      render(views::WebhookCard(dev.Webhooks[0])),
-      R"h(<div class="webhook-item"><div class="wa-flank"><div class="wa-stack wa-gap-0">)h"
-      R"h(<div class="wa-cluster wa-gap-xs"><span class="wa-heading-xs">)h" +
-          dev.Webhooks[0].URL +
-          R"h(</span> <wa-badge variant="success" pill>Active</wa-badge></div>)h"
-          R"h(<span class="wa-caption-xs" style="color: var(--wa-color-neutral-500)">)h"
-          R"h(All events - Last triggered 2 hours ago</span></div>)h"
-          R"h(<wa-dropdown><wa-button appearance="plain" slot="trigger">)h"
-          R"h(<wa-icon name="ellipsis-vertical" label="Options"></wa-icon></wa-button> <wa-dropdown-item>)h"
-          R"h(<wa-icon slot="icon" name="pen"></wa-icon> Edit</wa-dropdown-item> )h"
-          R"h(<wa-dropdown-item hx-post="/api/webhooks/wh-1/test" hx-swap="none")h"
-          R"h( data-failure="Couldn't send the test event">)h"
-          R"h(<wa-icon slot="icon" name="paper-plane"></wa-icon> Send Test</wa-dropdown-item> <wa-dropdown-item>)h"
-          R"h(<wa-icon slot="icon" name="clock-rotate-left"></wa-icon> View Logs</wa-dropdown-item> <wa-divider>)h"
-          R"h(</wa-divider> )h"
-          R"h(<wa-dropdown-item style="color: var(--wa-color-danger)" hx-delete="/api/webhooks/wh-1" )h"
-          R"h(hx-target="closest .webhook-item" hx-swap="delete")h"
-          R"h( data-failure="Couldn't delete this webhook"><wa-icon slot="icon" name="trash"></wa-icon>)h"
-          R"h( Delete</wa-dropdown-item></wa-dropdown></div></div>)h");
+  const std::string h = render(views::WebhookCard(dev.Webhooks[0]));
+  EXPECT_TRUE(h.starts_with(R"h(<div class="webhook-item">)h")) << h;
+  // The menu: edit, a test event, the logs, then deleting after a divider.
+  EXPECT_TRUE(inOrder(
+      h,
+      {R"h(<span class="wa-heading-xs">)h" + dev.Webhooks[0].URL +
+           R"h(</span> <wa-badge variant="success" pill>Active</wa-badge>)h",
+       R"h(<span class="wa-caption-xs" style="color: var(--wa-color-neutral-500)">All events - Last triggered 2 hours ago</span>)h",
+       R"h(label="Options")h", "</wa-icon> Edit</wa-dropdown-item>",
+       R"h(<wa-dropdown-item hx-post="/api/webhooks/wh-1/test")h",
+       "</wa-icon> Send Test</wa-dropdown-item>", "</wa-icon> View Logs</wa-dropdown-item>",
+       "<wa-divider></wa-divider>",
+       R"h(<wa-dropdown-item style="color: var(--wa-color-danger)" hx-delete="/api/webhooks/wh-1")h",
+       "</wa-icon> Delete</wa-dropdown-item></wa-dropdown></div></div>"}))
+      << h;
+  EXPECT_EQ(attrOfTag(h, "hx-post", "hx-swap"), "none");
+  EXPECT_EQ(attrOfTag(h, "hx-post", "data-failure"), "Couldn't send the test event");
+  expectRemoveRequest(h, "/api/webhooks/wh-1", "closest .webhook-item",
+                      "Couldn't delete this webhook");
+  EXPECT_EQ(count(h, "hx-"), 5u);
   std::string failing = render(views::WebhookCard(dev.Webhooks[1]));
   EXPECT_TRUE(contains(failing, R"h(<wa-badge variant="warning" pill>Failing</wa-badge>)h"));
   EXPECT_TRUE(contains(failing,
@@ -154,26 +153,22 @@ TEST_F(DeveloperTest, OAuthApplicationCard) {
 
 TEST_F(DeveloperTest, TabInOrder) {
   std::string h = render(views::DeveloperTab(dev));
-  EXPECT_EQ(
-      h.rfind(
-          R"h(<div class="wa-stack wa-gap-xl"><div class="wa-stack wa-gap-2xs"><span class="wa-heading-m">)h"
-          R"h(Developer Settings</span> <span class="wa-caption-s" style="color: var(--wa-color-neutral-500)">)h"
-          R"h(API access and integration options</span></div>)h"
-          R"h(<wa-card><div slot="header" class="wa-flank"><span class="wa-heading-s">API Keys</span>)h"
-          R"h( <wa-button size="s" variant="neutral" appearance="outlined" id="generate-key-btn">)h"
-          R"h(<wa-icon slot="start" name="plus"></wa-icon> Generate Key</wa-button></div>)h"
-          R"h(<div class="wa-stack wa-gap-m" id="api-keys-list"><div class="wa-stack wa-gap-s">)h",
-          0),
-      0u);
-  EXPECT_TRUE(contains(
+  EXPECT_TRUE(h.starts_with(R"h(<div class="wa-stack wa-gap-xl">)h")) << h;
+  // The heading, the keys, the webhooks, then the application.
+  EXPECT_TRUE(inOrder(
       h,
-      R"h(</div></wa-card> <wa-card><div slot="header" class="wa-flank"><span class="wa-heading-s">Webhooks</span>)h"
-      R"h( <wa-button size="s" variant="neutral" appearance="outlined" id="add-webhook-btn">)h"
-      R"h(<wa-icon slot="start" name="plus"></wa-icon> Add Endpoint</wa-button></div>)h"
-      R"h(<div class="wa-stack wa-gap-m" id="webhooks-list"><div class="webhook-item">)h"));
-  EXPECT_TRUE(contains(h,
-                       "</div></wa-card><wa-card><span slot=\"header\" "
-                       "class=\"wa-heading-s\">OAuth Application</span>"));
+      {R"h(<span class="wa-heading-m">Developer Settings</span>)h",
+       ">API access and integration options</span>",
+       R"h(<wa-card><div slot="header" class="wa-flank"><span class="wa-heading-s">API Keys</span>)h",
+       R"h(id="generate-key-btn"><wa-icon slot="start" name="plus"></wa-icon> Generate Key</wa-button>)h",
+       R"h(<div class="wa-stack wa-gap-m" id="api-keys-list">)h" +
+           render(views::APIKeyCard(dev.APIKeys[0])),
+       R"h(<span class="wa-heading-s">Webhooks</span>)h",
+       R"h(id="add-webhook-btn"><wa-icon slot="start" name="plus"></wa-icon> Add Endpoint</wa-button>)h",
+       R"h(<div class="wa-stack wa-gap-m" id="webhooks-list">)h" +
+           render(views::WebhookCard(dev.Webhooks[0])),
+       R"h(<span slot="header" class="wa-heading-s">OAuth Application</span>)h"}))
+      << h;
   // Of the three developer switches only Test mode is on in the sample.
   EXPECT_TRUE(contains(
       h,

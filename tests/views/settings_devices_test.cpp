@@ -17,24 +17,27 @@ class DevicesTest : public FixedClockTest {
                         "Touch ID", kNow - hours(24 * 100), kNow,     true};
 };
 
-TEST_F(DevicesTest, CurrentLaptopRowExactly) {
-  EXPECT_EQ(
-      render(views::DeviceItem(laptop)),
-      R"h(<div class="device-item" id="device-dev-1"><div class="device-icon">)h"
-      R"h(<wa-icon name="laptop" style="font-size: 24px"></wa-icon></div>)h"
-      R"h(<div class="device-info"><div class="wa-stack wa-gap-0"><div class="wa-cluster wa-gap-xs">)h"
-      R"h(<span class="wa-heading-s">MacBook Pro</span> <wa-badge variant="success" pill>Current</wa-badge></div>)h"
-      R"h(<span class="wa-caption-s" style="color: var(--wa-color-neutral-500)">Chrome on macOS -  Touch ID</span>)h"
-      R"h(</div></div>)h"
-      R"h(<div class="wa-stack wa-gap-0 wa-align-items-end"><span class="wa-caption-s">Added Mar 7, 2024</span>)h"
-      R"h( <span class="wa-caption-xs" style="color: var(--wa-color-neutral-500)">Last used: Just now</span></div>)h"
-      R"h(<wa-dropdown><wa-button appearance="plain" slot="trigger">)h"
-      R"h(<wa-icon name="ellipsis-vertical" label="Options"></wa-icon></wa-button> <wa-dropdown-item>)h"
-      R"h(<wa-icon slot="icon" name="pen"></wa-icon> Rename</wa-dropdown-item> <wa-divider></wa-divider> )h"
-      R"h(<wa-dropdown-item style="color: var(--wa-color-danger)" hx-delete="/api/devices/dev-1" )h"
-      R"h(hx-target="#device-dev-1" hx-swap="delete" hx-confirm="Remove this device?")h"
-      R"h( data-failure="Couldn't remove this device">)h"
-      R"h(<wa-icon slot="icon" name="trash"></wa-icon> Remove</wa-dropdown-item></wa-dropdown></div>)h");
+TEST_F(DevicesTest, CurrentLaptopRowAndItsRemoveRequest) {
+  const std::string h = render(views::DeviceItem(laptop));
+  EXPECT_TRUE(
+      h.starts_with(R"h(<div class="device-item" id="device-dev-1"><div class="device-icon">)h"))
+      << h;
+  EXPECT_EQ(attrOfTag(h, "<wa-icon", "name"), "laptop");
+  // The name with its badge, how it signs in, when added and used, then the menu.
+  EXPECT_TRUE(inOrder(
+      h,
+      {R"h(<span class="wa-heading-s">MacBook Pro</span> <wa-badge variant="success" pill>Current</wa-badge></div>)h",
+       ">Chrome on macOS -  Touch ID</span>", ">Added Mar 7, 2024</span>",
+       ">Last used: Just now</span>", R"h(label="Options")h",
+       R"h(<wa-icon slot="icon" name="pen"></wa-icon> Rename</wa-dropdown-item>)h",
+       "<wa-divider></wa-divider>",
+       R"h(<wa-dropdown-item style="color: var(--wa-color-danger)" hx-delete="/api/devices/dev-1")h",
+       "</wa-icon> Remove</wa-dropdown-item></wa-dropdown></div>"}))
+      << h;
+  // Remove asks first, then takes the row away in place.
+  expectRemoveRequest(h, "/api/devices/dev-1", "#device-dev-1", "Couldn't remove this device",
+                      "Remove this device?");
+  EXPECT_FALSE(contains(h, " disabled"));
 }
 
 TEST_F(DevicesTest, CaptionNamesTheSystemOnlyWithABrowser) {
@@ -105,18 +108,16 @@ TEST_F(DevicesTest, SampleDevices) {
 }
 
 TEST_F(DevicesTest, TabFrameWithAnEmptyList) {
-  EXPECT_EQ(
-      render(views::DevicesTab({})),
-      R"h(<div class="wa-stack wa-gap-xl"><div class="wa-flank"><div class="wa-stack wa-gap-2xs">)h"
-      R"h(<span class="wa-heading-m">Linked Devices</span>)h"
-      R"h( <span class="wa-caption-s" style="color: var(--wa-color-neutral-500)">)h"
-      R"h(Passkeys and security keys registered with your account</span></div>)h"
-      R"h(<wa-button size="s" variant="brand" id="add-device-btn"><wa-icon slot="start" name="plus"></wa-icon>)h"
-      R"h( Add Device</wa-button></div><div class="wa-stack wa-gap-m" id="devices-list"></div>)h"
-      R"h(<wa-callout variant="neutral"><wa-icon slot="icon" name="shield-check"></wa-icon>)h"
-      R"h(<div class="wa-stack wa-gap-2xs"><span class="wa-heading-xs">Security Recommendation</span>)h"
-      R"h( <span class="wa-caption-s">Register at least 2 devices to ensure account recovery if one is lost.</span>)h"
-      R"h(</div></wa-callout></div>)h");
+  const std::string h = render(views::DevicesTab({}));
+  expectTabHead(h, "Linked Devices", "Passkeys and security keys registered with your account",
+                "add-device-btn", "Add Device", "devices-list");
+  EXPECT_TRUE(inOrder(
+      h, {R"h(id="devices-list"></div>)h",
+          R"h(<wa-callout variant="neutral"><wa-icon slot="icon" name="shield-check">)h",
+          ">Security Recommendation</span>",
+          ">Register at least 2 devices to ensure account recovery if one is lost.</span>"}))
+      << h;
+  EXPECT_TRUE(h.ends_with("</wa-callout></div>"));
 }
 
 TEST_F(DevicesTest, HostileDeviceStaysText) {

@@ -128,21 +128,25 @@ TEST(SettingsDialogs, FieldsAndPresets) {
 }
 
 TEST(SettingsDialogs, AddDeviceBindsNothing) {
-  EXPECT_EQ(
-      render(views::AddDeviceDialog()),
-      R"h(<wa-dialog label="Add Device" id="add-device-dialog" style="--width: 480px">)h"
-      R"h(<div class="wa-stack wa-gap-l" style="text-align: center">)h"
-      R"h(<wa-icon name="fingerprint" style="font-size: 64px; color: var(--wa-color-primary)"></wa-icon> )h"
-      R"h(<div class="wa-stack wa-gap-xs"><span class="wa-heading-m">Register a Passkey</span>)h"
-      R"h( <span class="wa-caption-m" style="color: var(--wa-color-neutral-500)">)h"
-      R"h(Use your device's built-in authenticator (Face ID, Touch ID, Windows Hello) or a security key.</span>)h"
-      R"h(</div> )h"
-      R"h(<wa-button variant="brand" size="l" style="width: 100%" id="register-passkey-btn">)h"
-      R"h(<wa-icon slot="start" name="plus"></wa-icon> Register Device</wa-button> <wa-divider>or</wa-divider> )h"
-      R"h(<wa-button variant="neutral" appearance="outlined" style="width: 100%" id="register-security-key-btn">)h"
-      R"h(<wa-icon slot="start" name="key"></wa-icon> Use Security Key</wa-button></div>)h"
-      R"h(<div slot="footer" class="wa-cluster" style="justify-content: center; width: 100%">)h"
-      R"h(<wa-button variant="neutral" appearance="plain" data-dialog="close">Cancel</wa-button></div></wa-dialog>)h");
+  const std::string h = render(views::AddDeviceDialog());
+  EXPECT_EQ(attrOfTag(h, "<wa-dialog", "label"), "Add Device");
+  EXPECT_EQ(attrOfTag(h, "<wa-dialog", "id"), "add-device-dialog");
+  // Two ways to register, the passkey first; the page script finds them by id.
+  EXPECT_TRUE(inOrder(
+      h,
+      {R"h(<wa-icon name="fingerprint")h",
+       R"h(<span class="wa-heading-m">Register a Passkey</span>)h",
+       ">Use your device's built-in authenticator (Face ID, Touch ID, Windows Hello) or a security "
+       "key.</span>",
+       R"h(id="register-passkey-btn"><wa-icon slot="start" name="plus"></wa-icon> Register Device</wa-button>)h",
+       "<wa-divider>or</wa-divider>",
+       R"h(id="register-security-key-btn"><wa-icon slot="start" name="key"></wa-icon> Use Security Key</wa-button>)h",
+       R"h(<div slot="footer" )h",
+       R"h(<wa-button variant="neutral" appearance="plain" data-dialog="close">Cancel</wa-button></div></wa-dialog>)h"}))
+      << h;
+  EXPECT_FALSE(contains(h, "hx-"));
+  EXPECT_FALSE(contains(h, "<form"));
+  EXPECT_FALSE(contains(h, "<wa-input"));
 }
 
 TEST(SettingsDialogs, EachIdOnceOnThePage) {

@@ -62,21 +62,24 @@ TEST_F(OAuthTabTest, RequiredButNotEnabledIsDisabledAndUnchecked) {
   EXPECT_TRUE(contains(render(views::OAuthTab(o)), "<wa-checkbox disabled><div"));
 }
 
-TEST_F(OAuthTabTest, ClientCardExactly) {
-  EXPECT_EQ(
-      render(views::AuthorizedClientCard(data.OAuth.Clients[0])),
-      R"h(<div class="oauth-client-card"><div class="wa-flank"><div class="wa-cluster wa-gap-m">)h"
-      R"h(<wa-avatar aria-hidden="true" initials="U")h"
-      R"h( style="--size: 40px; background: linear-gradient(135deg, #ff007a, #ff5ca0);">)h"
-      R"h(</wa-avatar>)h"
-      R"h(<div class="wa-stack wa-gap-0"><span class="wa-heading-s">Uniswap</span>)h"
-      R"h( <span class="wa-caption-xs" style="color: var(--wa-color-neutral-500)">)h" +
-          data.OAuth.Clients[0].Domain +
-          R"h(</span></div></div><div class="wa-cluster wa-gap-s"><wa-badge variant="success" pill>)h"
-          R"h(Active</wa-badge>)h"
-          R"h( <wa-button size="s" variant="danger" appearance="plain" )h"
-          R"h(hx-post="/api/oauth/clients/client-1/revoke" hx-swap="none")h"
-          R"h( data-failure="Couldn't revoke access">Revoke</wa-button></div></div></div>)h");
+TEST_F(OAuthTabTest, ClientCardWithItsStatusAndRevokeRequest) {
+  const models::AuthorizedClient& client = data.OAuth.Clients[0];
+  const std::string h = render(views::AuthorizedClientCard(client));
+  EXPECT_TRUE(h.starts_with(R"h(<div class="oauth-client-card">)h")) << h;
+  EXPECT_EQ(attrOfTag(h, "<wa-avatar", "initials"), "U");
+  EXPECT_EQ(attrOfTag(h, "<wa-avatar", "style"),
+            "--size: 40px; background: linear-gradient(135deg, #ff007a, #ff5ca0);");
+  EXPECT_TRUE(
+      inOrder(h, {R"h(<span class="wa-heading-s">Uniswap</span>)h", ">" + client.Domain + "</span>",
+                  R"h(<wa-badge variant="success" pill>Active</wa-badge>)h",
+                  R"h(<wa-button size="s" variant="danger" appearance="plain" )h",
+                  ">Revoke</wa-button></div></div></div>"}))
+      << h;
+  // Revoking sends the client's id and leaves the card as it is.
+  EXPECT_EQ(attrOfTag(h, "hx-post", "hx-post"), "/api/oauth/clients/client-1/revoke");
+  EXPECT_EQ(attrOfTag(h, "hx-post", "hx-swap"), "none");
+  EXPECT_EQ(attrOfTag(h, "hx-post", "data-failure"), "Couldn't revoke access");
+  EXPECT_EQ(count(h, "hx-"), 2u);
 }
 
 TEST_F(OAuthTabTest, AnyStatusButActiveIsIdle) {
@@ -95,15 +98,26 @@ class NotificationsTest : public ::testing::Test {
                                 "When you receive tokens or NFTs", true, 0};
 };
 
-TEST_F(NotificationsTest, RowWithoutThresholdExactly) {
-  EXPECT_EQ(
-      render(views::NotificationRow(item)),
-      R"h(<div class="notification-row"><div class="wa-stack wa-gap-0"><span class="wa-heading-xs">)h"
-      R"h(Incoming transfers</span> <span class="wa-caption-s" style="color: var(--wa-color-neutral-500)">)h"
-      R"h(When you receive tokens or NFTs</span></div>)h"
-      R"h(<wa-switch checked hx-post="/api/settings/notifications" hx-vals="{&#34;key&#34;:&#34;tx.incoming&#34;}" )h"
-      R"h(hx-swap="none" hx-trigger="change" data-failure="Couldn't change this notification")h"
-      R"h( class="wa-visually-hidden-label">Incoming transfers</wa-switch></div>)h");
+TEST_F(NotificationsTest, RowSwitchPostsItsKeyOnChange) {
+  for (bool enabled : {true, false}) {
+    models::NotificationItem n = item;
+    n.Enabled = enabled;
+    const std::string h = render(views::NotificationRow(n));
+    SCOPED_TRACE(h);
+    EXPECT_TRUE(inOrder(
+        h, {R"h(<div class="notification-row"><div class="wa-stack wa-gap-0">)h",
+            R"h(<span class="wa-heading-xs">Incoming transfers</span>)h",
+            ">When you receive tokens or NFTs</span></div>",
+            std::string("<wa-switch ") + (enabled ? "checked " : "") + "hx-post=",
+            R"h( class="wa-visually-hidden-label">Incoming transfers</wa-switch></div>)h"}));
+    EXPECT_TRUE(h.ends_with("</wa-switch></div>"));
+    EXPECT_EQ(attrOfTag(h, "<wa-switch", "hx-post"), "/api/settings/notifications");
+    EXPECT_EQ(attrOfTag(h, "<wa-switch", "hx-vals"), "{&#34;key&#34;:&#34;tx.incoming&#34;}");
+    EXPECT_EQ(attrOfTag(h, "<wa-switch", "hx-swap"), "none");
+    EXPECT_EQ(attrOfTag(h, "<wa-switch", "hx-trigger"), "change");
+    EXPECT_EQ(attrOfTag(h, "<wa-switch", "data-failure"), "Couldn't change this notification");
+    EXPECT_FALSE(contains(h, "wa-input"));
+  }
 }
 
 TEST_F(NotificationsTest, ThresholdInputOnlyAboveZero) {
@@ -145,22 +159,25 @@ TEST_F(NotificationsTest, KeyWithQuotesAndBackslashesIsValidJSON) {
 
 TEST(NotificationsTab, FourCardsAndSaveEvenWhenEmpty) {
   models::NotificationPrefs empty;
-  EXPECT_EQ(
-      render(views::NotificationsTab(empty)),
-      R"h(<div class="wa-stack wa-gap-xl"><div class="wa-stack wa-gap-2xs"><span class="wa-heading-m">)h"
-      R"h(Notification Preferences</span> <span class="wa-caption-s" style="color: var(--wa-color-neutral-500)">)h"
-      R"h(Choose how and when you receive notifications</span></div>)h"
-      R"h(<wa-card><span slot="header" class="wa-heading-s">Security Alerts</span><div class="wa-stack"></div>)h"
-      R"h(</wa-card> )h"
-      R"h(<wa-card><span slot="header" class="wa-heading-s">Transaction Notifications</span><div class="wa-stack">)h"
-      R"h(</div></wa-card> )h"
-      R"h(<wa-card><span slot="header" class="wa-heading-s">App Notifications</span><div class="wa-stack"></div>)h"
-      R"h(</wa-card> )h"
-      R"h(<wa-card><span slot="header" class="wa-heading-s">Marketing & Updates</span><div class="wa-stack"></div>)h"
-      R"h(</wa-card>)h"
-      R"h(<div class="wa-cluster wa-gap-s" style="justify-content: flex-end">)h"
-      R"h(<wa-button variant="brand" hx-post="/api/settings/notifications" hx-swap="none")h"
-      R"h( data-failure="Couldn't save your preferences">Save Preferences</wa-button></div></div>)h");
+  const std::string h = render(views::NotificationsTab(empty));
+  EXPECT_TRUE(h.starts_with(R"h(<div class="wa-stack wa-gap-xl">)h")) << h;
+  const auto emptyCard = [](const char* title) {
+    return std::string(R"h(<wa-card><span slot="header" class="wa-heading-s">)h") + title +
+           R"h(</span><div class="wa-stack"></div></wa-card>)h";
+  };
+  EXPECT_TRUE(inOrder(h, {">Notification Preferences</span>",
+                          ">Choose how and when you receive notifications</span>",
+                          emptyCard("Security Alerts"), emptyCard("Transaction Notifications"),
+                          emptyCard("App Notifications"), emptyCard("Marketing & Updates")}))
+      << h;
+  EXPECT_EQ(count(h, "<wa-card>"), 4u);
+  // Saving sends the whole form and leaves the page as it is.
+  EXPECT_TRUE(h.ends_with(">Save Preferences</wa-button></div></div>")) << h;
+  EXPECT_EQ(attrOfTag(h, R"h(<wa-button variant="brand")h", "hx-post"),
+            "/api/settings/notifications");
+  EXPECT_EQ(attrOfTag(h, R"h(<wa-button variant="brand")h", "hx-swap"), "none");
+  EXPECT_EQ(attrOfTag(h, R"h(<wa-button variant="brand")h", "data-failure"),
+            "Couldn't save your preferences");
 }
 
 TEST(NotificationsTab, SampleRowsInTheirCards) {

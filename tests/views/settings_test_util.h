@@ -1,5 +1,5 @@
-// Helpers for the settings view tests: a fixed clock, the shape of markup,
-// attribute lookup, and sample data with every text made hostile.
+// Helpers for the settings view tests: a fixed clock, the shared markup
+// lookups, and sample data with every text made hostile.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -19,6 +19,9 @@
 
 namespace settingstest {
 
+using ::attrOfTag;
+using ::markupShape;
+using ::Shape;
 using models::TimePoint;
 using std::chrono::hours;
 using std::chrono::minutes;
@@ -39,70 +42,34 @@ class FixedClockTest : public ::testing::Test {
   void TearDown() override { views::setSettingsClock(nullptr); }
 };
 
-// How many elements and attributes a piece of markup has: a text can change
-// neither unless it escapes its place. Script and style bodies are skipped.
-struct Shape {
-  std::size_t elements = 0;
-  std::size_t attributes = 0;
-  bool operator==(const Shape&) const = default;
-};
-inline std::ostream& operator<<(std::ostream& os, const Shape& s) {
-  return os << "{elements " << s.elements << ", attributes " << s.attributes << "}";
+// A settings tab's head: the heading over its caption, the add button, then the
+// list the rows go in.
+inline void expectTabHead(std::string_view html, std::string_view heading, std::string_view caption,
+                          std::string_view addID, std::string_view addLabel,
+                          std::string_view listID) {
+  EXPECT_TRUE(html.starts_with(R"h(<div class="wa-stack wa-gap-xl"><div class="wa-flank">)h"))
+      << html;
+  EXPECT_TRUE(inOrder(
+      html, {R"h(<span class="wa-heading-m">)h" + std::string(heading) + "</span>",
+             ">" + std::string(caption) + "</span>",
+             R"h(<wa-button size="s" variant="brand" id=")h" + std::string(addID) + R"h(">)h",
+             R"h(<wa-icon slot="start" name="plus"></wa-icon> )h" + std::string(addLabel) +
+                 "</wa-button></div>",
+             R"h(<div class="wa-stack wa-gap-m" id=")h" + std::string(listID) + R"h(">)h"}))
+      << html;
 }
 
-inline Shape markupShape(std::string_view html) {
-  Shape shape;
-  std::size_t i = 0;
-  auto isSpace = [](char c) { return c == ' ' || c == '\n' || c == '\t' || c == '\r'; };
-  while ((i = html.find('<', i)) != std::string_view::npos) {
-    ++i;
-    if (i >= html.size() || html[i] == '/' || html[i] == '!') continue;
-    std::size_t nameEnd = i;
-    while (nameEnd < html.size() && !isSpace(html[nameEnd]) && html[nameEnd] != '>') ++nameEnd;
-    std::string_view name = html.substr(i, nameEnd - i);
-    ++shape.elements;
-    i = nameEnd;
-    // Attributes up to the end of the tag; values are quoted.
-    while (i < html.size() && html[i] != '>') {
-      if (isSpace(html[i])) {
-        ++i;
-        continue;
-      }
-      ++shape.attributes;
-      while (i < html.size() && !isSpace(html[i]) && html[i] != '=' && html[i] != '>') ++i;
-      if (i < html.size() && html[i] == '=') {
-        i += 2;  // `="`
-        i = html.find('"', i);
-        if (i == std::string_view::npos) return shape;
-        ++i;
-      }
-    }
-    if (name == "script" || name == "style") {
-      std::string closing = "</" + std::string(name) + ">";
-      i = html.find(closing, i);
-      if (i == std::string_view::npos) return shape;
-    }
-  }
-  return shape;
-}
-
-// The value of `attr` in the first tag that contains `anchor`, still escaped;
-// nullopt when there is no such tag or attribute.
-inline std::optional<std::string> attrOfTag(std::string_view html, std::string_view anchor,
-                                            std::string_view attr) {
-  std::size_t at = html.find(anchor);
-  if (at == std::string_view::npos) return std::nullopt;
-  std::size_t start = html.rfind('<', at);
-  std::size_t end = html.find('>', at);
-  if (start == std::string_view::npos || end == std::string_view::npos) return std::nullopt;
-  std::string_view tag = html.substr(start, end - start);
-  std::string key = " " + std::string(attr) + "=\"";
-  std::size_t k = tag.find(key);
-  if (k == std::string_view::npos) return std::nullopt;
-  k += key.size();
-  std::size_t close = tag.find('"', k);
-  if (close == std::string_view::npos) return std::nullopt;
-  return std::string(tag.substr(k, close - k));
+// A row's remove request: a delete of `path` that takes `target` away in place,
+// asking first only when `confirm` is set.
+inline void expectRemoveRequest(std::string_view html, std::string_view path,
+                                std::string_view target, std::string_view failure,
+                                std::optional<std::string> confirm = std::nullopt) {
+  EXPECT_EQ(attrOfTag(html, "hx-delete", "hx-delete"), path) << html;
+  EXPECT_EQ(attrOfTag(html, "hx-delete", "hx-target"), target) << html;
+  EXPECT_EQ(attrOfTag(html, "hx-delete", "hx-swap"), "delete") << html;
+  EXPECT_EQ(attrOfTag(html, "hx-delete", "data-failure"), failure) << html;
+  EXPECT_EQ(attrOfTag(html, "hx-delete", "hx-confirm"), confirm) << html;
+  EXPECT_EQ(attrOfTag(html, "hx-delete", "style"), "color: var(--wa-color-danger)") << html;
 }
 
 // Undoes the kit's five escapes.

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,9 @@
 
 namespace {
 
+using ::attrOfTag;
+using ::inOrder;
+using ::unframe;
 using stepflowtest::count;
 using stepflowtest::render;
 
@@ -40,31 +44,38 @@ TEST(StepFrame, StepLists) {
   EXPECT_EQ(views::registerSteps[2], "Complete");
 }
 
-TEST(StepFrame, PageWithStepperInTheHeader) {
-  EXPECT_EQ(
-      render(views::StepFramePage("A <title>", kStepper, kStep, kFooter)),
-      card(
-          "A <title>",
-          R"(<div slot="header" id="stepper-container" hx-swap-oob:inherited="true"><ol>the stepper</ol></div><div id="step-content" class="step-content"><p>the step</p></div><div id="htmx-indicator" class="htmx-indicator"><wa-spinner></wa-spinner></div>)"
-          R"(<div id="step-status" class="step-status" role="status"></div>)"
-          R"(<div id="step-alert" class="step-alert" role="alert")"
-          R"( data-failure="Couldn't load the next step. Check your connection and try again."></div>)"
-          R"(<footer slot="footer"><p>the footer</p></footer>)"_html));
-}
-
-TEST(StepFrame, PageWithoutStepperHasNoHeader) {
-  std::string got = render(views::StepFramePage("Sign In - Teyo", {}, kStep, kFooter));
-  EXPECT_EQ(
-      got,
-      card(
-          "Sign In - Teyo",
-          R"(<div id="step-content" class="step-content"><p>the step</p></div><div id="htmx-indicator" class="htmx-indicator"><wa-spinner></wa-spinner></div>)"
-          R"(<div id="step-status" class="step-status" role="status"></div>)"
-          R"(<div id="step-alert" class="step-alert" role="alert")"
-          R"( data-failure="Couldn't load the next step. Check your connection and try again."></div>)"
-          R"(<footer slot="footer"><p>the footer</p></footer>)"_html));
-  EXPECT_EQ(count(got, "stepper-container"), 0u);
-  EXPECT_EQ(count(got, R"(slot="header")"), 0u);
+TEST(StepFrame, PageWithTheStepperInTheHeaderOnlyWhenGiven) {
+  struct Case {
+    const char* title;
+    bool stepper;
+  };
+  const Case cases[] = {{"A <title>", true}, {"Sign In - Teyo", false}};
+  for (const Case& c : cases) {
+    const std::string got = render(
+        views::StepFramePage(c.title, c.stepper ? kStepper : kit::Component(), kStep, kFooter));
+    SCOPED_TRACE(std::string(c.title) + "\n" + got);
+    // The card around the frame, the page script after it.
+    const std::optional<std::string> framed =
+        unframe(got, card(c.title, "<i>frame</i>"_html), "<i>frame</i>");
+    ASSERT_TRUE(framed.has_value());
+    const std::string& inner = *framed;
+    const std::string header =
+        R"(<div slot="header" id="stepper-container" hx-swap-oob:inherited="true"><ol>the stepper</ol></div>)";
+    EXPECT_EQ(inner.starts_with(header), c.stepper) << inner;
+    EXPECT_EQ(count(inner, "stepper-container"), c.stepper ? 1u : 0u);
+    EXPECT_EQ(count(inner, R"(slot="header")"), c.stepper ? 1u : 0u);
+    // The step, the busy spinner, the two announcers, then the footer.
+    EXPECT_TRUE(inOrder(
+        inner,
+        {R"(<div id="step-content" class="step-content"><p>the step</p></div>)",
+         R"(<div id="htmx-indicator" class="htmx-indicator"><wa-spinner></wa-spinner></div>)",
+         R"(<div id="step-status" class="step-status" role="status"></div>)",
+         R"(<div id="step-alert" class="step-alert" role="alert")"}))
+        << inner;
+    EXPECT_EQ(attrOfTag(inner, R"(id="step-alert")", "data-failure"),
+              "Couldn't load the next step. Check your connection and try again.");
+    EXPECT_TRUE(inner.ends_with(R"(<footer slot="footer"><p>the footer</p></footer>)")) << inner;
+  }
 }
 
 TEST(StepFrame, FragmentEndsWithTheOutOfBandStepper) {

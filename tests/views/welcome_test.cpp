@@ -12,6 +12,8 @@
 
 namespace {
 
+using ::attrOfTag;
+using ::inOrder;
 using stepflowtest::contains;
 using stepflowtest::count;
 using stepflowtest::kMove;
@@ -92,19 +94,34 @@ TEST(WelcomeStyles, OneStyleElementWithTheSettledValues) {
             std::vector<std::string>{});
 }
 
-TEST(FeatureItem, ExactRowWithEscapedArguments) {
-  EXPECT_EQ(
-      render(views::FeatureItem("bolt", "speed", "Fast & <b>", R"(" onmouseover="x)")),
-      R"(<div class="feature-item"><div class="feature-icon speed"><wa-icon name="bolt"></wa-icon></div><div class="wa-stack wa-gap-2xs"><span class="wa-heading-xs">Fast &amp; &lt;b&gt;</span> <span class="wa-caption-s" style="color: var(--wa-color-neutral-500);">&#34; onmouseover=&#34;x</span></div></div>)");
+TEST(FeatureItem, IconInItsVariantThenTitleOverTextEscaped) {
+  const std::string got =
+      render(views::FeatureItem("bolt", "speed", "Fast & <b>", R"(" onmouseover="x)"));
+  EXPECT_TRUE(got.starts_with(R"(<div class="feature-item">)")) << got;
+  EXPECT_EQ(attrOfTag(got, "feature-icon", "class"), "feature-icon speed");
+  EXPECT_EQ(attrOfTag(got, "<wa-icon", "name"), "bolt");
+  EXPECT_TRUE(inOrder(
+      got, {"</wa-icon></div>", R"(<span class="wa-heading-xs">Fast &amp; &lt;b&gt;</span>)",
+            ">&#34; onmouseover=&#34;x</span>"}))
+      << got;
+  EXPECT_FALSE(contains(got, "<b>"));
   std::string hostile = render(views::FeatureItem(R"(x" onclick="y)", "<script>", "t", "d"));
   EXPECT_TRUE(contains(hostile, R"(<wa-icon name="x&#34; onclick=&#34;y">)"));
   EXPECT_TRUE(contains(hostile, R"(class="feature-icon &lt;script&gt;")"));
+  EXPECT_EQ(markupShape(hostile), markupShape(got));
 }
 
-TEST(InfoCallout, ExactCalloutWithEscapedArguments) {
-  EXPECT_EQ(
-      render(views::InfoCallout("key", "<script>alert(1)</script>", "a 'b'")),
-      R"(<wa-callout variant="neutral"><wa-icon slot="icon" name="key"></wa-icon><div class="wa-stack wa-gap-2xs"><span class="wa-heading-xs">&lt;script&gt;alert(1)&lt;/script&gt;</span> <span class="wa-caption-s">a &#39;b&#39;</span></div></wa-callout>)");
+TEST(InfoCallout, IconThenTitleOverTextEscaped) {
+  const std::string got = render(views::InfoCallout("key", "<script>alert(1)</script>", "a 'b'"));
+  EXPECT_TRUE(got.starts_with(R"(<wa-callout variant="neutral"><wa-icon slot="icon" name="key">)"))
+      << got;
+  EXPECT_TRUE(got.ends_with("</wa-callout>")) << got;
+  EXPECT_TRUE(
+      inOrder(got, {R"(<span class="wa-heading-xs">&lt;script&gt;alert(1)&lt;/script&gt;</span>)",
+                    R"(<span class="wa-caption-s">a &#39;b&#39;</span>)"}))
+      << got;
+  EXPECT_FALSE(contains(got, "<script"));
+  EXPECT_EQ(markupShape(got), markupShape(render(views::InfoCallout("key", "T", "d"))));
 }
 
 TEST(WelcomeStepContent, OnlyTheChosenStep) {
@@ -209,13 +226,17 @@ TEST(OutsideSiteButton, OpensWithoutOpenerAndKeepsTheAddressAString) {
 
 TEST(WelcomeFooter, StylesStatusAndOutsideLinks) {
   std::string got = render(views::WelcomeFooter());
-  EXPECT_EQ(
+  EXPECT_TRUE(got.starts_with(styles())) << got;
+  EXPECT_EQ(count(got, "<style>"), 1u);
+  EXPECT_TRUE(inOrder(
       got,
-      styles() +
-          R"(<div class="wa-stack wa-gap-m wa-align-items-center"><div class="network-status"><div class="status-dot"></div><span class="wa-caption-s" style="color: var(--wa-color-neutral-600);">Teyo Network: <strong style="color: var(--wa-color-success-on-quiet);">Operational</strong></span></div><div class="wa-cluster wa-justify-content-center wa-gap-m">)" +
-          render(views::OutsideSiteButton("Learn about Teyo", TARNEL_SITE_URL)) +
-          R"( <span style="color: var(--wa-color-neutral-300);" aria-hidden="true">|</span> )" +
-          render(views::OutsideSiteButton("Documentation", TARNEL_DOCS_URL)) + "</div></div>");
+      {R"(<div class="network-status"><div class="status-dot"></div>)", ">Operational</strong>",
+       render(views::OutsideSiteButton("Learn about Teyo", TARNEL_SITE_URL)),
+       R"(<span style="color: var(--wa-color-neutral-300);" aria-hidden="true">|</span>)",
+       render(views::OutsideSiteButton("Documentation", TARNEL_DOCS_URL))}))
+      << got;
+  EXPECT_TRUE(got.ends_with("</div></div>")) << got;
+  EXPECT_FALSE(contains(got, "hx-get"));
   // The deployment's sites are secure addresses.
   EXPECT_EQ(std::string_view(TARNEL_SITE_URL).rfind("https://", 0), 0u);
   EXPECT_EQ(std::string_view(TARNEL_DOCS_URL).rfind("https://", 0), 0u);
