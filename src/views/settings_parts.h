@@ -11,12 +11,12 @@ namespace views::settings_parts {
 
 // A tab's title and subtitle.
 inline void writeHeading(kit::Renderer& r, kit::Html title, kit::Html subtitle) {
+  // clang-format off
   r << R"h(<div class="wa-stack wa-gap-2xs">
-             <span class="wa-heading-m">)h"_html
-    << title
-    << R"h(</span> <span class="wa-caption-s" style="color: var(--wa-color-neutral-500)">)h"_html
-    << subtitle << R"h(</span>
+             <span class="wa-heading-m">)h"_html << title << R"h(</span> <span class="wa-caption-s"
+               style="color: var(--wa-color-neutral-500)">)h"_html << subtitle << R"h(</span>
            </div>)h"_html;
+  // clang-format on
 }
 
 // A list tab's header with its add button, then the opening of its list; the
@@ -26,35 +26,36 @@ inline void openListTab(kit::Renderer& r, kit::Html title, kit::Html subtitle, k
   r << R"h(<div class="wa-stack wa-gap-xl">
              <div class="wa-flank">)h"_html;
   writeHeading(r, title, subtitle);
+  // clang-format off
   r << R"h(<wa-button size="s" variant="brand" id=")h"_html << buttonId << R"h(">
-               <wa-icon slot="start" name="plus"></wa-icon> )h"_html
-    << buttonLabel << R"h(</wa-button>
+               <wa-icon slot="start" name="plus"></wa-icon> )h"_html << buttonLabel << R"h(</wa-button>
              </div>
-             <div class="wa-stack wa-gap-m" id=")h"_html
-    << listId << R"h(">)h"_html;
+             <div class="wa-stack wa-gap-m" id=")h"_html << listId << R"h(">)h"_html;
+  // clang-format on
 }
 
 // A labelled form section; the caller writes the control, then closeSection.
 inline void openSection(kit::Renderer& r, kit::Html heading, kit::Html caption) {
+  // clang-format off
   r << R"h(<div class="form-section">
              <div class="form-row">
                <div class="form-label">
-                 <span class="wa-heading-s">)h"_html
-    << heading
-    << R"h(</span>
-                 <p class="wa-caption-s")h"
-       R"h( style="color: var(--wa-color-neutral-500); margin: var(--wa-space-2xs) 0 0">)h"_html
-    << caption << R"h(</p>
+                 <span class="wa-heading-s">)h"_html << heading << R"h(</span>
+                 <p class="wa-caption-s"
+                   style="color: var(--wa-color-neutral-500); margin: var(--wa-space-2xs) 0 0">)h"_html
+                   << caption << R"h(</p>
                </div>)h"_html;
+  // clang-format on
 }
 inline void closeSection(kit::Renderer& r) { r << "</div></div>"_html; }
 
 // A card whose header is one heading span; the caller writes the body, then
 // closeCard.
 inline void openCard(kit::Renderer& r, kit::Html title) {
+  // clang-format off
   r << R"h(<wa-card>
-             <span slot="header" class="wa-heading-s">)h"_html
-    << title << "</span>"_html;
+             <span slot="header" class="wa-heading-s">)h"_html << title << "</span>"_html;
+  // clang-format on
 }
 inline void closeCard(kit::Renderer& r) { r << "</wa-card>"_html; }
 
@@ -64,15 +65,15 @@ inline constexpr kit::Html kSwitchLabelled = R"h( class="wa-visually-hidden-labe
 
 // A titled row with a switch that sends nothing.
 inline void writeSwitchRow(kit::Renderer& r, kit::Html title, kit::Html caption, bool checked) {
+  // clang-format off
   r << R"h(<div class="notification-row">
              <div class="wa-stack wa-gap-0">
-               <span class="wa-heading-xs">)h"_html
-    << title
-    << R"h(</span> <span class="wa-caption-s" style="color: var(--wa-color-neutral-500)">)h"_html
-    << caption << R"h(</span>
+               <span class="wa-heading-xs">)h"_html << title << R"h(</span> <span class="wa-caption-s"
+                 style="color: var(--wa-color-neutral-500)">)h"_html << caption << R"h(</span>
              </div>)h"_html
     << (checked ? "<wa-switch checked"_html : "<wa-switch"_html) << kSwitchLabelled << title
     << "</wa-switch></div>"_html;
+  // clang-format on
 }
 
 // A row's options menu: open, items (each a menu item, the last after the
@@ -100,19 +101,21 @@ inline constexpr kit::Html kNoAttributes = ""_html;
 inline void writeRemoveItem(kit::Renderer& r, kit::Html url, kit::Html rowPrefix,
                             std::string_view id, bool disabled, kit::Html failure,
                             kit::Html extra = kNoAttributes) {
-  r << kMenuDivider << kDangerItemOpen << R"h( hx-delete=")h"_html << url << id
-    << R"h(" hx-target="#)h"_html << rowPrefix << id << R"h(" hx-swap="delete")h"_html << extra
+  // clang-format off
+  r << kMenuDivider << kDangerItemOpen << R"h( hx-delete=")h"_html << url << id << R"h("
+         hx-target="#)h"_html << rowPrefix << id << R"h(" hx-swap="delete")h"_html << extra
     << (disabled ? " disabled"_html : ""_html) << R"h( data-failure=")h"_html << failure << R"h(">
          <wa-icon slot="icon" name="trash"></wa-icon> Remove
        </wa-dropdown-item>)h"_html
     << kMenuClose;
+  // clang-format on
 }
 
 // The right-hand button row of a tab: Cancel and Save Changes, sending nothing.
 inline constexpr kit::Html kCancelSaveRow =
     R"h(<div class="wa-cluster wa-gap-s" style="justify-content: flex-end">
-          <wa-button variant="neutral" appearance="outlined">Cancel</wa-button>)h"
-    R"h( <wa-button variant="brand">Save Changes</wa-button>
+          <wa-button variant="neutral" appearance="outlined">Cancel</wa-button> <wa-button
+            variant="brand">Save Changes</wa-button>
         </div>)h"_html;
 
 }  // namespace views::settings_parts
