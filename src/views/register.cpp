@@ -56,7 +56,7 @@ kit::Component copyField(std::string_view id, std::string_view label, std::strin
   };
 }
 
-// Too long for a line of its own as the attribute value it fills.
+// The capability alert's text, too long to stand in the line of its attribute.
 constexpr kit::Html kCapabilitiesFailure =
     "Couldn't check this device's sign-in options. You can still choose Use Another Device."_html;
 
@@ -68,11 +68,11 @@ kit::Component CapabilityItem(std::string_view id, std::string_view /*icon*/,
                               std::string_view label, bool supported, bool loading) {
   return [id, label, supported, loading](kit::Renderer& r) {
     // A row still loading is marked neither way.
-    const bool yes = supported && !loading;
-    const bool no = !supported && !loading;
+    const bool supports = supported && !loading;
+    const bool lacks = !supported && !loading;
     // clang-format off
-    r << R"h(<div class=")h"_html << kit::Classes{"capability-item", {"supported", yes}, {"unsupported", no}} << R"h("
-               id=")h"_html << id << R"h(">)h"_html;
+    r << R"h(<div class=")h"_html << kit::Classes{"capability-item", {"supported", supports}, {"unsupported", lacks}}
+      << R"h(" id=")h"_html << id << R"h(">)h"_html;
     if (loading) {
       r << R"h(<wa-spinner style="--size: 1.5rem;"></wa-spinner>)h"_html;
     } else if (supported) {
