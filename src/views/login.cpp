@@ -164,8 +164,9 @@ kit::Component LoginQRStep() {
       << R"h(<div class="wa-stack wa-gap-l wa-align-items-center">
                <div class="wa-stack wa-gap-xs" style="text-align: center;">
                  <h2 class="wa-heading-l">Use Your Phone</h2>
-                 <p class="wa-caption-m"
-                   style="color: var(--wa-color-neutral-600);">Scan this code with your phone camera</p>
+                 <p class="wa-caption-m" style="color: var(--wa-color-neutral-600);">
+                   Scan this code with your phone camera
+                 </p>
                </div>
                <wa-qr-code value=")h"_html << kSignInQRValue << R"h(" label="Scan with your phone camera"
                  class="scannable-qr"></wa-qr-code>
