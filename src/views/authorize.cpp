@@ -239,7 +239,9 @@ kit::Component TransactionCard(const models::TxDetails& tx) {
 
 kit::Component TransactionDetails(const models::TxDetails& tx) {
   return [&tx](kit::Renderer& r) {
+    // clang-format off
     r << R"h(<div class="wa-stack wa-gap-2xs">)h"_html;
+    // clang-format on
     writeDetailRow(r, "Network"_html, tx.Network);
     writeDetailRow(r, "Network fee"_html, tx.NetworkFee);
     writeDetailRow(r, "Max fee"_html, tx.MaxFee);
@@ -340,9 +342,10 @@ kit::Component AuthFooterActions(std::string_view requestType) {
 
 kit::Component AuthorizeContent(const models::AuthRequest& req) {
   return [&req](kit::Renderer& r) {
-    r << authorizeStyles() << AppIdentityHeader(req.App) << "<wa-divider></wa-divider>"_html
-      << RequestTypeTabs(req) << R"h(<footer slot="footer">)h"_html << AuthFooterActions(req.Type)
-      << "</footer>"_html;
+    // clang-format off
+    r << authorizeStyles() << AppIdentityHeader(req.App) << "<wa-divider></wa-divider>"_html << RequestTypeTabs(req)
+      << R"h(<footer slot="footer">)h"_html << AuthFooterActions(req.Type) << "</footer>"_html;
+    // clang-format on
   };
 }
 
