@@ -13,14 +13,16 @@ kit::Component frameBody(const kit::Component& stepper, const kit::Component& co
                          const kit::Component& footer) {
   return [&stepper, &content, &footer](kit::Renderer& r) {
     if (!stepper.empty()) {
-      r << R"(<div slot="header" id="stepper-container" hx-swap-oob:inherited="true">)"_html
-        << stepper << "</div>"_html;
+      // clang-format off
+      r << R"h(<div slot="header" id="stepper-container" hx-swap-oob:inherited="true">)h"_html << stepper
+        << "</div>"_html;
+      // clang-format on
     }
-    r << R"(<div id="step-content" class="step-content">)"_html << content << R"(
-        </div>
-        <div id="htmx-indicator" class="htmx-indicator"><wa-spinner></wa-spinner></div>)"_html
-      << stepFlowMessages() << R"(<footer slot="footer">)"_html << footer << "</footer>"_html
-      << busyScripts();
+    // clang-format off
+    r << R"h(<div id="step-content" class="step-content">)h"_html << content << R"h(</div>
+             <div id="htmx-indicator" class="htmx-indicator"><wa-spinner></wa-spinner></div>)h"_html
+      << stepFlowMessages() << R"h(<footer slot="footer">)h"_html << footer << "</footer>"_html << busyScripts();
+    // clang-format on
   };
 }
 
@@ -37,8 +39,9 @@ kit::Component StepFrameFragment(const kit::Component& content, const kit::Compo
   return [&content, &stepper](kit::Renderer& r) {
     r << content;
     if (!stepper.empty()) {
-      r << R"(<div id="stepper-container" hx-swap-oob="innerHTML">)"_html << stepper
-        << "</div>"_html;
+      // clang-format off
+      r << R"h(<div id="stepper-container" hx-swap-oob="innerHTML">)h"_html << stepper << "</div>"_html;
+      // clang-format on
     }
   };
 }
@@ -52,9 +55,11 @@ kit::Component stepFlowStyles(kit::Html rules) {
 
 kit::Component stepMessages(kit::Html failure) {
   return [failure](kit::Renderer& r) {
-    r << R"(<div id="step-status" class="step-status" role="status"></div>)"
-         R"(<div id="step-alert" class="step-alert" role="alert" data-failure=")"_html
-      << failure << R"("></div>)"_html;
+    // clang-format off
+    r << R"h(<div id="step-status" class="step-status" role="status"></div>
+             <div id="step-alert" class="step-alert" role="alert"
+               data-failure=")h"_html << failure << R"h("></div>)h"_html;
+    // clang-format on
   };
 }
 
