@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Source checks that no compiler makes: markup sources whose lines a reader can
-# hold (at most 120 characters), stylesheets that are whole on their own
+# hold (at most 120 characters) and whose raw literals all take the one
+# delimiter R"h(...)h", stylesheets that are whole on their own
 # (every brace and comment closed in the file that opens it), and the layers
 # (each folder of src/ includes and links only the layers below it; see
 # scripts/check-layers.py).
@@ -10,6 +11,8 @@ status=0
 for f in $(git ls-files --cached --others --exclude-standard \
              'src/views/*' 'src/components/*' 'src/layouts/*' | grep -E '\.(cpp|h|js)$'); do
   if awk -v f="$f" 'length($0) > 120 { printf "%s:%d: line of %d characters\n", f, NR, length($0); bad = 1 }
+                    /R"[^h(]*\(|R"h[^(]+\(/ && !/^ *\/\// {
+                      printf "%s:%d: a raw literal takes the delimiter R\"h(...)h\"\n", f, NR; bad = 1 }
                     END { exit bad }' "$f"; then :; else status=1; fi
 done
 for f in $(git ls-files --cached --others --exclude-standard 'src/*.css'); do
