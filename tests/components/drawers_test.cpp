@@ -248,37 +248,24 @@ TEST(DrawerScripts, NeitherEndsItsScriptElement) {
   }
 }
 
-TEST(DrawerStyles, OneStyleElementWithEveryRule) {
-  const std::string got = kit::renderToString(components::drawerStyles());
-  ASSERT_TRUE(got.starts_with("<style>"));
-  EXPECT_EQ(count(got, "<style"), 1u);
-  const style_rules::Sheet sheet(got);
-  EXPECT_TRUE(sheet.balanced());
-  struct Case {
-    std::string_view selector, property, want;
-  } cases[] = {
-      {".drawer-form", "flex-direction", "column"},
-      {".drawer-form", "height", "100%"},
-      {".drawer-form-content", "overflow-y", "auto"},
-      {".qr-container", "border-radius", "var(--wa-radius-l)"},
-      {".address-display", "word-break", "break-all"},
-      {".address-display", "font-family", "var(--wa-font-mono)"},
-      {".swap-token-box", "border", "1px solid var(--wa-color-neutral-200)"},
-      {".swap-arrow", "margin", "calc(-1 * var(--wa-space-s)) 0"},
-      {".swap-arrow", "z-index", "1"},
-      {".swap-arrow wa-button", "border-radius", "50%"},
-      {".swap-arrow wa-button", "transition", "transform 0.2s"},
-      {".gas-settings", "padding", "var(--wa-space-m)"},
-      {".preview-row", "justify-content", "space-between"},
-      {".preview-row .label", "color", "var(--wa-color-neutral-500)"},
-      // A caption and its value, an input and its token picker: the last part at the end.
-      {".drawer-form .wa-flank > *", "flex", "0 1 auto"},
-      {".drawer-form .wa-flank > :last-child:not(:first-child)", "margin-inline-start", "auto"},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(sheet.value(c.selector, c.property), std::string(c.want))
-        << c.selector << " " << c.property;
-  }
+TEST(DrawerStyles, OneWholeBlockWithTheSheetsRules) {
+  EXPECT_EQ(style_rules::blockMisses(kit::renderToString(components::drawerStyles()),
+                                     components::assets::drawers_css.view()),
+            std::vector<std::string>{});
+}
+
+// The rules a reader needs whatever the layout: an address that wraps inside
+// its box, a code scanners read in either scheme, and a form that scrolls
+// rather than push its buttons out of view.
+TEST(DrawerStyles, WholeAddressScannableCodeReachableButtons) {
+  EXPECT_EQ(style_rules::misses(components::assets::drawers_css.view(),
+                                {
+                                    {"", ".address-display", "word-break", "break-all"},
+                                    {"", ".drawer-form-content", "overflow-y", "auto"},
+                                    {"", ".qr-container wa-qr-code", "color", "#000"},
+                                    {"", ".qr-container wa-qr-code", "background", "#fff"},
+                                }),
+            std::vector<std::string>{});
 }
 
 TEST(Drawers, StopWhenTheContextIsDone) {

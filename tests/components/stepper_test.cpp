@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "components/style_rules.h"
+#include "components_assets.h"
 
 namespace {
 
@@ -29,62 +30,36 @@ std::string item(int n, std::string_view cls, std::string_view inner, std::strin
   return s;
 }
 
-TEST(StepperStyles, OneStyleElementWithTheSettledValues) {
-  const std::string got = styles();
-  EXPECT_EQ(got.rfind("<style>", 0), 0u);
-  EXPECT_TRUE(got.ends_with("</style>"));
-  EXPECT_EQ(got.find("<style", 1), std::string::npos);
-  const style_rules::Sheet sheet(got);
-  constexpr std::string_view wide = "@media (min-width: 480px)";
-  constexpr std::string_view low = "@media (max-height: 600px)";
+TEST(StepperStyles, OneWholeBlockWithTheSheetsRules) {
+  EXPECT_EQ(style_rules::blockMisses(styles(), components::assets::stepper_css.view()),
+            std::vector<std::string>{});
+}
+
+// Every state of every item and line, before the first step to past the last.
+TEST(StepperStyles, ClassesAndRulesAgree) {
+  std::vector<std::string> steppers;
+  for (int step = 0; step <= 4; ++step) {
+    steppers.push_back(kit::renderToString(OnboardingStepper(step, kThree)));
+  }
+  // The dots are a second form of progress no view writes yet.
+  EXPECT_EQ(style_rules::disagreements(style_rules::Sheet(components::assets::stepper_css.view()),
+                                       steppers, {"progress-dots", "progress-dot"}),
+            std::vector<std::string>{});
+}
+
+// The rules a reader needs whatever the layout: the current step's number and
+// label in colours that keep their contrast, and labels only where they fit.
+TEST(StepperStyles, ReadableCurrentStepAndLabelsWhereTheyFit) {
   EXPECT_EQ(
       style_rules::misses(
-          sheet,
+          components::assets::stepper_css.view(),
           {
-              {"", ".onboarding-stepper", "display", "flex"},
-              {"", ".onboarding-stepper", "justify-content", "center"},
-              {"", ".onboarding-stepper", "align-items", "center"},
-              {"", ".onboarding-stepper", "gap", "var(--wa-space-s)"},
-              {"", ".onboarding-stepper", "padding", "var(--wa-space-m) 0"},
-              {"", ".stepper-item", "align-items", "center"},
-              {"", ".stepper-item", "gap", "var(--wa-space-xs)"},
-              {"", ".stepper-number", "width", "32px"},
-              {"", ".stepper-number", "height", "32px"},
-              {"", ".stepper-number", "border-radius", "50%"},
-              {"", ".stepper-number", "font-size", "var(--wa-font-size-s)"},
-              {"", ".stepper-number", "font-weight", "600"},
-              {"", ".stepper-number", "background", "var(--wa-color-neutral-200)"},
-              {"", ".stepper-number", "color", "var(--wa-color-neutral-600)"},
-              {"", ".stepper-number", "transition", "all 0.3s"},
-              {"", ".stepper-item.active .stepper-number", "background", "var(--wa-color-primary)"},
-              // Dark on the primary: white on it reads at 2:1.
               {"", ".stepper-item.active .stepper-number", "color", "var(--wa-color-neutral-05)"},
-              {"", ".stepper-item.active .stepper-number", "box-shadow",
-               "0 0 0 4px var(--wa-color-primary-subtle)"},
-              {"", ".stepper-item.completed .stepper-number", "background",
-               "var(--wa-color-success)"},
-              {"", ".stepper-item.completed .stepper-number", "color", "white"},
-              {"", ".stepper-label", "font-size", "var(--wa-font-size-xs)"},
-              {"", ".stepper-label", "color", "var(--wa-color-neutral-500)"},
-              {"", ".stepper-label", "display", "none"},
-              {wide, ".stepper-label", "display", "block"},
               {"", ".stepper-item.active .stepper-label", "color",
                "light-dark(color-mix(in oklab, var(--wa-color-primary), black 45%), "
                "var(--wa-color-primary))"},
-              {"", ".stepper-item.active .stepper-label", "font-weight", "500"},
-              {"", ".stepper-line", "width", "40px"},
-              {"", ".stepper-line", "height", "2px"},
-              {"", ".stepper-line", "background", "var(--wa-color-neutral-200)"},
-              {"", ".stepper-line", "transition", "background 0.3s"},
-              {"", ".stepper-line.completed", "background", "var(--wa-color-success)"},
-              {"", ".progress-dots", "gap", "var(--wa-space-xs)"},
-              {"", ".progress-dot", "width", "8px"},
-              {"", ".progress-dot", "border-radius", "50%"},
-              {"", ".progress-dot", "background", "var(--wa-color-neutral-200)"},
-              {"", ".progress-dot.active", "background", "var(--wa-color-primary)"},
-              {"", ".progress-dot.active", "transform", "scale(1.25)"},
-              {"", ".progress-dot.completed", "background", "var(--wa-color-success)"},
-              {low, ".onboarding-stepper", "padding", "var(--wa-space-s) 0"},
+              {"", ".stepper-label", "display", "none"},
+              {"@media (min-width: 480px)", ".stepper-label", "display", "block"},
           }),
       std::vector<std::string>{});
 }

@@ -4,10 +4,12 @@
 #pragma once
 
 #include <cctype>
+#include <cstddef>
 #include <initializer_list>
 #include <map>
 #include <optional>
 #include <set>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -61,6 +63,22 @@ class Sheet {
   bool empty() const { return rules_.empty(); }
   // The same selectors in the same blocks, each with the same declarations.
   bool operator==(const Sheet& other) const { return rules_ == other.rules_; }
+  // Each "<media> <selector>" whose declarations differ from `other`'s, or
+  // that only one of the two has.
+  std::vector<std::string> differences(const Sheet& other) const {
+    std::vector<std::string> out;
+    auto note = [&](const Sheet& a, const Sheet& b, bool both) {
+      for (const auto& [key, decls] : a.rules_) {
+        auto it = b.rules_.find(key);
+        if (it == b.rules_.end() || (both && it->second != decls)) {
+          out.push_back(key.first + " " + key.second);
+        }
+      }
+    };
+    note(*this, other, true);
+    note(other, *this, false);
+    return out;
+  }
 
   // Every class a selector names, at the top level or in a block.
   std::set<std::string> classes() const { return names('.'); }
@@ -196,6 +214,116 @@ inline std::vector<std::string> misses(std::string_view css, std::initializer_li
   const Sheet sheet(css);
   std::vector<std::string> out = misses(sheet, wants);
   if (!sheet.balanced()) out.insert(out.begin(), "the sheet is not balanced");
+  return out;
+}
+
+// What keeps `element` from being one whole <style> element holding exactly
+// the rules of `css`: one line each, none when it is.
+inline std::vector<std::string> blockMisses(std::string_view element, std::string_view css) {
+  std::vector<std::string> out;
+  if (!element.starts_with("<style>") || !element.ends_with("</style>") ||
+      element.find("<style", 1) != std::string_view::npos) {
+    out.push_back("not one whole style element");
+  }
+  const Sheet got(element), want(css);
+  if (!got.balanced()) out.push_back("the block is not balanced");
+  if (want.empty()) out.push_back("the stylesheet has no rules");
+  for (const std::string& d : got.differences(want)) out.push_back("rule differs: " + d);
+  return out;
+}
+
+// The values of `attr` in the markup's tags, split at spaces; script and style
+// bodies skipped.
+inline std::set<std::string> attributeWords(std::string_view html, std::string_view attr) {
+  std::set<std::string> words;
+  const std::string key = " " + std::string(attr) + "=\"";
+  for (std::size_t at = 0; (at = html.find('<', at)) != std::string_view::npos;) {
+    const std::size_t end = html.find('>', at);
+    if (end == std::string_view::npos) break;
+    const std::string_view tag = html.substr(at, end - at);
+    for (std::size_t k = tag.find(key); k != std::string_view::npos; k = tag.find(key, k + 1)) {
+      const std::size_t from = k + key.size();
+      std::istringstream list(std::string(tag.substr(from, tag.find('"', from) - from)));
+      for (std::string w; list >> w;) words.insert(w);
+    }
+    at = end;
+    for (std::string_view body : {"script", "style"}) {
+      if (tag.starts_with("<" + std::string(body))) {
+        at = html.find("</" + std::string(body), end);
+      }
+    }
+  }
+  return words;
+}
+
+// The bodies of the markup's `element`s ("style" or "script"), in order.
+inline std::vector<std::string_view> bodies(std::string_view html, std::string_view element) {
+  std::vector<std::string_view> out;
+  const std::string open = "<" + std::string(element), close = "</" + std::string(element) + ">";
+  for (std::size_t at = 0; (at = html.find(open, at)) != std::string_view::npos;) {
+    const std::size_t from = html.find('>', at);
+    const std::size_t end = html.find(close, from);
+    if (from == std::string_view::npos || end == std::string_view::npos) break;
+    out.push_back(html.substr(from + 1, end - from - 1));
+    at = end;
+  }
+  return out;
+}
+
+// Each stylesheet the markup carries in a <style> element.
+inline std::vector<Sheet> carriedSheets(std::string_view html) {
+  std::vector<Sheet> sheets;
+  for (std::string_view css : bodies(html, "style")) sheets.emplace_back(css);
+  return sheets;
+}
+
+// Whether a script names `name` as a string or in a selector.
+inline bool scriptNames(std::string_view script, const std::string& name) {
+  for (const std::string& form : {"\"" + name + "\"", "'" + name + "'", "." + name, "#" + name}) {
+    if (script.find(form) != std::string_view::npos) return true;
+  }
+  return false;
+}
+
+// Classes set by a library rather than the markup: htmx marks a running
+// request; the release sets its light theme and offers its inverted one.
+inline bool setByLibrary(const std::string& name) {
+  return name == "htmx-request" || name == "wa-light" || name == "wa-invert";
+}
+
+// Where markup and its stylesheets disagree, one line each, over `pages`
+// (whole documents or fragments): each class a page sets, the release's "wa-"
+// ones aside, that no sheet on that page styles; and each class `own` styles
+// that no page sets nor a page's script names, and each id it styles that no
+// page has. Names in `excused` are left out both ways.
+inline std::vector<std::string> disagreements(const Sheet& own,
+                                              const std::vector<std::string>& pages,
+                                              const std::set<std::string>& excused = {}) {
+  std::vector<std::string> out;
+  std::set<std::string> classes, ids;
+  std::vector<std::string_view> scripts;
+  for (const std::string& html : pages) {
+    std::set<std::string> styled;
+    for (const Sheet& sheet : carriedSheets(html)) styled.merge(sheet.classes());
+    for (const std::string& c : attributeWords(html, "class")) {
+      if (!c.starts_with("wa-") && !styled.contains(c) && !excused.contains(c)) {
+        out.push_back("class " + c + " has no rule on its page");
+      }
+    }
+    const std::vector<std::string_view> own_scripts = bodies(html, "script");
+    classes.merge(attributeWords(html, "class"));
+    ids.merge(attributeWords(html, "id"));
+    scripts.insert(scripts.end(), own_scripts.begin(), own_scripts.end());
+  }
+  if (classes.empty()) out.push_back("the markup sets no class");
+  for (const std::string& c : own.classes()) {
+    bool used = classes.contains(c) || setByLibrary(c) || excused.contains(c);
+    for (std::string_view s : scripts) used = used || scriptNames(s, c);
+    if (!used) out.push_back("the sheet styles ." + c + ", used nowhere");
+  }
+  for (const std::string& id : own.ids()) {
+    if (!ids.contains(id)) out.push_back("the sheet styles #" + id + ", which no page has");
+  }
   return out;
 }
 

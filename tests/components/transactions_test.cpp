@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "components/style_rules.h"
+#include "components_assets.h"
 #include "kit/kit.h"
 #include "text_search.h"
 
@@ -781,46 +782,27 @@ TEST(TxFilterBar, HostileEntriesAreEscaped) {
 
 // ---- styles ----
 
-TEST(TxStyles, OneStyleElementWithTheHistoryRules) {
+TEST(TxStyles, OneWholeBlockWithTheHistoryRules) {
   const std::string css = render(TxStyles());
-  ASSERT_TRUE(css.starts_with("<style>")) << css.substr(0, 40);
-  ASSERT_TRUE(css.ends_with("</style>"));
-  EXPECT_EQ(css.find("<style", 1), std::string::npos);
-  const style_rules::Sheet sheet(css);
-  EXPECT_TRUE(sheet.balanced());
-  struct Case {
-    std::string_view selector, property, want, media = "";
-  } cases[] = {
-      {".tx-icon", "flex-shrink", "0"},
-      {".tx-icon.contract", "background", "var(--wa-color-warning-subtle)"},
-      {".tx-icon.contract", "color", "var(--wa-color-warning)"},
-      {".tx-icon.approve", "background", "var(--wa-color-neutral-100)"},
-      {".tx-row", "grid-template-columns", "auto 1fr auto auto auto auto"},
-      {".tx-row", "gap", "var(--wa-space-m)"},
-      {".tx-row:hover", "box-shadow", "0 2px 8px rgba(0, 0, 0, 0.08)"},
-      {".tx-address", "white-space", "nowrap"},
-      {".tx-address", "text-overflow", "ellipsis"},
-      {".tx-time .time", "font-size", "var(--wa-font-size-s)"},
-      {".date-group", "margin-bottom", "var(--wa-space-xl)"},
-      {".page-btn:hover:not(:disabled)", "background", "var(--wa-color-surface-alt)"},
-      {".page-btn.active", "border-color", "var(--wa-color-primary)"},
-      {".page-btn.active", "color", "var(--wa-color-neutral-05)"},
-      {".page-btn:disabled", "opacity", "0.5"},
-      {".tx-row", "grid-template-columns", "auto 1fr auto auto auto", "@media (max-width: 1100px)"},
-      {".tx-asset", "display", "none", "@media (max-width: 1100px)"},
-      {".tx-row", "grid-template-columns", "auto 1fr auto", "@media (max-width: 900px)"},
-      {".tx-time", "display", "none", "@media (max-width: 900px)"},
-      // On a phone screen the pagination wraps instead of widening the page.
-      {".pagination", "flex-wrap", "wrap", "@media (max-width: 600px)"},
-      {".pagination-controls", "flex-wrap", "wrap", "@media (max-width: 600px)"},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(sheet.value(c.selector, c.property, c.media), std::string(c.want))
-        << c.media << " " << c.selector << " " << c.property;
-  }
+  EXPECT_EQ(style_rules::blockMisses(css, assets::transactions_css.view()),
+            std::vector<std::string>{});
   // The summary classes belong to the dashboard's own block.
+  const style_rules::Sheet sheet(css);
   EXPECT_FALSE(sheet.has(".stats-grid"));
   EXPECT_FALSE(sheet.has(".change-positive"));
+}
+
+// The rules a reader needs whatever the layout: the current page's number in
+// a colour that keeps its contrast, and a pager that wraps on a phone.
+TEST(TxStyles, ReadableCurrentPageAndAPagerInView) {
+  constexpr std::string_view phone = "@media (max-width: 600px)";
+  EXPECT_EQ(style_rules::misses(assets::transactions_css.view(),
+                                {
+                                    {"", ".page-btn.active", "color", "var(--wa-color-neutral-05)"},
+                                    {phone, ".pagination", "flex-wrap", "wrap"},
+                                    {phone, ".pagination-controls", "flex-wrap", "wrap"},
+                                }),
+            std::vector<std::string>{});
 }
 
 }  // namespace

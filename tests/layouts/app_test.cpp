@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "components/navbar.h"
 #include "components/sidebar.h"
@@ -86,35 +87,31 @@ TEST(DashboardLayout, EmptyUserNameShowsQuestionMark) {
             std::string::npos);
 }
 
-TEST(PageStyles, Block) {
-  const std::string got = kit::renderToString(layouts::pageStyles());
-  ASSERT_TRUE(got.starts_with("<style>"));
-  ASSERT_TRUE(got.ends_with("</style>"));
-  const style_rules::Sheet sheet(got);
-  EXPECT_TRUE(sheet.balanced());
-  struct Case {
-    std::string_view selector, property, want;
-  } cases[] = {
-      {".header-logo", "font-size", "var(--wa-font-size-l)"},
-      {".header-logo wa-icon", "color", "var(--wa-color-primary)"},
-      {".nav-item", "transition", "all 0.15s ease"},
-      {".nav-item:hover", "background", "var(--wa-color-neutral-100)"},
-      {".nav-item.active", "background", "var(--wa-color-primary-subtle)"},
-      {".nav-item.active", "color", "var(--wa-color-primary)"},
-      {".wa-light .nav-item.active", "color",
-       "color-mix(in oklab, var(--wa-color-primary), black 45%)"},
-      {".nav-section", "border-top", "1px solid var(--wa-color-neutral-200)"},
-      {".nav-section-title", "text-transform", "uppercase"},
-      {".nav-section-title", "letter-spacing", "0.05em"},
-      {".user-menu-header span", "font-family", "var(--wa-font-mono)"},
-      {"wa-page", "--menu-width", "240px"},
-      {"wa-page[view='mobile']", "--menu-width", "auto"},
-      {"wa-page main", "background", "var(--wa-color-surface-alt)"},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(sheet.value(c.selector, c.property), std::string(c.want))
-        << c.selector << " " << c.property;
+TEST(PageStyles, OneWholeBlockWithTheSheetsRules) {
+  EXPECT_EQ(style_rules::blockMisses(kit::renderToString(layouts::pageStyles()),
+                                     layouts::assets::app_css.view()),
+            std::vector<std::string>{});
+}
+
+// The frame around an empty page, with each of its links the active one.
+TEST(PageStyles, ClassesAndRulesAgree) {
+  std::vector<std::string> pages;
+  for (const char* tab : {"overview", "tokens", "settings"}) {
+    pages.push_back(kit::renderToString(layouts::DashboardLayout("x", kUser, tab, {})));
   }
+  EXPECT_EQ(style_rules::disagreements(style_rules::Sheet(layouts::assets::app_css.view()), pages),
+            std::vector<std::string>{});
+}
+
+// The rules a reader needs whatever the layout: the active link in a colour
+// that keeps its contrast on a light page.
+TEST(PageStyles, ReadableActiveLink) {
+  EXPECT_EQ(style_rules::misses(layouts::assets::app_css.view(),
+                                {
+                                    {"", ".wa-light .nav-item.active", "color",
+                                     "color-mix(in oklab, var(--wa-color-primary), black 45%)"},
+                                }),
+            std::vector<std::string>{});
 }
 
 }  // namespace

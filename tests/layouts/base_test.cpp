@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <string>
 #include <vector>
 
+#include "components/style_rules.h"
 #include "layouts_assets.h"
 #include "text_search.h"
 
@@ -111,13 +113,46 @@ TEST(Base, LibrariesAreStableReleasesByDefault) {
   }
 }
 
-TEST(Base, StyleRules) {
-  const std::string css(layouts::assets::base_css.view());
-  for (const char* rule :
-       {"--wa-color-primary: #17c2ff;", "--sidebar-width: 64px;", "min-height: 100%;",
-        "cursor: default;", "cursor: pointer;", "[hx-post]", "[onclick]"}) {
-    EXPECT_NE(css.find(rule), std::string::npos) << rule;
+// The head's one style element: the theme's tokens, then the shared rules.
+TEST(BaseStyles, OneWholeBlockWithTheSheetsRules) {
+  const std::string out = kit::renderToString(layouts::Base("x", kit::Component()));
+  const std::size_t open = out.find("<style>");
+  ASSERT_NE(open, std::string::npos);
+  const std::size_t close = out.find("</style>", open);
+  ASSERT_NE(close, std::string::npos);
+  EXPECT_EQ(style_rules::blockMisses(out.substr(open, close + 8 - open),
+                                     std::string(layouts::assets::base_tokens_css.view()) +
+                                         std::string(layouts::assets::base_css.view())),
+            std::vector<std::string>{});
+}
+
+TEST(BaseStyles, ClassesAndRulesAgree) {
+  const std::vector<std::string> pages = {
+      kit::renderToString(layouts::Base("x", kit::Component()))};
+  for (kit::Html css : {layouts::assets::base_tokens_css, layouts::assets::base_css}) {
+    EXPECT_EQ(style_rules::disagreements(style_rules::Sheet(css.view()), pages),
+              std::vector<std::string>{});
   }
+}
+
+// The decisions every page rests on: the brand colour, the rail's width, a
+// page at least the window's height, and a pointer only over what a click
+// acts on.
+TEST(BaseStyles, BrandRailHeightAndPointer) {
+  EXPECT_EQ(
+      style_rules::misses(
+          layouts::assets::base_css.view(),
+          {
+              {"", ":root", "--wa-color-primary", "#17c2ff"},
+              {"", ":root", "--sidebar-width", "64px"},
+              {"", "html", "min-height", "100%"},
+              {"", "body", "cursor", "default"},
+              {"", "[onclick]", "cursor", "pointer"},
+              {"", ":is([hx-get], [hx-post]):not([hx-trigger], form, input, select, textarea)",
+               "cursor", "pointer"},
+              {"", ":is([hx-get], [hx-post])[hx-trigger*='click']", "cursor", "pointer"},
+          }),
+      std::vector<std::string>{});
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "components/style_rules.h"
+#include "layouts_assets.h"
 
 namespace {
 
@@ -37,21 +38,26 @@ TEST(CenteredCard, HostileTitleEscaped) {
   EXPECT_EQ(got.find("<script>alert"), std::string::npos);
 }
 
-TEST(CenteredStyles, OneCardCentredThatFillsNarrowScreens) {
-  const std::string got = kit::renderToString(layouts::centeredStyles());
-  EXPECT_EQ(got.rfind("<style>", 0), 0u);
+TEST(CenteredStyles, OneWholeBlockWithTheSheetsRules) {
+  EXPECT_EQ(style_rules::blockMisses(styles(), layouts::assets::centered_css.view()),
+            std::vector<std::string>{});
+}
+
+TEST(CenteredStyles, ClassesAndRulesAgree) {
+  const kit::Component child = [](kit::Renderer& r) { r << "<p>step</p>"_html; };
+  EXPECT_EQ(style_rules::disagreements(style_rules::Sheet(layouts::assets::centered_css.view()),
+                                       {kit::renderToString(layouts::CenteredCard("x", child))}),
+            std::vector<std::string>{});
+}
+
+// The rules a reader needs whatever the layout: the card fills a narrow
+// screen rather than leave it.
+TEST(CenteredStyles, TheCardFitsNarrowScreens) {
   EXPECT_EQ(style_rules::misses(
-                got,
+                layouts::assets::centered_css.view(),
                 {
-                    {"", ".main-centered", "display", "flex"},
-                    {"", ".main-centered", "justify-content", "center"},
-                    {"", ".main-centered", "align-items", "center"},
-                    {"", ".main-centered", "min-height", "100%"},
-                    {"", ".main-centered", "padding", "var(--wa-space-l)"},
-                    {"", ".main-centered", "box-sizing", "border-box"},
                     {"", ".main-centered wa-card", "width", "100%"},
-                    {"", ".main-centered wa-card", "max-width", "48ch"},
-                    {"@media (max-width: 400px)", ".main-centered", "padding", "var(--wa-space-m)"},
+                    {"", ".main-centered", "box-sizing", "border-box"},
                     {"@media (max-width: 400px)", ".main-centered wa-card", "max-width", "100%"},
                 }),
             std::vector<std::string>{});

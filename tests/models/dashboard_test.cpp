@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstddef>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <regex>
@@ -11,42 +13,25 @@
 #include <string_view>
 #include <vector>
 
+#include "models/refill_test_util.h"
+
 namespace {
 
 using models::AreaSeriesData;
 using models::BubbleData;
 
-TEST(DashboardData, TopLevelValues) {
-  models::DashboardData d = models::DefaultDashboardData();
-  // Plain decimal text for the number-format element: no sign, separator or currency.
-  EXPECT_EQ(d.TotalBalance, "12847.32");
-  EXPECT_EQ(d.Change24h, "+$302.18");
-  EXPECT_EQ(d.Tokens.size(), 4u);
-  EXPECT_EQ(d.Transactions.size(), 3u);
-  EXPECT_EQ(d.NFTs.size(), 2u);
-  EXPECT_EQ(d.PortfolioChart.size(), 32u);
-  EXPECT_EQ(d.MarketCapBubble.size(), 10u);
-}
-
+// The record holds each builder's rows, whole; each list has rows to show.
 TEST(DashboardData, ListsComeFromTheirBuilders) {
-  models::DashboardData d = models::DefaultDashboardData();
-  auto tokens = models::DefaultTokens();
-  ASSERT_EQ(d.Tokens.size(), tokens.size());
-  for (std::size_t i = 0; i < tokens.size(); ++i) {
-    EXPECT_EQ(d.Tokens[i].Symbol, tokens[i].Symbol) << i;
-  }
-  auto chart = models::DefaultPortfolioChartData();
-  ASSERT_EQ(d.PortfolioChart.size(), chart.size());
-  for (std::size_t i = 0; i < chart.size(); ++i) {
-    EXPECT_EQ(d.PortfolioChart[i].Date, chart[i].Date) << i;
-    EXPECT_EQ(d.PortfolioChart[i].Industry, chart[i].Industry) << i;
-    EXPECT_EQ(d.PortfolioChart[i].Value, chart[i].Value) << i;
-  }
-  auto bubbles = models::DefaultMarketCapBubbleData();
-  ASSERT_EQ(d.MarketCapBubble.size(), bubbles.size());
-  for (std::size_t i = 0; i < bubbles.size(); ++i) {
-    EXPECT_EQ(d.MarketCapBubble[i].Name, bubbles[i].Name) << i;
-  }
+  const models::DashboardData d = models::DefaultDashboardData();
+  EXPECT_EQ(d.Tokens, models::DefaultTokens());
+  EXPECT_EQ(d.Transactions, models::DefaultTransactions());
+  EXPECT_EQ(d.NFTs, models::DefaultNFTs());
+  EXPECT_EQ(d.PortfolioChart, models::DefaultPortfolioChartData());
+  EXPECT_EQ(d.MarketCapBubble, models::DefaultMarketCapBubbleData());
+  EXPECT_FALSE(d.Tokens.empty());
+  EXPECT_FALSE(d.Transactions.empty());
+  EXPECT_FALSE(d.NFTs.empty());
+  EXPECT_FALSE(d.MarketCapBubble.empty());
 }
 
 // A token amount: thousands separated, any decimals.
@@ -130,115 +115,132 @@ TEST(DashboardData, TotalsAgreeWithTheRows) {
   EXPECT_EQ(d.PortfolioChart.size() % held.size(), 0u);
 }
 
-TEST(DashboardData, Transactions) {
-  struct Want {
-    const char *type, *asset, *amount, *usd, *date, *time, *hash;
-    bool positive;
-    const char* address;
+// What the overview's table relies on in each transaction: a kind it has an
+// icon for, an amount signed as the kind says and coloured by that sign, the
+// asset (or the swap's two) named beside it, a time of day, a hash to copy
+// that no other row has, and the newest first.
+TEST(DashboardData, TransactionRowsAgreeWithThemselves) {
+  const auto txs = models::DefaultTransactions();
+  ASSERT_FALSE(txs.empty());
+  static const std::regex kTime(R"((1[0-2]|[1-9]):[0-5]\d (AM|PM))");
+  static const std::regex kDay(
+      R"(Today|Yesterday|(Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec) [1-9]\d?)");
+  static const std::regex kHash(R"(0x[0-9a-f]{8}\.\.\.)");
+  static const std::regex kPair(R"(([A-Z]+) -> ([A-Z]+))");
+  const auto age = [](const std::string& day) {
+    return day == "Today" ? 0 : day == "Yesterday" ? 1 : 2;
   };
-  const Want want[] = {
-      {"receive", "ETH", "+0.25 ETH", "$586.25", "Today", "2:34 PM", "0x8f4a2b1c...", true,
-       "0x742d...35Cb"},
-      {"send", "TYO", "-500 TYO", "$250.00", "Yesterday", "11:22 AM", "0x7d3e2a1b...", false,
-       "teyo1k4m...9p3q"},
-      {"swap", "ETH -> USDC", "0.5 ETH", "-> 1,172.50 USDC", "Jan 1", "9:15 AM", "0x1a2b3c4d...",
-       true, "Uniswap V3"},
-  };
-  auto got = models::DefaultTransactions();
-  ASSERT_EQ(got.size(), std::size(want));
-  for (std::size_t i = 0; i < got.size(); ++i) {
-    SCOPED_TRACE(want[i].type);
-    EXPECT_EQ(got[i].Type, want[i].type);
-    EXPECT_EQ(got[i].Asset, want[i].asset);
-    EXPECT_EQ(got[i].Amount, want[i].amount);
-    EXPECT_EQ(got[i].USD, want[i].usd);
-    EXPECT_EQ(got[i].Date, want[i].date);
-    EXPECT_EQ(got[i].Time, want[i].time);
-    EXPECT_EQ(got[i].Hash, want[i].hash);
-    EXPECT_EQ(got[i].Positive, want[i].positive);
-    EXPECT_EQ(got[i].Address, want[i].address);
-  }
-}
-
-TEST(DashboardData, NFTs) {
-  auto got = models::DefaultNFTs();
-  ASSERT_EQ(got.size(), 2u);
-  EXPECT_EQ(got[0].Name, "Bored Ape #4521");
-  EXPECT_EQ(got[0].Collection, "Bored Ape Yacht Club");
-  EXPECT_EQ(got[0].Floor, "28.5 ETH");
-  EXPECT_EQ(got[0].Value, "32.0 ETH");
-  EXPECT_EQ(got[0].Badge, "Listed");
-  EXPECT_TRUE(got[0].Verified);
-  EXPECT_EQ(got[1].Name, "Teyo Genesis #001");
-  EXPECT_EQ(got[1].Collection, "Teyo Genesis");
-  EXPECT_EQ(got[1].Floor, "0.8 ETH");
-  EXPECT_EQ(got[1].Value, "2.5 ETH");
-  EXPECT_EQ(got[1].Badge, "Rare");
-  EXPECT_TRUE(got[1].Verified);
-
-  const char* paths[] = {"/photo-1620641788421-7a1c342ea42e", "/photo-1618005182384-a83a8bd57fbe"};
-  const std::string query = "?w=400&h=400&fit=crop";
-  for (std::size_t i = 0; i < got.size(); ++i) {
-    const std::string& img = got[i].Image;
-    SCOPED_TRACE(img);
-    EXPECT_EQ(img.rfind("https://", 0), 0u);
-    const std::string tail = paths[i] + query;
-    ASSERT_GE(img.size(), tail.size());
-    EXPECT_EQ(img.substr(img.size() - tail.size()), tail);
-    // Host only between the scheme and the path.
-    EXPECT_EQ(img.find('/', 8), img.size() - tail.size());
-  }
-}
-
-TEST(DashboardData, PortfolioChartPoints) {
-  const char* dates[] = {"2024-12-25", "2024-12-26", "2024-12-27", "2024-12-28",
-                         "2024-12-29", "2024-12-30", "2024-12-31", "2025-01-01"};
-  const char* series[] = {"ETH", "TYO", "USDC", "AVAX"};
-  const double values[8][4] = {
-      {3200, 2100, 1200, 500}, {3350, 2200, 1200, 520}, {3500, 2350, 1200, 480},
-      {3280, 2400, 1200, 510}, {3450, 2550, 1250, 530}, {3600, 2680, 1250, 550},
-      {3750, 2800, 1250, 580}, {3680, 2900, 1250, 600},
-  };
-  auto got = models::DefaultPortfolioChartData();
-  ASSERT_EQ(got.size(), 32u);
-  for (std::size_t day = 0; day < 8; ++day) {
-    for (std::size_t s = 0; s < 4; ++s) {
-      const AreaSeriesData& p = got[day * 4 + s];
-      SCOPED_TRACE(std::string(dates[day]) + " " + series[s]);
-      EXPECT_EQ(p.Date, dates[day]);
-      EXPECT_EQ(p.Industry, series[s]);
-      EXPECT_EQ(p.Value, values[day][s]);
+  std::set<std::string> hashes;
+  int previous = 0;
+  for (const auto& tx : txs) {
+    SCOPED_TRACE(tx.Type + " " + tx.Amount);
+    EXPECT_TRUE(std::regex_match(tx.Time, kTime)) << tx.Time;
+    EXPECT_TRUE(std::regex_match(tx.Date, kDay)) << tx.Date;
+    EXPECT_GE(age(tx.Date), previous) << "an older row before a newer one";
+    previous = age(tx.Date);
+    EXPECT_TRUE(std::regex_match(tx.Hash, kHash)) << tx.Hash;
+    EXPECT_TRUE(hashes.insert(tx.Hash).second) << "hash shown twice";
+    EXPECT_FALSE(tx.Address.empty());
+    // The gain colour unless money went out.
+    EXPECT_EQ(tx.Positive, !tx.Amount.starts_with("-")) << tx.Amount;
+    std::smatch pair;
+    if (tx.Type == "swap") {
+      ASSERT_TRUE(std::regex_match(tx.Asset, pair, kPair)) << tx.Asset;
+      // The amount given, then what came back.
+      EXPECT_TRUE(std::regex_match(tx.Amount, std::regex(R"(\d[\d,]*(\.\d+)? )" + pair[1].str())))
+          << tx.Amount;
+      EXPECT_TRUE(std::regex_match(tx.USD, std::regex(R"(-> \d[\d,]*(\.\d+)? )" + pair[2].str())))
+          << tx.USD;
+    } else {
+      ASSERT_TRUE(tx.Type == "receive" || tx.Type == "send") << tx.Type;
+      const std::string sign = tx.Type == "receive" ? R"(\+)" : "-";
+      EXPECT_TRUE(std::regex_match(tx.Amount, std::regex(sign + R"(\d[\d,]*(\.\d+)? )" + tx.Asset)))
+          << tx.Amount;
+      EXPECT_TRUE(cents(tx.USD).has_value()) << tx.USD;
     }
   }
-  EXPECT_EQ(got.front().Date, "2024-12-25");
-  EXPECT_EQ(got.front().Industry, "ETH");
-  EXPECT_EQ(got.back().Date, "2025-01-01");
-  EXPECT_EQ(got.back().Industry, "AVAX");
-  EXPECT_EQ(got.back().Value, 600);
 }
 
-TEST(DashboardData, MarketCapBubbles) {
-  struct Want {
-    const char *name, *sector;
-    double value;
-  };
-  const Want want[] = {
-      {"BTC", "Layer 1", 45000},     {"ETH", "Layer 1", 28000}, {"TYO", "Layer 1", 8500},
-      {"SOL", "Layer 1", 12000},     {"AVAX", "Layer 1", 6000}, {"USDC", "Stablecoin", 15000},
-      {"USDT", "Stablecoin", 18000}, {"UNI", "DeFi", 4500},     {"AAVE", "DeFi", 3200},
-      {"LINK", "Oracle", 5800},
-  };
-  auto got = models::DefaultMarketCapBubbleData();
-  ASSERT_EQ(got.size(), std::size(want));
-  for (std::size_t i = 0; i < got.size(); ++i) {
-    SCOPED_TRACE(want[i].name);
-    EXPECT_EQ(got[i].Name, want[i].name);
-    EXPECT_EQ(got[i].Sector, want[i].sector);
-    EXPECT_EQ(got[i].Value, want[i].value);
+// What the NFT cards rely on: a name of its collection with a number, unique
+// as the buttons' ids are built from it; prices in one unit; a badge the view
+// has a colour for; a square image from an outside host.
+TEST(DashboardData, NFTsAgreeWithThemselves) {
+  const auto nfts = models::DefaultNFTs();
+  ASSERT_FALSE(nfts.empty());
+  static const std::regex kName(R"((.+) #\d+)");
+  static const std::regex kPrice(R"(\d+\.\d+ ETH)");
+  static const std::regex kImage(
+      R"(https://[a-z0-9.-]+/[A-Za-z0-9/_-]+\?w=(\d+)&h=(\d+)&fit=crop)");
+  std::set<std::string> names, images;
+  for (const auto& n : nfts) {
+    SCOPED_TRACE(n.Name);
+    std::smatch name;
+    ASSERT_TRUE(std::regex_match(n.Name, name, kName));
+    EXPECT_TRUE(n.Collection.starts_with(name[1].str())) << n.Collection;
+    EXPECT_TRUE(names.insert(n.Name).second) << "name shown twice";
+    EXPECT_TRUE(std::regex_match(n.Floor, kPrice)) << n.Floor;
+    EXPECT_TRUE(std::regex_match(n.Value, kPrice)) << n.Value;
+    EXPECT_TRUE(n.Badge.empty() || n.Badge == "Listed" || n.Badge == "Rare") << n.Badge;
+    std::smatch image;
+    ASSERT_TRUE(std::regex_match(n.Image, image, kImage)) << n.Image;
+    // The card's picture box is square: so is the crop.
+    EXPECT_EQ(image[1].str(), image[2].str()) << n.Image;
+    EXPECT_TRUE(images.insert(n.Image).second) << "image shown twice";
   }
+}
+
+// The stacked chart's points: whole days in a row, each day one point per
+// series in the same order, no value below zero.
+TEST(DashboardData, PortfolioChartPointsAreWholeDays) {
+  const auto points = models::DefaultPortfolioChartData();
+  ASSERT_FALSE(points.empty());
+  std::vector<std::string> series;
+  for (const auto& p : points) {
+    if (p.Date != points.front().Date) break;
+    series.push_back(p.Industry);
+  }
+  EXPECT_EQ(std::set<std::string>(series.begin(), series.end()).size(), series.size());
+  ASSERT_EQ(points.size() % series.size(), 0u);
+  std::optional<std::chrono::sys_days> previous;
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    const AreaSeriesData& p = points[i];
+    SCOPED_TRACE(p.Date + " " + p.Industry);
+    EXPECT_EQ(p.Industry, series[i % series.size()]);
+    EXPECT_EQ(p.Date, points[i - i % series.size()].Date);
+    EXPECT_GE(p.Value, 0);
+    if (i % series.size() != 0) continue;
+    static const std::regex kDate(R"((\d{4})-(\d{2})-(\d{2}))");
+    std::smatch date;
+    ASSERT_TRUE(std::regex_match(p.Date, date, kDate)) << p.Date;
+    const std::chrono::year_month_day ymd{std::chrono::year(std::stoi(date[1].str())),
+                                          std::chrono::month(std::stoul(date[2].str())),
+                                          std::chrono::day(std::stoul(date[3].str()))};
+    ASSERT_TRUE(ymd.ok()) << p.Date;
+    const std::chrono::sys_days day{ymd};
+    if (previous) {
+      EXPECT_EQ(day - *previous, std::chrono::days(1));
+    }
+    previous = day;
+  }
+}
+
+// One bubble per coin, each held token among them, each with a sector and a size.
+TEST(DashboardData, BubblesAreOnePerCoin) {
+  const auto bubbles = models::DefaultMarketCapBubbleData();
+  static const std::regex kSymbol("[A-Z][A-Z0-9]*");
+  std::set<std::string> names;
+  for (const auto& b : bubbles) {
+    SCOPED_TRACE(b.Name);
+    EXPECT_TRUE(std::regex_match(b.Name, kSymbol));
+    EXPECT_TRUE(names.insert(b.Name).second) << "coin shown twice";
+    EXPECT_FALSE(b.Sector.empty());
+    EXPECT_GT(b.Value, 0);
+  }
+  for (const auto& t : models::DefaultTokens()) EXPECT_TRUE(names.contains(t.Symbol)) << t.Symbol;
 }
 
 TEST(DashboardData, CallsShareNoStorage) {
+  const models::DashboardData want = models::DefaultDashboardData();
   models::DashboardData first = models::DefaultDashboardData();
   first.Tokens[0].Symbol = "CHANGED";
   first.Tokens.pop_back();
@@ -246,18 +248,12 @@ TEST(DashboardData, CallsShareNoStorage) {
   first.NFTs[0].Badge.clear();
   first.PortfolioChart[0].Value = -1;
   first.MarketCapBubble.clear();
+  EXPECT_TRUE(models::DefaultDashboardData() == want);
 
-  models::DashboardData second = models::DefaultDashboardData();
-  EXPECT_EQ(second.Tokens.size(), 4u);
-  EXPECT_EQ(second.Tokens[0].Symbol, "TYO");
-  EXPECT_EQ(second.Transactions[1].Amount, "-500 TYO");
-  EXPECT_EQ(second.NFTs[0].Badge, "Listed");
-  EXPECT_EQ(second.PortfolioChart[0].Value, 3200);
-  EXPECT_EQ(second.MarketCapBubble.size(), 10u);
-
-  auto bubbles = models::DefaultMarketCapBubbleData();
-  bubbles[0].Name = "CHANGED";
-  EXPECT_EQ(models::DefaultMarketCapBubbleData()[0].Name, "BTC");
+  const auto bubbles = models::DefaultMarketCapBubbleData();
+  auto changed = models::DefaultMarketCapBubbleData();
+  changed[0].Name = "CHANGED";
+  EXPECT_EQ(models::DefaultMarketCapBubbleData(), bubbles);
 }
 
 // Every field of every row set to a value no builder writes: a field the
@@ -293,24 +289,15 @@ TEST(DashboardData, RefillOverAChangedRecordGivesTheSameValues) {
   // Built from nothing: each field holds what the builder wrote, or its empty
   // default, where the spoiled record below holds the stale value.
   const models::DashboardData want = models::DefaultDashboardData();
-  struct Case {
-    const char* name;
-    void (*change)(models::DashboardData&);
-  } cases[] = {
-      {"every field changed", [](models::DashboardData&) {}},
-      {"a row fewer", [](models::DashboardData& d) { d.Tokens.pop_back(); }},
-      {"a row more", [](models::DashboardData& d) { d.Transactions.push_back(d.Transactions[0]); }},
-      {"a list emptied", [](models::DashboardData& d) { d.PortfolioChart.clear(); }},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    models::DashboardData d = want;
-    spoil(d);
-    c.change(d);
-    ASSERT_FALSE(d == want);
-    models::DefaultDashboardData(d);
-    EXPECT_TRUE(d == want);
-  }
+  using Record = models::DashboardData;
+  refilltest::expectRefillRestores<Record>(
+      want, spoil, [](Record& d) { models::DefaultDashboardData(d); },
+      {
+          {"every field changed", [](Record&) {}},
+          {"a row fewer", [](Record& d) { d.Tokens.pop_back(); }},
+          {"a row more", [](Record& d) { d.Transactions.push_back(d.Transactions[0]); }},
+          {"a list emptied", [](Record& d) { d.PortfolioChart.clear(); }},
+      });
 
   models::DashboardData empty;
   models::DefaultDashboardData(empty);

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "local_zone.h"
+#include "models/refill_test_util.h"
 
 namespace {
 
@@ -425,32 +426,91 @@ TEST(SettingsData, RecordOfASecondFollowsTheSecondAndTheZone) {
   EXPECT_EQ(start - ny.Devices[0].AddedAt, hours(20 * 24 - 1));
 }
 
+// Every field of every row set to a value no builder writes: a field the
+// refill leaves alone keeps it, and the record then differs from a fresh one.
+void spoil(models::SettingsData& d) {
+  const std::string stale = "a much longer text than any value in the settings tables";
+  const TimePoint never = TimePoint{} + hours(1);
+  auto& p = d.Profile;
+  p.AvatarURL = p.Initials = p.DisplayName = p.Username = p.Bio = p.Website = p.Visibility = stale;
+  p.SocialLinks.Twitter = p.SocialLinks.GitHub = p.SocialLinks.Discord = stale;
+  for (auto& v : d.Devices) {
+    v.ID = v.Name = v.Type = v.Browser = v.OS = v.AuthType = stale;
+    v.AddedAt = v.LastUsed = never;
+    v.IsCurrent = !v.IsCurrent;
+  }
+  for (auto& s : d.OAuth.DefaultScopes) {
+    s.Name = s.Description = stale;
+    s.Enabled = !s.Enabled;
+    s.Required = !s.Required;
+  }
+  d.OAuth.SessionDuration = d.OAuth.ConsentPrompt = stale;
+  for (auto& c : d.OAuth.Clients)
+    c.ID = c.Name = c.Domain = c.Initials = c.Color = c.Status = stale;
+  for (auto* list : {&d.Notifications.SecurityAlerts, &d.Notifications.Transactions,
+                     &d.Notifications.Apps, &d.Notifications.Marketing}) {
+    for (auto& n : *list) {
+      n.Key = n.Title = n.Description = stale;
+      n.Enabled = !n.Enabled;
+    }
+  }
+  for (auto& e : d.Emails) {
+    e.ID = e.Address = stale;
+    e.IsPrimary = !e.IsPrimary;
+    e.IsVerified = !e.IsVerified;
+    e.AddedAt = never;
+  }
+  for (auto& ph : d.Phones) {
+    ph.ID = ph.Number = stale;
+    ph.IsPrimary = !ph.IsPrimary;
+    ph.IsVerified = !ph.IsVerified;
+    ph.AddedAt = never;
+  }
+  d.SMSSettings.Enabled = !d.SMSSettings.Enabled;
+  d.SMSSettings.RecoveryCodes = !d.SMSSettings.RecoveryCodes;
+  auto& dev = d.Developer;
+  for (auto& k : dev.APIKeys) {
+    k.ID = k.Name = k.KeyPreview = k.KeyFull = k.Environment = k.Permissions = k.Status = stale;
+    k.CreatedAt = never;
+  }
+  for (auto& w : dev.Webhooks) {
+    w.ID = w.URL = w.Description = w.Status = stale;
+    for (auto& e : w.Events) e = stale;
+    w.LastTriggered = never;
+    w.FailureCount = -1;
+  }
+  dev.OAuthApp.ClientID = dev.OAuthApp.ClientSecret = stale;
+  for (auto& u : dev.OAuthApp.RedirectURIs) u = stale;
+  dev.DebugMode = !dev.DebugMode;
+  dev.TestMode = !dev.TestMode;
+  dev.ShowRaw = !dev.ShowRaw;
+}
+
 // A handler refills one record per thread: whatever the last request left in
 // it, every value comes back, with no row left over or missing.
 TEST(SettingsData, RefillOverAChangedRecordGivesTheSameValues) {
   const TimePoint now = system_clock::now();
   const models::SettingsData want = models::DefaultSettingsData(now);
-  models::SettingsData d = want;
-  d.Profile.AvatarURL = "https://avatar.example.com/a-longer-address.png";
-  d.Profile.SocialLinks.GitHub = "someone";
-  d.Devices.pop_back();
-  d.Devices[0].LastUsed = TimePoint{};
-  d.OAuth.Clients.push_back(d.OAuth.Clients[0]);
-  d.Notifications.Marketing.clear();
-  d.Emails[1].IsPrimary = !d.Emails[1].IsPrimary;
-  d.SMSSettings.RecoveryCodes = true;
-  d.Developer.APIKeys[1].KeyPreview += "tail";
-  d.Developer.Webhooks[0].Events.push_back("extra");
-  d.Developer.OAuthApp.RedirectURIs.pop_back();
-  d.Developer.ShowRaw = true;
-  models::DefaultSettingsData(d, now);
-  EXPECT_TRUE(d == want);
+  using Record = models::SettingsData;
+  refilltest::expectRefillRestores<Record>(
+      want, spoil, [now](Record& d) { models::DefaultSettingsData(d, now); },
+      {
+          {"every field changed", [](Record&) {}},
+          {"a row fewer", [](Record& d) { d.Devices.pop_back(); }},
+          {"a row more", [](Record& d) { d.OAuth.Clients.push_back(d.OAuth.Clients[0]); }},
+          {"a list emptied", [](Record& d) { d.Notifications.Marketing.clear(); }},
+          {"an inner row more",
+           [](Record& d) { d.Developer.Webhooks[0].Events.push_back("extra"); }},
+          {"an inner row fewer", [](Record& d) { d.Developer.OAuthApp.RedirectURIs.pop_back(); }},
+      });
 
   models::SettingsData empty;
   models::DefaultSettingsData(empty, now);
   EXPECT_TRUE(empty == want);
 
   // Without a given time the clock is read as the fresh builder reads it.
+  models::SettingsData d = want;
+  spoil(d);
   const TimePoint before = system_clock::now();
   models::DefaultSettingsData(d);
   EXPECT_GE(d.Devices[1].LastUsed, before - hours(2));

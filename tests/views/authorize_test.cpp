@@ -40,41 +40,36 @@ std::string activeTabs(const std::string& html) {
 constexpr std::string_view kPost =
     R"(hx-target="#auth-content" hx-swap="innerHTML transition:true" hx-indicator="#htmx-indicator")";
 
-TEST(AuthorizeStyles, OneBlockWithTheSharedRulesAndTheApprovalRules) {
-  const std::string got = styles();
-  EXPECT_EQ(count(got, "<style>"), 1u);
+TEST(AuthorizeStyles, OneWholeBlockWithTheSharedRulesAndTheApprovalRules) {
+  EXPECT_EQ(
+      style_rules::blockMisses(styles(), std::string(views::assets::indicator_css.view()) +
+                                             std::string(views::assets::authorize_css.view())),
+      std::vector<std::string>{});
+}
+
+TEST(AuthorizeStyles, ClassesAndRulesAgree) {
+  EXPECT_EQ(style_rules::disagreements(style_rules::Sheet(views::assets::authorize_css.view()),
+                                       stepflowtest::authorizePages()),
+            std::vector<std::string>{});
+}
+
+// The rules a reader needs whatever the layout: the message to sign shown
+// whole, amounts in a green that reads, and tabs that stay in view.
+TEST(AuthorizeStyles, WholeMessageReadableAmountsReachableTabs) {
+  constexpr std::string_view narrow = "@media (max-width: 400px)";
   EXPECT_EQ(
       style_rules::misses(
-          got,
+          views::assets::authorize_css.view(),
           {
-              {"", ".htmx-indicator", "display", "none"},
-              {"", ".htmx-request.htmx-indicator", "display", "flex"},
-              {"", "@view-transition", "navigation", "auto"},
-              // The view beside a busy spinner dims, as the spinner carries the request class.
-              {"", ".htmx-request #auth-content", "opacity", "0.5"},
-              {"", "#auth-content:has(~ .htmx-request.htmx-indicator)", "opacity", "0.5"},
-              {"", "#auth-content:has(~ .htmx-request.htmx-indicator)", "pointer-events", "none"},
-              {"", ".app-logo", "width", "64px"},
               {"", ".tx-preview", "white-space", "pre-wrap"},
-              {"", ".tx-detail-row:not(:last-child)", "border-bottom",
-               "1px solid var(--wa-color-neutral-200)"},
-              {"", ".auth-actions wa-button", "flex", "1"},
-              {"", "#auth-content > .wa-stack > wa-icon", "align-self", "center"},
-              // A row's last item keeps its width at the row's end, on the row's line.
-              {"", "#auth-content .wa-flank", "flex-wrap", "nowrap"},
-              {"", "#auth-content .wa-flank > :last-child", "flex", "0 0 auto"},
-              {"", "#auth-content .wa-flank wa-avatar", "flex-shrink", "0"},
-              {"", ".request-tabs wa-tab::part(tab)", "padding-inline", "var(--wa-space-m)"},
-              {"@media (max-width: 400px)", ".request-tabs wa-tab::part(tab)", "padding-inline",
-               "var(--wa-space-2xs)"},
-              {"@media (max-width: 400px)", ".app-logo", "width", "48px"},
-              {"@media (max-width: 400px)", ".raw-data-content", "max-height", "100px"},
-              // The message to sign shows whole, words unbroken where they fit.
+              {"", ".tx-preview", "overflow-wrap", "anywhere"},
               {"", ".tx-preview", "max-height", "<none>"},
-              {"@media (max-width: 400px)", ".tx-preview", "max-height", "<none>"},
+              {narrow, ".tx-preview", "max-height", "<none>"},
               {"@media (max-height: 600px)", ".tx-preview", "max-height", "<none>"},
               {"", ".tx-preview", "word-break", "<none>"},
-              {"", ".tx-preview", "overflow-wrap", "anywhere"},
+              {"", "#auth-content wa-card", "--wa-color-success",
+               "var(--wa-color-success-on-quiet)"},
+              {narrow, ".request-tabs wa-tab::part(tab)", "padding-inline", "var(--wa-space-2xs)"},
           }),
       std::vector<std::string>{});
 }

@@ -176,70 +176,57 @@ TEST(DashboardPage, HostileTabIsEscapedAndShowsNothing) {
   EXPECT_TRUE(contains(got, R"(<div id="dashboard-content"></div>)"));
 }
 
-TEST(DashboardStyles, OneBlockWithEveryPanelsRulesAndTheMediaQueriesLast) {
-  const std::string got = render(views::dashboardStyles());
-  ASSERT_TRUE(got.starts_with("<style>"));
-  ASSERT_TRUE(got.ends_with("</style>"));
-  EXPECT_EQ(count(got, "<style"), 1u);
-  const style_rules::Sheet sheet(got);
-  EXPECT_TRUE(sheet.balanced());
-  struct Case {
-    std::string_view selector, property, want, media = "";
-  } cases[] = {
-      {"#dashboard-content", "padding-top", "var(--wa-space-l)"},
-      {".content-grid", "grid-template-columns", "1fr 1fr"},
-      {".stats-grid", "--min-column-size", "15rem"},
-      {".stat-card", "background", "var(--wa-color-surface)"},
-      {".stacked-area-chart", "isolation", "isolate"},
-      {".token-row:last-child", "border-bottom", "none"},
-      {".tx-table th", "text-transform", "uppercase"},
-      {".tx-type.send", "color", "var(--wa-color-danger)"},
-      {".address-mono", "font-family", "var(--wa-font-mono)"},
-      {".filter-bar", "flex-wrap", "wrap"},
-      {".date-group", "margin-bottom", "var(--wa-space-l)"},
-      {".tx-row", "grid-template-columns", "auto 1fr auto auto auto"},
-      {".tx-row:hover", "box-shadow", "0 2px 8px rgba(0, 0, 0, 0.08)"},
-      {".tx-icon.swap", "background", "var(--wa-color-primary-subtle)"},
-      {".page-btn:disabled", "cursor", "not-allowed"},
-      {".tokens-table th.sortable", "user-select", "none"},
-      {".tokens-table th.sortable:hover", "color", "var(--wa-color-neutral-700)"},
-      {".network-badge", "border-radius", "var(--wa-radius-s)"},
-      {".change-positive", "color", "var(--wa-color-success)"},
-      {".change-negative", "color", "var(--wa-color-danger)"},
-      {".nft-grid", "grid-template-columns", "repeat(auto-fill, minmax(200px, 1fr))"},
-      {".nft-card:hover", "transform", "translateY(-4px)"},
-      {".nft-card:hover .nft-actions", "opacity", "1"},
-      {".nft-actions wa-button", "border-radius", "50%"},
-      {".nft-value", "color", "var(--wa-color-primary)"},
-      // The flank layout mended: a header's actions and a row's action keep their width.
-      {"#dashboard-content header > .wa-flank > :last-child:not(:first-child)",
-       "margin-inline-start", "auto"},
-      {"#dashboard-content [slot='header'].wa-flank > *", "flex", "0 1 auto"},
-      {"#dashboard-content .stat-card > .wa-flank > wa-avatar", "flex", "none"},
-      {".content-grid article.wa-flank", "flex-wrap", "nowrap"},
-      {".content-grid article.wa-flank > *", "flex", "none"},
-      {".content-grid article.wa-flank > .wa-split", "flex", "1 1 0"},
-      {".content-grid", "grid-template-columns", "1fr", "@media (max-width: 1024px)"},
-      {".tx-row", "grid-template-columns", "auto 1fr auto", "@media (max-width: 900px)"},
-      {".stats-grid", "--min-column-size", "100%", "@media (max-width: 600px)"},
-      // Every width: a phone stacks the two tables' rows, a tablet packs the token table.
-      {".tokens-table tr", "grid-template-areas",
-       "\"asset value\" \"network change\" \"holdings actions\"", "@container (max-width: 700px)"},
-      {".tx-table tr", "grid-template-areas", "\"type amount copy\" \"asset date copy\"",
-       "@media (max-width: 600px)"},
-      {".tokens-table .table-actions", "gap", "0", "@container (max-width: 920px)"},
-      {"#dashboard-content", "container-type", "inline-size"},
-      {".tx-table td:nth-child(2)", "white-space", "nowrap"},
-      {".stat-card .wa-heading-2xl", "white-space", "nowrap"},
-      // Hover-only actions also show on focus and without hover.
-      {".nft-actions:focus-within", "opacity", "1"},
-      {".nft-actions", "opacity", "1", "@media (hover: none)"},
-      {".page-btn.active", "color", "var(--wa-color-neutral-05)"},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(sheet.value(c.selector, c.property, c.media), std::string(c.want))
-        << c.media << " " << c.selector << " " << c.property;
+// Every tab as the page writes it.
+std::vector<std::string> dashboardPages() {
+  std::vector<std::string> pages;
+  for (const char* tab : {"overview", "transactions", "tokens", "nfts", "activity"}) {
+    pages.push_back(render(views::DashboardPage(sample(), tab)));
   }
+  return pages;
+}
+
+// The dashboard's own sheet and the two its content brings, against every tab
+// (the drawers and the history lean on the dashboard's rules, so only a whole
+// page carries all they use). The pager's class repeats the attribute its :disabled rule styles;
+// the bubble chart's script finds its box by id.
+TEST(DashboardStyles, ClassesAndRulesAgree) {
+  const std::vector<std::string> pages = dashboardPages();
+  for (kit::Html css : {views::assets::dashboard_css, components::assets::drawers_css,
+                        components::assets::transactions_css}) {
+    EXPECT_EQ(style_rules::disagreements(style_rules::Sheet(css.view()), pages,
+                                         {"disabled", "bubble-chart"}),
+              std::vector<std::string>{});
+  }
+}
+
+// The rules a reader needs whatever the layout: labels heard but not seen,
+// colours that keep their contrast on a light page, card actions a keyboard
+// or touch reaches, and figures kept whole.
+TEST(DashboardStyles, HiddenLabelsReadableColoursReachableActions) {
+  constexpr std::string_view hidden = ".label-hidden::part(form-control-label)";
+  constexpr std::string_view light =
+      ".wa-light :is(#dashboard-content, .drawer-receive, .drawer-send, .drawer-swap)";
+  EXPECT_EQ(
+      style_rules::misses(views::assets::dashboard_css.view(),
+                          {
+                              {"", hidden, "position", "absolute"},
+                              {"", hidden, "width", "1px"},
+                              {"", hidden, "overflow", "hidden"},
+                              {"", hidden, "clip-path", "inset(50%)"},
+                              {"", light, "--wa-color-success", "var(--wa-color-success-on-quiet)"},
+                              {"", light, "--wa-color-primary", "var(--wa-color-cyan-40)"},
+                              {"", ".page-btn.active", "color", "var(--wa-color-neutral-05)"},
+                              {"", ".nft-actions:focus-within", "opacity", "1"},
+                              {"@media (hover: none)", ".nft-actions", "opacity", "1"},
+                              {"", ".stat-card .wa-heading-2xl", "white-space", "nowrap"},
+                          }),
+      std::vector<std::string>{});
+}
+
+TEST(DashboardStyles, OneWholeBlockWithTheMediaQueriesLast) {
+  const std::string got = render(views::dashboardStyles());
+  EXPECT_EQ(style_rules::blockMisses(got, views::assets::dashboard_css.view()),
+            std::vector<std::string>{});
   // The media queries stand last, the widest first.
   const size_t wide = got.find("@media (max-width: 1024px)");
   const size_t narrow = got.find("@media (max-width: 900px)");

@@ -36,33 +36,29 @@ constexpr std::string_view kMove =
     R"(hx-target="#step-content" hx-swap="innerHTML transition:true" hx-indicator="#htmx-indicator")";
 const std::string kHost = TARNEL_IDENTITY_HOST;
 
-TEST(LoginStyles, OneBlockWithTheFrameRulesAndTheSignInRules) {
-  const std::string got = styles();
-  EXPECT_EQ(count(got, "<style>"), 1u);
-  EXPECT_EQ(
-      style_rules::misses(
-          got,
-          {
-              // The frame's rules come with every sign-in step.
-              {"", ".htmx-indicator", "display", "none"},
-              {"", ".step-content:has(~ .htmx-request.htmx-indicator)", "opacity", "0.5"},
-              {"", ".step-content", "view-transition-name", "step-content"},
-              {"", ".auth-method-card", "border", "2px solid transparent"},
-              {"", ".auth-method-card:hover:not(.disabled)", "background",
-               "var(--wa-color-surface-alt-hover, var(--wa-color-neutral-100))"},
-              {"", ".auth-method-card.selected", "border-color", "var(--wa-color-primary)"},
-              {"", ".auth-method-card.disabled", "cursor", "not-allowed"},
-              {"", ".auth-method-card wa-icon", "font-size", "2rem"},
-              {"", ".success-icon", "color", "var(--wa-color-success)"},
-              {"", ".verification-code-input", "max-width", "180px"},
-              {"", ".verification-code-input::part(input)", "text-align", "center"},
-              {"", ".verification-code-input::part(input)", "letter-spacing", "0.3em"},
-              {"@media (max-width: 400px)", ".auth-method-card", "padding", "var(--wa-space-s)"},
-              {"@media (max-width: 400px)", ".verification-code-input", "max-width", "160px"},
-              {"@media (max-width: 400px)", ".success-icon", "font-size", "3rem"},
-              {"@media (max-height: 600px)", ".auth-method-card", "padding", "var(--wa-space-s)"},
-          }),
-      std::vector<std::string>{});
+TEST(LoginStyles, OneWholeBlockWithTheFlowsRules) {
+  EXPECT_EQ(style_rules::blockMisses(styles(), stepflowtest::flowStyles(views::assets::login_css)),
+            std::vector<std::string>{});
+}
+
+TEST(LoginStyles, ClassesAndRulesAgree) {
+  EXPECT_EQ(style_rules::disagreements(style_rules::Sheet(views::assets::login_css.view()),
+                                       stepflowtest::loginPages()),
+            std::vector<std::string>{});
+}
+
+// The rules a reader needs whatever the layout: the focused card's ring, a
+// code phone scanners read in either scheme and a link shown whole.
+TEST(LoginStyles, FocusRingScannableCodeAndWholeLink) {
+  EXPECT_EQ(style_rules::misses(
+                views::assets::login_css.view(),
+                {
+                    {"", ".auth-method-card:focus-visible", "outline", "var(--wa-focus-ring)"},
+                    {"", ".scannable-qr", "color", "#000000"},
+                    {"", ".scannable-qr", "background-color", "#ffffff"},
+                    {"", ".short-link::part(input)", "text-overflow", "clip"},
+                }),
+            std::vector<std::string>{});
 }
 
 TEST(LoginStepContent, OnlyTheExactKeysSelectOtherSteps) {

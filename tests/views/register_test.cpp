@@ -32,59 +32,28 @@ models::RegisterState state(int64_t step, std::string method = "passkey") {
   return models::RegisterState{step, std::move(method), "", ""};
 }
 
-TEST(RegisterStyles, OneStyleElementWithTheSettledValues) {
-  const std::string got = styles();
-  EXPECT_EQ(got.rfind("<style>", 0), 0u);
-  EXPECT_TRUE(got.ends_with("</style>"));
-  EXPECT_EQ(count(got, "<style"), 1u);
-  const style_rules::Sheet sheet(got);
-  constexpr std::string_view narrow = "@media (max-width: 400px)";
-  constexpr std::string_view low = "@media (max-height: 600px)";
+TEST(RegisterStyles, OneWholeBlockWithTheFlowsRules) {
   EXPECT_EQ(
-      style_rules::misses(
-          sheet,
-          {
-              // The step frame's rules come with every step.
-              {"", ".htmx-indicator", "display", "none"},
-              {"", ".step-content", "view-transition-name", "step-content"},
-              {"", ".step-content", "position", "relative"},
-              {"", ".capability-list", "flex-direction", "column"},
-              {"", ".capability-list", "gap", "var(--wa-space-s)"},
-              {"", ".capability-item", "align-items", "center"},
-              {"", ".capability-item", "padding", "var(--wa-space-s) var(--wa-space-m)"},
-              {"", ".capability-item", "border-radius", "var(--wa-radius-m)"},
-              {"", ".capability-item", "background", "var(--wa-color-surface-alt)"},
-              {"", ".capability-item", "border-left", "3px solid transparent"},
-              {"", ".capability-item", "transition", "all 0.3s ease"},
-              {"", ".capability-item.supported", "border-left-color", "var(--wa-color-success)"},
-              {"", ".capability-item.unsupported", "border-left-color", "var(--wa-color-danger)"},
-              {"", ".capability-item.unsupported", "opacity", "0.6"},
-              {"", ".success-icon", "font-size", "4rem"},
-              {"", ".success-icon", "color", "var(--wa-color-success)"},
-              {"", ".verification-code-input", "text-align", "center"},
-              {"", ".verification-code-input", "font-size", "1.5rem"},
-              {"", ".verification-code-input", "letter-spacing", "0.3em"},
-              {"", ".verification-code-input", "max-width", "180px"},
-              // The field's own input holds the text: centred and spaced there.
-              {"", ".verification-code-input::part(input)", "text-align", "center"},
-              {"", ".verification-code-input::part(input)", "letter-spacing", "0.3em"},
-              {"", ".verification-code-input::part(input)", "font-size", "1.5rem"},
-              {narrow, ".verification-code-input::part(input)", "font-size", "1.25rem"},
-              {"", "wa-radio-group[orientation='vertical']", "flex-direction", "column"},
-              {"", "wa-radio-group[orientation='vertical']", "gap", "var(--wa-space-s)"},
-              {"", "wa-radio[appearance='button']", "cursor", "pointer"},
-              {"", "wa-radio[appearance='button'][disabled]", "cursor", "not-allowed"},
-              {"", "wa-radio[appearance='button'][disabled]", "opacity", "0.5"},
-              // A divider in the centred QR column spans it.
-              {"", ".wa-align-items-center > wa-divider", "align-self", "stretch"},
-              {narrow, ".capability-item", "padding", "var(--wa-space-xs) var(--wa-space-s)"},
-              {narrow, ".capability-item", "font-size", "var(--wa-font-size-s)"},
-              {narrow, ".verification-code-input", "font-size", "1.25rem"},
-              {narrow, ".verification-code-input", "max-width", "160px"},
-              {narrow, ".success-icon", "font-size", "3rem"},
-              {low, ".capability-item", "padding", "var(--wa-space-xs) var(--wa-space-s)"},
-          }),
+      style_rules::blockMisses(styles(), stepflowtest::flowStyles(views::assets::register_css)),
       std::vector<std::string>{});
+}
+
+TEST(RegisterStyles, ClassesAndRulesAgree) {
+  EXPECT_EQ(style_rules::disagreements(style_rules::Sheet(views::assets::register_css.view()),
+                                       stepflowtest::registerPages()),
+            std::vector<std::string>{});
+}
+
+// The rules a reader needs whatever the layout: a code shown whole and a QR
+// code that scanners read in either scheme.
+TEST(RegisterStyles, WholeCodesAndScannableQR) {
+  EXPECT_EQ(style_rules::misses(views::assets::register_css.view(),
+                                {
+                                    {"", ".code-block-value", "overflow-wrap", "anywhere"},
+                                    {"", "wa-qr-code", "color", "#000"},
+                                    {"", "wa-qr-code", "background", "#fff"},
+                                }),
+            std::vector<std::string>{});
 }
 
 TEST(CapabilityItem, FlagsPickClassAndMark) {

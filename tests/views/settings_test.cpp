@@ -7,8 +7,6 @@
 #include <limits>
 #include <map>
 #include <nlohmann/json.hpp>
-#include <set>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -280,52 +278,9 @@ TEST_F(SettingsPageTest, FrameInOrder) {
 }
 
 TEST(SettingsStyles, OneWholeBlockWithTheSheetsRules) {
-  const std::string got = render(views::settingsStyles());
-  ASSERT_TRUE(got.starts_with("<style>"));
-  ASSERT_TRUE(got.ends_with("</style>"));
-  EXPECT_EQ(count(got, "<style"), 1u);
-  const style_rules::Sheet sheet(got);
-  EXPECT_TRUE(sheet.balanced());
-  // Every rule of the page's stylesheet, none dropped, changed or added.
-  const style_rules::Sheet file(views::assets::settings_css.view());
-  EXPECT_FALSE(file.empty());
-  EXPECT_TRUE(sheet == file);
-}
-
-// The values of `attr` in the page's tags, split at spaces; script and style
-// bodies skipped.
-std::set<std::string> attributeWords(std::string_view html, std::string_view attr) {
-  std::set<std::string> words;
-  const std::string key = " " + std::string(attr) + "=\"";
-  for (std::size_t at = 0; (at = html.find('<', at)) != std::string_view::npos;) {
-    const std::size_t end = html.find('>', at);
-    if (end == std::string_view::npos) break;
-    const std::string_view tag = html.substr(at, end - at);
-    for (std::size_t k = tag.find(key); k != std::string_view::npos; k = tag.find(key, k + 1)) {
-      const std::size_t from = k + key.size();
-      std::istringstream list(std::string(tag.substr(from, tag.find('"', from) - from)));
-      for (std::string w; list >> w;) words.insert(w);
-    }
-    at = end;
-    for (std::string_view body : {"script", "style"}) {
-      if (tag.starts_with("<" + std::string(body))) {
-        at = html.find("</" + std::string(body), end);
-      }
-    }
-  }
-  return words;
-}
-
-// Each stylesheet the page carries in a <style> element.
-std::vector<style_rules::Sheet> carriedSheets(std::string_view html) {
-  std::vector<style_rules::Sheet> sheets;
-  for (std::size_t at = 0; (at = html.find("<style>", at)) != std::string_view::npos;) {
-    const std::size_t end = html.find("</style>", at);
-    if (end == std::string_view::npos) break;
-    sheets.emplace_back(html.substr(at, end - at));
-    at = end;
-  }
-  return sheets;
+  EXPECT_EQ(
+      style_rules::blockMisses(render(views::settingsStyles()), views::assets::settings_css.view()),
+      std::vector<std::string>{});
 }
 
 // The classes the page sets and the rules it carries agree both ways: each
@@ -335,29 +290,9 @@ std::vector<style_rules::Sheet> carriedSheets(std::string_view html) {
 TEST_F(SettingsPageTest, ClassesAndRulesAgree) {
   const std::string html = page("profile");
   EXPECT_EQ(count(html, render(views::settingsStyles())), 1u);
-  const std::vector<style_rules::Sheet> sheets = carriedSheets(html);
-  std::set<std::string> styled;
-  for (const auto& sheet : sheets) styled.merge(sheet.classes());
-  const std::set<std::string> used = attributeWords(html, "class");
-  ASSERT_FALSE(used.empty());
-  for (const std::string& c : used) {
-    if (c.starts_with("wa-")) continue;
-    EXPECT_TRUE(styled.contains(c)) << "class " << c << " has no rule on the page";
-  }
-
-  const style_rules::Sheet own(views::assets::settings_css.view());
-  const std::string_view script = views::assets::settings_js.view();
-  auto inScript = [&](const std::string& name) {
-    return contains(script, "\"" + name + "\"") || contains(script, "'" + name + "'") ||
-           contains(script, "." + name);
-  };
-  for (const std::string& c : own.classes()) {
-    EXPECT_TRUE(used.contains(c) || inScript(c)) << "the sheet styles ." << c << ", used nowhere";
-  }
-  const std::set<std::string> ids = attributeWords(html, "id");
-  for (const std::string& id : own.ids()) {
-    EXPECT_TRUE(ids.contains(id)) << "the sheet styles #" << id << ", which the page lacks";
-  }
+  EXPECT_EQ(
+      style_rules::disagreements(style_rules::Sheet(views::assets::settings_css.view()), {html}),
+      std::vector<std::string>{});
 }
 
 // The rules a reader needs whatever the layout: text colours that keep their

@@ -4,12 +4,23 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "kit/html.h"
 #include "kit/kit.h"
+#include "models/auth.h"
+#include "models/login.h"
+#include "models/register.h"
 #include "text_search.h"
+#include "views/authorize.h"
+#include "views/login.h"
+#include "views/login_page.h"
+#include "views/register.h"
+#include "views/welcome.h"
 #include "views_assets.h"
 
 namespace stepflowtest {
@@ -23,6 +34,54 @@ inline std::string render(const kit::Component& c) { return kit::renderToString(
 inline std::string flowStyles(kit::Html rules) {
   return "<style>" + std::string(views::assets::indicator_css.view()) +
          std::string(views::assets::step_frame_css.view()) + std::string(rules.view()) + "</style>";
+}
+
+// Every document of each flow, as its stylesheets meet it: each whole page,
+// and each answer htmx puts into a page appended to that page.
+inline std::vector<std::string> welcomePages() {
+  std::vector<std::string> pages;
+  for (int step : {1, 2, 3}) pages.push_back(render(views::WelcomePage(step)));
+  return pages;
+}
+
+inline std::vector<std::string> loginPages() {
+  std::vector<std::string> pages;
+  for (const char* key : {"1", "qr", "recovery", "success"}) {
+    pages.push_back(render(views::LoginPage(models::LoginState{key, "", ""})));
+  }
+  for (const kit::Component& answer : {views::QRStatusWaiting(), views::QRStatusSuccess()}) {
+    pages.push_back(pages[1] + render(answer));
+  }
+  return pages;
+}
+
+inline std::vector<std::string> registerPages() {
+  std::vector<std::string> pages;
+  for (const auto& [step, method] : {std::pair<int64_t, const char*>{1, "passkey"},
+                                     {2, "passkey"},
+                                     {2, "security-key"},
+                                     {2, "qr-code"},
+                                     {3, ""}}) {
+    pages.push_back(render(views::RegisterPage(models::RegisterState{step, method, "", ""})));
+  }
+  for (bool all : {true, false}) {
+    const models::DeviceCapabilities caps{all, all, false};
+    pages.push_back(pages[0] + render(views::CapabilitiesResult(caps)));
+  }
+  return pages;
+}
+
+inline std::vector<std::string> authorizePages() {
+  std::vector<std::string> pages;
+  for (const char* type : {"connect", "sign", "transaction"}) {
+    pages.push_back(render(views::AuthorizePage(models::DefaultAuthRequest(type))));
+  }
+  for (const kit::Component& answer :
+       {views::AuthResultSuccess("connect"), views::AuthResultSuccess("sign"),
+        views::AuthResultSuccess("transaction"), views::AuthResultDenied()}) {
+    pages.push_back(pages[0] + render(answer));
+  }
+  return pages;
 }
 
 // The attributes of every step move.

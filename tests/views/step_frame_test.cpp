@@ -92,31 +92,43 @@ TEST(StepFrame, FlowStylesStartWithTheSharedRules) {
   // The flow's own rules come last, so that they may override the frame's.
   EXPECT_TRUE(got.ends_with(".flow-rule { color: red; }</style>"));
   EXPECT_EQ(
-      style_rules::misses(
-          got,
-          {
-              {"", ".htmx-indicator", "display", "none"},
-              {"", ".htmx-indicator", "position", "absolute"},
-              {"", ".htmx-indicator", "transform", "translate(-50%, -50%)"},
-              {"", ".htmx-indicator", "z-index", "100"},
-              // The spinner shows whichever element the library marks: itself or an ancestor.
-              {"", ".htmx-request .htmx-indicator", "display", "flex"},
-              {"", ".htmx-request.htmx-indicator", "display", "flex"},
-              // The step dims while the spinner beside it, or the step itself, is marked.
-              {"", ".htmx-request.step-content", "opacity", "0.5"},
-              {"", ".step-content:has(~ .htmx-request.htmx-indicator)", "opacity", "0.5"},
-              {"", ".step-content:has(~ .htmx-request.htmx-indicator)", "pointer-events", "none"},
-              {"", ".step-content:has(~ .htmx-request.htmx-indicator)", "transition",
-               "opacity 0.2s ease"},
-              {"", "@view-transition", "navigation", "auto"},
-              {"", "::view-transition-old(step-content)", "animation-duration", "0.25s"},
-              {"", "::view-transition-new(step-content)", "animation-duration", "0.25s"},
-              {"", ".step-content", "view-transition-name", "step-content"},
-              {"", ".step-content", "position", "relative"},
-              {"", ".step-content .step-content", "view-transition-name", "none"},
-              {"", ".flow-rule", "color", "red"},
-          }),
+      style_rules::blockMisses(got, stepflowtest::flowStyles(".flow-rule { color: red; }"_html)),
       std::vector<std::string>{});
+}
+
+// The shared sheets against every flow page they come with: the approval
+// view carries the indicator's rules, the three step flows both.
+TEST(StepFrame, ClassesAndRulesAgree) {
+  std::vector<std::string> steps;
+  for (const auto& flow :
+       {stepflowtest::welcomePages(), stepflowtest::loginPages(), stepflowtest::registerPages()}) {
+    steps.insert(steps.end(), flow.begin(), flow.end());
+  }
+  std::vector<std::string> all = stepflowtest::authorizePages();
+  all.insert(all.end(), steps.begin(), steps.end());
+  EXPECT_EQ(
+      style_rules::disagreements(style_rules::Sheet(views::assets::step_frame_css.view()), steps),
+      std::vector<std::string>{});
+  EXPECT_EQ(
+      style_rules::disagreements(style_rules::Sheet(views::assets::indicator_css.view()), all),
+      std::vector<std::string>{});
+}
+
+// The rules a reader needs whatever the layout: the step announcer heard but
+// not seen, and the focused heading's ring.
+TEST(StepFrame, HiddenAnnouncerAndFocusRing) {
+  EXPECT_EQ(style_rules::misses(
+                views::assets::indicator_css.view(),
+                {
+                    {"", ".step-status", "position", "absolute"},
+                    {"", ".step-status", "width", "1px"},
+                    {"", ".step-status", "height", "1px"},
+                    {"", ".step-status", "overflow", "hidden"},
+                    {"", ".step-status", "clip-path", "inset(50%)"},
+                    {"", ":is(#step-content, #auth-content) [tabindex=\"-1\"]:focus-visible",
+                     "outline", "var(--wa-focus-ring)"},
+                }),
+            std::vector<std::string>{});
 }
 
 // Each inline script of the flows and the approval view is one whole script

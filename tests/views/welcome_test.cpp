@@ -25,73 +25,29 @@ std::string stepper(int step) {
   return render(components::OnboardingStepper(step, views::welcomeSteps));
 }
 
-TEST(WelcomeStyles, OneStyleElementWithTheSettledValues) {
-  const std::string got = styles();
-  EXPECT_EQ(got.rfind("<style>", 0), 0u);
-  EXPECT_TRUE(got.ends_with("</style>"));
-  EXPECT_EQ(count(got, "<style"), 1u);
-  const style_rules::Sheet sheet(got);
-  constexpr std::string_view narrow = "@media (max-width: 400px)";
-  constexpr std::string_view low = "@media (max-height: 600px)";
-  EXPECT_EQ(style_rules::misses(
-                sheet,
-                {
-                    // The step frame's rules come with every step.
-                    {"", ".htmx-indicator", "display", "none"},
-                    {"", ".step-content", "view-transition-name", "step-content"},
-                    {"", ".step-content", "position", "relative"},
-                    {"", ".hero-icon", "width", "80px"},
-                    {"", ".hero-icon", "height", "80px"},
-                    {"", ".hero-icon", "border-radius", "var(--wa-radius-l)"},
-                    {"", ".hero-icon", "background",
-                     "linear-gradient(135deg, var(--wa-color-primary), #0090ff)"},
-                    {"", ".hero-icon", "margin-bottom", "var(--wa-space-l)"},
-                    {"", ".hero-icon", "box-shadow", "0 8px 32px rgba(23, 194, 255, 0.3)"},
-                    {"", ".hero-icon wa-icon", "font-size", "40px"},
-                    {"", ".hero-icon wa-icon", "color", "white"},
-                    {"", ".feature-item", "align-items", "flex-start"},
-                    {"", ".feature-item", "gap", "var(--wa-space-m)"},
-                    {"", ".feature-item", "padding", "var(--wa-space-m)"},
-                    {"", ".feature-item", "background", "var(--wa-color-surface-alt)"},
-                    {"", ".feature-item", "border-radius", "var(--wa-radius-m)"},
-                    {"", ".feature-icon", "width", "40px"},
-                    {"", ".feature-icon", "border-radius", "var(--wa-radius-s)"},
-                    {"", ".feature-icon", "flex-shrink", "0"},
-                    {"", ".feature-icon.security", "background", "var(--wa-color-success-subtle)"},
-                    {"", ".feature-icon.security", "color", "var(--wa-color-success)"},
-                    {"", ".feature-icon.speed", "background", "var(--wa-color-primary-subtle)"},
-                    {"", ".feature-icon.speed", "color", "var(--wa-color-primary)"},
-                    {"", ".feature-icon.privacy", "background", "var(--wa-color-warning-subtle)"},
-                    {"", ".feature-icon.privacy", "color", "var(--wa-color-warning)"},
-                    {"", ".action-card", "padding", "var(--wa-space-xl)"},
-                    {"", ".action-card", "border-radius", "var(--wa-radius-l)"},
-                    {"", ".action-card", "border", "2px solid transparent"},
-                    {"", ".action-card", "cursor", "pointer"},
-                    {"", ".action-card", "text-decoration", "none"},
-                    {"", ".action-card", "color", "inherit"},
-                    {"", ".action-card:hover", "border-color", "var(--wa-color-primary)"},
-                    {"", ".action-card:hover", "background", "var(--wa-color-primary-subtle)"},
-                    {"", ".action-card wa-icon", "font-size", "2.5rem"},
-                    {"", ".network-status", "gap", "var(--wa-space-xs)"},
-                    {"", ".status-dot", "width", "8px"},
-                    {"", ".status-dot", "border-radius", "50%"},
-                    {"", ".status-dot", "animation", "pulse 2s infinite"},
-                    {"@keyframes pulse", "0%", "opacity", "1"},
-                    {"@keyframes pulse", "100%", "opacity", "1"},
-                    {"@keyframes pulse", "50%", "opacity", "0.5"},
-                    {narrow, ".hero-icon", "width", "64px"},
-                    {narrow, ".hero-icon wa-icon", "font-size", "32px"},
-                    {narrow, ".feature-item", "padding", "var(--wa-space-s)"},
-                    {narrow, ".feature-icon", "height", "32px"},
-                    {narrow, ".action-card", "padding", "var(--wa-space-m)"},
-                    {narrow, ".action-card wa-icon", "font-size", "2rem"},
-                    // The footer's two outside links keep one line on a phone.
-                    {narrow, ".network-status + .wa-cluster", "gap", "var(--wa-space-2xs)"},
-                    {low, ".hero-icon", "width", "56px"},
-                    {low, ".hero-icon", "margin-bottom", "var(--wa-space-m)"},
-                    {low, ".hero-icon wa-icon", "font-size", "28px"},
-                }),
+TEST(WelcomeStyles, OneWholeBlockWithTheFlowsRules) {
+  EXPECT_EQ(
+      style_rules::blockMisses(styles(), stepflowtest::flowStyles(views::assets::welcome_css)),
+      std::vector<std::string>{});
+}
+
+TEST(WelcomeStyles, ClassesAndRulesAgree) {
+  EXPECT_EQ(style_rules::disagreements(style_rules::Sheet(views::assets::welcome_css.view()),
+                                       stepflowtest::welcomePages()),
             std::vector<std::string>{});
+}
+
+// The rules a reader needs whatever the layout: a focus ring on the cards and
+// footer links that stay on the card on a phone.
+TEST(WelcomeStyles, FocusRingAndFooterInView) {
+  EXPECT_EQ(
+      style_rules::misses(views::assets::welcome_css.view(),
+                          {
+                              {"", ".action-card:focus-visible", "outline", "var(--wa-focus-ring)"},
+                              {"@media (max-width: 400px)", ".network-status + .wa-cluster", "gap",
+                               "var(--wa-space-2xs)"},
+                          }),
+      std::vector<std::string>{});
 }
 
 TEST(FeatureItem, IconInItsVariantThenTitleOverTextEscaped) {
