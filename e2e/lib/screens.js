@@ -47,15 +47,17 @@ function undefinedTokens() {
 
 // Registers one test per state and viewport.
 //   rows: [state name, address, what a user does then (page => Promise) or null,
-//          what must show (page => Locator)]
+//          what must show (page => Locator), and optionally what the test
+//          expects before it opens the page (harness => void), such as a refusal]
 //   viewports: names from kViewports; axe: the viewports whose states axe-core judges.
 function describeStates(rows, {viewports = ['desktop', 'phone'], axe = []} = {}) {
   for (const viewportName of viewports) {
     const viewport = kViewports[viewportName];
     test.describe(`${viewportName} ${viewport.width}x${viewport.height}`, () => {
       test.use({viewport});
-      for (const [name, address, action, shows] of rows) {
+      for (const [name, address, action, shows, expecting] of rows) {
         test(name, async ({page, harness}) => {
+          if (expecting) expecting(harness);
           await harness.open(address);
           if (action) await action(page);
           await expect(shows(page)).toBeVisible();

@@ -3,9 +3,7 @@
 // lib/screens.js), at the four widths, with axe-core judging the phone and the
 // desktop.
 const {test, expect} = require('../fixtures');
-const {describeStates, kViewports, panel, dialogBox, click, steps, undefinedTokens} =
-    require('../lib/screens');
-const {expectNoAxeViolations} = require('../lib/a11y');
+const {describeStates, panel, dialogBox, click, steps} = require('../lib/screens');
 
 // Every element a pointer can act on here, the keyboard reaches too.
 test.use({pointerOnlyCheck: true});
@@ -49,8 +47,7 @@ describeStates([
 ], {viewports: kViewportNames, axe: kAxe});
 
 // A refusal of each kind, shown: the server answers 405, which the harness
-// counts as a failed request unless a test expects it, so these states get a
-// runner of their own with the same checks.
+// counts as a failed request unless the test expects it.
 const kRefusals = [
   ['settings profile save refused', 'profile', '/api/settings/profile',
    (page) => page.locator('wa-tab-panel[name="profile"] wa-button', {hasText: 'Save Changes'}).click()],
@@ -67,27 +64,7 @@ const kRefusals = [
   }],
 ];
 
-for (const viewportName of kViewportNames) {
-  const viewport = kViewports[viewportName];
-  test.describe(`${viewportName} ${viewport.width}x${viewport.height}`, () => {
-    test.use({viewport});
-    for (const [name, tab, path, act] of kRefusals) {
-      test(name, async ({page, harness}) => {
-        harness.expectRequestFailure(path, {status: 405});
-        await harness.open('/settings');
-        await settingsTab(page, tab);
-        await act(page);
-        await expect(page.getByRole('alert')).toBeVisible();
-        await harness.still();
-        await page.waitForFunction(() => document.getAnimations().every(
-            (a) => a.playState !== 'running' || a.effect?.getComputedTiming().iterations === Infinity));
-        expect(await page.evaluate(undefinedTokens)).toEqual([]);
-        const width = await page.evaluate(() => ({
-          page: document.documentElement.scrollWidth, view: document.documentElement.clientWidth,
-        }));
-        expect(width.page, 'the page scrolls sideways').toBeLessThanOrEqual(width.view);
-        if (kAxe.includes(viewportName)) await expectNoAxeViolations(page, `${name} at ${viewportName}`);
-      });
-    }
-  });
-}
+describeStates(kRefusals.map(([name, tab, path, act]) => [
+  name, '/settings', steps((page) => settingsTab(page, tab), act), (page) => page.getByRole('alert'),
+  (harness) => harness.expectRequestFailure(path, {status: 405}),
+]), {viewports: kViewportNames, axe: kAxe});
