@@ -23,9 +23,11 @@
 //   await h.overflowsCard(page)                      // elements of the card that stick out of it
 //   await h.tabTo(page, locator)                     // Tab until the element has the focus
 //   await h.inScheme(page, 'wa-light')               // the page in the other colour scheme
-//   await h.contrast(locator)                        // text colour against what lies behind it
+//   await h.contrast(locator)                        // text colour against what lies behind it (lib/contrast)
 //   await h.focusedIn(page, locator)                 // the focus is in the element (shadow too)
 //   await h.accessibleNames(page, 'button')          // the names Chromium gives one role
+
+const {contrastOf} = require('../lib/contrast');
 
 // Accepts every dialog the page opens and keeps its message.
 function recordDialogs(page) {
@@ -216,45 +218,6 @@ async function inScheme(page, scheme) {
                                                                    a.effect?.getComputedTiming().iterations === Infinity));
 }
 
-// The contrast ratio of the element's computed text colour against the colour
-// painted behind it: its own background or the nearest one up the tree (through
-// slots and shadow roots), each laid over the next, down to the page's.
-function contrast(locator) {
-  return locator.evaluate((el) => {
-    const canvas = document.createElement('canvas');
-    canvas.width = canvas.height = 1;
-    const ctx = canvas.getContext('2d', {willReadFrequently: true});
-    const rgba = (css) => {
-      ctx.clearRect(0, 0, 1, 1);
-      ctx.fillStyle = '#000';
-      ctx.fillStyle = css;
-      ctx.fillRect(0, 0, 1, 1);
-      const [r, g, b, a] = ctx.getImageData(0, 0, 1, 1).data;
-      return [r, g, b, a / 255];
-    };
-    const up = (node) => node.assignedSlot || node.parentElement || node.getRootNode().host || null;
-    const layers = [];
-    for (let node = el; node; node = up(node)) {
-      const bg = rgba(getComputedStyle(node).backgroundColor);
-      if (bg[3] > 0) layers.push(bg);
-      if (bg[3] === 1) break;
-    }
-    let under = [255, 255, 255];
-    for (const [r, g, b, a] of layers.reverse()) under = [r, g, b].map((c, i) => c * a + under[i] * (1 - a));
-    const fg = rgba(getComputedStyle(el).color);
-    const text = [0, 1, 2].map((i) => fg[i] * fg[3] + under[i] * (1 - fg[3]));
-    const lum = (c) => {
-      const [r, g, b] = c.map((v) => {
-        const s = v / 255;
-        return s <= 0.03928 ? s / 12.92 : ((s + 0.055) / 1.055) ** 2.4;
-      });
-      return 0.2126 * r + 0.7152 * g + 0.0722 * b;
-    };
-    const [hi, lo] = [lum(text), lum(under)].sort((a, b) => b - a);
-    return (hi + 0.05) / (lo + 0.05);
-  });
-}
-
 // True when the focused element is the element of `locator` or inside it
 // (its shadow root included).
 function focusedIn(page, locator) {
@@ -284,7 +247,7 @@ async function accessibleNames(page, role) {
 module.exports = {
   accessibleNames,
   inScheme,
-  contrast,
+  contrast: contrastOf,
   focusedIn,
   tabTo,
   contentState,

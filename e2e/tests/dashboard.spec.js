@@ -3,6 +3,7 @@
 // two d3 charts, and the drawers the Overview's quick actions open.
 const {test, expect} = require('../fixtures');
 const {decodeQR} = require('../lib/qr');
+const {installContrast, contrastOf} = require('../lib/contrast');
 
 const kTabs = [
   {key: 'overview', title: 'Overview'},
@@ -69,19 +70,6 @@ async function expectBubbleChart(page) {
   await expect(bubbles).toHaveCount(10);
   // Every sample value exceeds 1000; the biggest bubble carries its two labels.
   await expect(bubbles.first().locator(':scope > div')).toHaveText(['BTC', '45,000']);
-}
-
-// The contrast ratio of two computed rgb() colours.
-function contrast(a, b) {
-  const lum = (text) => {
-    const [r, g, bl] = text.match(/[\d.]+/g).slice(0, 3).map((v) => {
-      const c = Number(v) / 255;
-      return c <= 0.03928 ? c / 12.92 : ((c + 0.055) / 1.055) ** 2.4;
-    });
-    return 0.2126 * r + 0.7152 * g + 0.0722 * bl;
-  };
-  const [hi, lo] = [lum(a), lum(b)].sort((x, y) => y - x);
-  return (hi + 0.05) / (lo + 0.05);
 }
 
 test.describe('dashboard pages', () => {
@@ -213,16 +201,16 @@ test.describe('charts', () => {
       background: getComputedStyle(el).backgroundColor,
       labels: Array.from(el.children).map((c) => c.textContent),
     })));
+    await installContrast(page);
     const lines = await bubbles.locator(':scope > div').evaluateAll((els) => els.map((el) => ({
-      color: getComputedStyle(el).color, size: parseFloat(getComputedStyle(el).fontSize),
-      background: getComputedStyle(el.parentElement).backgroundColor,
+      size: parseFloat(getComputedStyle(el).fontSize), ratio: window.__contrast.worst(el),
       fits: el.scrollWidth <= el.parentElement.clientWidth,
     })));
     // Every label shown reads as text does: at least 10px and 4.5:1, inside its bubble.
     expect(lines.length).toBeGreaterThan(10);
     for (const line of lines) {
       expect(line.size).toBeGreaterThanOrEqual(10);
-      expect(contrast(line.color, line.background)).toBeGreaterThanOrEqual(4.5);
+      expect(line.ratio).toBeGreaterThanOrEqual(4.5);
       expect(line.fits).toBe(true);
     }
     const want = [
@@ -999,11 +987,7 @@ test('the shown page number of the history reads at 4.5:1 on its fill', async ({
   await harness.open('/dashboard?tab=transactions');
   const shown = page.locator('.page-btn.active');
   await expect(shown).toHaveAttribute('aria-current', 'page');
-  const [color, background] = await shown.evaluate((el) => {
-    const s = getComputedStyle(el);
-    return [s.color, s.backgroundColor];
-  });
-  expect(contrast(color, background)).toBeGreaterThanOrEqual(4.5);
+  expect(await contrastOf(shown)).toBeGreaterThanOrEqual(4.5);
 });
 
 for (const width of [390, 768, 1024, 1400]) {
@@ -1196,51 +1180,24 @@ for (const drawer of kDrawers) {
 }
 
 // The dashboard's own text whose computed colour reads under 4.5:1 (3:1 when
-// large) on the backgrounds beneath it, composited as painted. Text the
-// library's elements lay out (a wa-* parent) is theirs and left to axe-core.
+// large) on the backgrounds beneath it, composited as painted (a gradient at
+// its worst stop). Text the library's elements lay out (a wa-* parent) is
+// theirs and left to axe-core.
 function lowContrastText(roots) {
-  const rgba = (c) => {
-    const v = (c.match(/[\d.]+/g) || []).map(Number);
-    return v.length >= 3 ? [v[0], v[1], v[2], v.length > 3 ? v[3] : 1] : null;
-  };
-  const over = (top, under) => top.slice(0, 3).map((c, i) => c * top[3] + under[i] * (1 - top[3]));
-  const lum = (rgb) => {
-    const [r, g, b] = rgb.map((v) => {
-      const c = v / 255;
-      return c <= 0.03928 ? c / 12.92 : ((c + 0.055) / 1.055) ** 2.4;
-    });
-    return 0.2126 * r + 0.7152 * g + 0.0722 * b;
-  };
-  const up = (n) => n.assignedSlot || n.parentElement || n.getRootNode().host || null;
-  // The painted background under `el`, or null over a picture or gradient.
-  const backgroundOf = (el) => {
-    const layers = [];
-    for (let n = el; n; n = up(n)) {
-      const s = getComputedStyle(n);
-      if (s.backgroundImage !== 'none') return null;
-      const c = rgba(s.backgroundColor);
-      if (c && c[3] > 0) layers.push(c);
-      if (c && c[3] >= 0.999) break;
-    }
-    let under = [255, 255, 255];
-    for (const layer of layers.reverse()) under = over(layer, under);
-    return under;
-  };
+  const {backgrounds, worst} = window.__contrast;
   const out = [];
   for (const root of roots.flatMap((sel) => [...document.querySelectorAll(sel)])) {
     for (const el of [root, ...root.querySelectorAll('*')]) {
       if (el.localName.startsWith('wa-') || el.closest('[aria-hidden="true"]') || !el.checkVisibility({checkOpacity: true})) continue;
       if (![...el.childNodes].some((n) => n.nodeType === Node.TEXT_NODE && n.textContent.trim())) continue;
+      const ratio = worst(el);
+      if (ratio === null) continue;  // on a picture, whose colours are not known
       const s = getComputedStyle(el);
-      const background = backgroundOf(el);
-      const color = rgba(s.color);
-      if (!background || !color) continue;
-      const text = over(color, background);
-      const [hi, lo] = [lum(text), lum(background)].sort((a, b) => b - a);
-      const ratio = (hi + 0.05) / (lo + 0.05);
       const size = parseFloat(s.fontSize);
       const large = size >= 24 || (size >= 18.66 && Number(s.fontWeight) >= 700);
-      if (ratio < (large ? 3 : 4.5)) out.push(`"${el.textContent.trim().slice(0, 30)}" ${ratio.toFixed(2)}:1 (${s.color} on rgb(${background.map(Math.round)}))`);
+      if (ratio >= (large ? 3 : 4.5)) continue;
+      const under = backgrounds(el).map(({r, g, b}) => `rgb(${[r, g, b].map(Math.round)})`).join(' | ');
+      out.push(`"${el.textContent.trim().slice(0, 30)}" ${ratio.toFixed(2)}:1 (${s.color} on ${under})`);
     }
   }
   return out;
@@ -1261,6 +1218,7 @@ for (const scheme of ['wa-dark', 'wa-light']) {
           await page.locator(`#dashboard-content [data-drawer-open="${drawer.action}"]`).click();
           await expect(page.locator(`#${drawer.id} [part~="dialog"]`)).toBeVisible();
         }
+        await installContrast(page);
         // Colours settle once their transitions end.
         await expect.poll(() => page.evaluate(lowContrastText, drawer ? [`#${drawer.id}`] : ['#dashboard-content']))
             .toEqual([]);

@@ -547,6 +547,52 @@ test.describe('axe-core judges the page', () => {
   });
 });
 
+test.describe('text contrast is measured as painted', () => {
+  const {installContrast, contrastOf} = require('../lib/contrast');
+  const kGif = 'data:image/gif;base64,R0lGODlhAQABAIAAAP///wAAACH5BAEAAAAALAAAAAABAAEAAAICRAEAOw==';
+  // Known ratios on a white box: #777 reads 4.48:1, black at half alpha or
+  // white on a half-black veil 4:1, black on a black-to-white gradient 1:1.
+  const kBody = '<main style="background:#fff">' +
+                '<p id="grey" style="color:#777">grey</p>' +
+                '<p id="half" style="color:rgb(0 0 0 / 50%)">half</p>' +
+                '<p id="oklab" style="color:color-mix(in oklab, #000 50%, transparent)">oklab</p>' +
+                '<div style="background:rgb(0 0 0 / 50%)"><p id="veiled" style="color:#fff">veiled</p></div>' +
+                '<p id="gradient" style="color:#000;background:linear-gradient(#fff, #000)">gradient</p>' +
+                '<div><template shadowrootmode="open"><div style="background:#000"><slot></slot></div></template>' +
+                '<span id="slotted" style="color:#fff">slotted</span></div>' +
+                `<p id="picture" style="color:#000;background:url(${kGif})">picture</p></main>`;
+
+  test('translucent text and layers, gradient stops, slots and any colour syntax', async ({page, harness}) => {
+    await routeInShell(page, harness, '/harness-fixture', kBody);
+    await harness.open('/harness-fixture');
+    const ratio = (id) => contrastOf(page.locator(`#${id}`));
+    expect(await ratio('grey')).toBeCloseTo(4.48, 1);
+    expect(await ratio('half')).toBeCloseTo(4, 1);
+    expect(await ratio('oklab')).toBeCloseTo(4, 1);
+    expect(await ratio('veiled')).toBeCloseTo(4, 1);
+    expect(await ratio('gradient')).toBeCloseTo(1, 1);
+    expect(await ratio('slotted')).toBeCloseTo(21, 1);
+    await expect(ratio('picture')).rejects.toThrow(/a picture lies beneath/);
+  });
+
+  test('a sweep in the page reaches the same functions, after a new load too', async ({page, harness}) => {
+    await routeInShell(page, harness, '/harness-fixture', kBody);
+    await harness.open('/harness-fixture');
+    await installContrast(page);
+    await harness.open('/harness-fixture');
+    const got = await page.evaluate(() => {
+      const {backgrounds, worst, parse} = window.__contrast;
+      const el = document.getElementById('gradient');
+      return {stops: backgrounds(el).length, worst: worst(el), picture: worst(document.getElementById('picture')),
+              parsed: parse('color(srgb 1 0 0 / 0.5)')};
+    });
+    expect(got.stops).toBe(2);
+    expect(got.worst).toBeCloseTo(1, 1);
+    expect(got.picture).toBeNull();
+    expect(got.parsed).toEqual({r: 255, g: 0, b: 0, a: 128 / 255});
+  });
+});
+
 test.describe('console warnings fail the test', () => {
   test('an expected warning is allowed, and Web Awesome\'s deprecation notices are warnings', async ({page, harness}) => {
     harness.expectConsoleWarning(/size/);

@@ -10,6 +10,7 @@
 // in a wide window and on a phone.
 const {test, expect} = require('../fixtures');
 const {expectNoAxeViolations} = require('../lib/a11y');
+const {installContrast} = require('../lib/contrast');
 
 // Every element a pointer can act on here, the keyboard reaches too.
 test.use({pointerOnlyCheck: true});
@@ -1325,14 +1326,6 @@ test.describe('settings layout', () => {
     });
   }
 
-  // Colour helpers for computed colours ("rgb(...)" or "color(srgb ...)").
-  const kLuminance = `(text) => {
-    const nums = text.match(/[\\d.]+/g).map(Number);
-    const [r, g, b] = text.startsWith('color(') ? nums : nums.slice(0, 3).map((v) => v / 255);
-    const lin = (c) => (c <= 0.03928 ? c / 12.92 : ((c + 0.055) / 1.055) ** 2.4);
-    return 0.2126 * lin(r) + 0.7152 * lin(g) + 0.0722 * lin(b);
-  }`;
-
   for (const scheme of ['dark', 'light']) {
     test(`${scheme} scheme: a key strip is a clear mono strip, never the brightest box`,
          async ({page, harness}) => {
@@ -1342,9 +1335,10 @@ test.describe('settings layout', () => {
            }
            const strips = page.locator('#api-keys-list .api-key-display');
            await expect(strips).toHaveCount(2);
+           await installContrast(page);
            for (const strip of await strips.all()) {
-             const c = await strip.evaluate((el, lum) => {
-               const luminance = eval(lum);
+             const c = await strip.evaluate((el) => {
+               const {parse, luminance, worst} = window.__contrast;
                const style = getComputedStyle(el);
                const card = getComputedStyle(el.closest('wa-card')).getPropertyValue(
                    '--wa-color-surface-default');
@@ -1353,15 +1347,12 @@ test.describe('settings layout', () => {
                document.body.append(probe);
                const cardBg = getComputedStyle(probe).backgroundColor;
                probe.remove();
-               const [bg, fg] = [luminance(style.backgroundColor), luminance(style.color)];
-               const contrast = (a, b) => (Math.max(a, b) + 0.05) / (Math.min(a, b) + 0.05);
+               const [bg, fg] = [luminance(parse(style.backgroundColor)), luminance(parse(style.color))];
                // The copy and reveal glyphs, parts of controls a user must see.
                const glyphs = [el.querySelector('wa-copy-button').shadowRoot.querySelector('[part~="button"]'),
-                               el.querySelector('wa-button').shadowRoot.querySelector('[part~="base"]')]
-                   .map((g) => contrast(bg, luminance(getComputedStyle(g).color)));
-               return {bg, fg, cardBg: luminance(cardBg), ratio: contrast(bg, fg), glyphs,
-                       font: style.fontFamily};
-             }, kLuminance);
+                               el.querySelector('wa-button').shadowRoot.querySelector('[part~="base"]')].map(worst);
+               return {bg, fg, cardBg: luminance(parse(cardBg)), ratio: worst(el), glyphs, font: style.fontFamily};
+             });
              expect(c.ratio).toBeGreaterThanOrEqual(4.5);
              for (const g of c.glyphs) expect(g).toBeGreaterThanOrEqual(3);
              expect(c.font).toMatch(/mono/i);

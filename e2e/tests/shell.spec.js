@@ -6,6 +6,7 @@ const fs = require('fs');
 const path = require('path');
 const {test, expect} = require('../fixtures');
 const {kViewports} = require('../lib/screens');
+const {installContrast} = require('../lib/contrast');
 
 const kTab = '/dashboard?tab=transactions';
 const tabLink = (page) => page.locator(`a.nav-item[href="${kTab}"]`);
@@ -254,52 +255,7 @@ test.describe('the shared colours read in both schemes', () => {
   // What a user reads in the shared colours, measured on computed colours:
   // the contrast of each text with the colours beneath it, composited.
   async function measure() {
-    // Any computed colour (rgb, oklab, color(...)) as sRGB, by painting one pixel.
-    const ctx = Object.assign(document.createElement('canvas'), {width: 1, height: 1}).getContext('2d', {willReadFrequently: true});
-    const parse = (c) => {
-      ctx.clearRect(0, 0, 1, 1);
-      ctx.fillStyle = '#000';
-      ctx.fillStyle = c;
-      ctx.fillRect(0, 0, 1, 1);
-      const [r, g, b, a] = ctx.getImageData(0, 0, 1, 1).data;
-      return {r, g, b, a: a / 255};  // ImageData holds colours unmultiplied
-    };
-    const over = (top, under) => ({r: top.r * top.a + under.r * (1 - top.a), g: top.g * top.a + under.g * (1 - top.a),
-                                    b: top.b * top.a + under.b * (1 - top.a), a: 1});
-    const lum = ({r, g, b}) => {
-      const ch = (v) => (v /= 255) <= 0.03928 ? v / 12.92 : ((v + 0.055) / 1.055) ** 2.4;
-      return 0.2126 * ch(r) + 0.7152 * ch(g) + 0.0722 * ch(b);
-    };
-    const ratio = (x, y) => {
-      const [hi, lo] = [lum(x), lum(y)].sort((p, q) => q - p);
-      return (hi + 0.05) / (lo + 0.05);
-    };
-    const flatParent = (n) => n.assignedSlot || n.parentElement || n.parentNode?.host || null;
-    // The colours under `el`: one per gradient stop where a gradient paints.
-    const backgrounds = (el) => {
-      const layers = [];
-      for (let n = el; n; n = flatParent(n)) {
-        if (!(n instanceof Element)) continue;
-        const style = getComputedStyle(n);
-        const stops = [...style.backgroundImage.matchAll(/(?:rgba?|oklab|oklch|color)\([^)]+\)/g)].map((m) => parse(m[0]));
-        const colour = parse(style.backgroundColor);
-        if (stops.length) {
-          layers.push(stops);
-          if (stops.every((s) => s.a === 1)) break;
-        }
-        if (colour && colour.a > 0) {
-          layers.push([colour]);
-          if (colour.a === 1) break;
-        }
-      }
-      let under = [{r: 255, g: 255, b: 255, a: 1}];
-      for (const layer of layers.reverse()) under = layer.flatMap((top) => under.map((u) => over(top, u)));
-      return under;
-    };
-    const worst = (el, colour) => {
-      const fg = parse(colour || getComputedStyle(el).color);
-      return Math.min(...backgrounds(el).map((bg) => ratio(fg.a < 1 ? over(fg, bg) : fg, bg)));
-    };
+    const {parse, luminance: lum, backgrounds, worst} = window.__contrast;
     const text = (el) => (el.textContent || '').trim().replace(/\s+/g, ' ').slice(0, 30);
     const probe = document.createElement('span');
     probe.style.color = 'var(--wa-color-danger)';
@@ -338,6 +294,7 @@ test.describe('the shared colours read in both schemes', () => {
   for (const scheme of ['dark', 'light']) {
     test(`in the ${scheme} scheme`, async ({page, harness}) => {
       const found = {danger: 0, avatars: 0, badges: 0};
+      await installContrast(page);
       for (const address of kPages) {
         await harness.open(address);
         await page.evaluate((name) => {
@@ -346,7 +303,9 @@ test.describe('the shared colours read in both schemes', () => {
           root.classList.add(`wa-${name}`);
         }, scheme);
         const got = await page.evaluate(measure);
-        const low = (list, min) => list.filter((x) => x.ratio < min).map((x) => `${address} "${x.text}" ${x.ratio.toFixed(2)}:1`);
+        // A ratio of null (a picture beneath) is one that cannot be vouched for.
+        const low = (list, min) => list.filter((x) => !(x.ratio >= min))
+            .map((x) => `${address} "${x.text}" ${x.ratio === null ? 'on a picture' : `${x.ratio.toFixed(2)}:1`}`);
         expect(low(got.danger, 4.5), 'danger text').toEqual([]);
         expect(low(got.avatars, 4.5), 'avatar initials').toEqual([]);
         expect(low(got.badges, 4.5), 'neutral badges').toEqual([]);
