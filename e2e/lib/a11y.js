@@ -4,17 +4,16 @@
 // library's own shadow DOM is shown on a fixture page of the bare component.
 const fs = require('fs');
 const {expect} = require('@playwright/test');
-const {stillPage, animationsDone} = require('./page-checks');
+const {stillPage} = require('./page-checks');
 
 const kAxeSource = fs.readFileSync(require.resolve('axe-core/axe.min.js'), 'utf8');
 const kTags = ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa'];
 
 // The violations in `page` now, one line per node: rule, target, summary.
 async function axeViolations(page) {
-  await page.waitForFunction(stillPage, [], {timeout: 3000}).catch(() => {});
   // Colours are judged once a transition between them (a scheme switched, a
   // control's hover fading) has ended.
-  await page.waitForFunction(animationsDone, null, {timeout: 3000}).catch(() => {});
+  await page.waitForFunction(stillPage, [], {timeout: 3000}).catch(() => {});
   // Evaluated rather than added as a script element, so the page's DOM is
   // not changed by the check.
   if (!(await page.evaluate(() => typeof window.axe === 'object'))) await page.evaluate(kAxeSource);

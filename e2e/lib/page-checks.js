@@ -335,23 +335,29 @@ function pointerOnlyProblems({describe, within, deepActive, openModals}) {
 }
 
 // Whether the page is still: every component it holds is defined, no htmx
-// request is marked and no view transition runs. Runs in the page.
+// request is marked, no view transition runs, and no finite animation or
+// transition runs anywhere, the components' shadow roots included (a
+// document's getAnimations() leaves those out, and an opening drawer, dialog
+// or details body animates there). Spinners loop for ever and do not count.
+// With `tags` null only the animations are judged. Runs in the page.
 function stillPage(tags) {
-  if ([...document.querySelectorAll(':not(:defined)')].some((el) => tags.includes(el.localName))) return false;
-  if (document.querySelector('.htmx-request')) return false;
-  if (document.documentElement.matches(':active-view-transition')) return false;
-  // A drawer or menu sliding shut still shows its controls where no pointer
-  // reaches; spinners loop for ever and do not count.
-  return document.getAnimations().every((a) => a.playState !== 'running' ||
-                                               a.effect?.getComputedTiming().iterations === Infinity);
+  if (tags) {
+    if ([...document.querySelectorAll(':not(:defined)')].some((el) => tags.includes(el.localName))) return false;
+    if (document.querySelector('.htmx-request')) return false;
+    if (document.documentElement.matches(':active-view-transition')) return false;
+  }
+  const roots = [document];
+  for (let i = 0; i < roots.length; i++) {
+    for (const el of roots[i].querySelectorAll('*')) if (el.shadowRoot) roots.push(el.shadowRoot);
+  }
+  return roots.every((root) => root.getAnimations().every(
+      (a) => a.playState !== 'running' || a.effect?.getComputedTiming().iterations === Infinity));
 }
 
-// Whether no finite animation or transition runs (an opening drawer or
-// dialog, a fading callout, colours moving to a new scheme); spinners loop
-// for ever and do not count. Runs in the page.
-function animationsDone() {
-  return document.getAnimations().every((a) => a.playState !== 'running' ||
-                                               a.effect?.getComputedTiming().iterations === Infinity);
+// Waits until no finite animation or transition runs on `page` (a scheme's
+// colours moving, a drawer sliding in): stillPage's last check alone.
+function animationsDone(page, options) {
+  return page.waitForFunction(stillPage, null, options);
 }
 
 module.exports = {

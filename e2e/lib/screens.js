@@ -6,7 +6,6 @@
 // (e2e/output/<spec>/<viewport>--<state>.png).
 const {test, expect} = require('../fixtures');
 const {expectNoAxeViolations} = require('./a11y');
-const {animationsDone} = require('./page-checks');
 
 const kViewports = {
   phone: {width: 390, height: 844},
@@ -62,7 +61,6 @@ function describeStates(rows, {viewports = ['desktop', 'phone'], axe = []} = {})
           if (action) await action(page);
           await expect(shows(page)).toBeVisible();
           await harness.still();
-          await page.waitForFunction(animationsDone);
           expect(await page.evaluate(undefinedTokens)).toEqual([]);
           const width = await page.evaluate(() => ({
             page: document.documentElement.scrollWidth, view: document.documentElement.clientWidth,

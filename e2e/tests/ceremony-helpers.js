@@ -28,6 +28,7 @@
 //   await h.accessibleNames(page, 'button')          // the names Chromium gives one role
 
 const {contrastOf} = require('../lib/contrast');
+const {animationsDone} = require('../lib/page-checks');
 
 // Accepts every dialog the page opens and keeps its message.
 function recordDialogs(page) {
@@ -214,8 +215,7 @@ async function inScheme(page, scheme) {
     root.classList.remove('wa-dark', 'wa-light', 'wa-theme-dark');
     root.classList.add(cls);
   }, scheme);
-  await page.waitForFunction(() => document.getAnimations().every((a) => a.playState !== 'running' ||
-                                                                   a.effect?.getComputedTiming().iterations === Infinity));
+  await animationsDone(page);
 }
 
 // True when the focused element is the element of `locator` or inside it

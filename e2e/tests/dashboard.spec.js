@@ -852,7 +852,6 @@ test.describe('every user', () => {
       const code = page.locator('#receive-drawer wa-qr-code');
       await expect(code).toBeVisible();
       await harness.still();
-      await page.waitForFunction(() => document.getAnimations().every((a) => a.playState !== 'running'));
       expect(await decodeQR(code)).toBe('teyo1x9f4h2k8m3n5p7q2r4s6t8v0w3x5y7z9a1b3c5d7k2m');
       // Dark modules on light, with at least four modules of light around them.
       const look = await code.evaluate((el) => {
@@ -1052,7 +1051,6 @@ test.describe('names a screen reader reads', () => {
             }
           }
           await harness.still();
-          await page.waitForFunction(() => document.getAnimations().every((a) => a.playState !== 'running'));
           const names = await accessibleNames(page);
           for (const [role, name] of pairs) expect(names).toContainEqual({role, name});
         });

@@ -6,6 +6,7 @@ const {test, expect, bytes} = require('../fixtures');
 const h = require('./ceremony-helpers');
 const {decodeQR} = require('../lib/qr');
 const {PNG} = require('../lib/png');
+const {animationsDone} = require('../lib/page-checks');
 
 const kHeading = '#step-content h2';
 const kPasskeyStep = '/register/step/2';
@@ -816,8 +817,7 @@ test.describe('registration by keyboard alone', () => {
     // The tooltips the copy buttons showed while Tab passed them have gone.
     await expect(page.locator('#step-content wa-copy-button').first()).toBeVisible();
     await h.settleTransition(page);
-    await page.waitForFunction(() => document.getAnimations().every((a) => a.playState !== 'running' ||
-                                                                     a.effect?.getComputedTiming().iterations === Infinity));
+    await animationsDone(page);
     await harness.screenshot('step-3-ticked');
     h.allowSkippedPageTransition(harness);
     const [target, control] = leave === 'dashboard' ?

@@ -2,6 +2,7 @@
 // Every dashboard tab, drawer and open menu as a user sees it (see lib/screens.js).
 const {expect} = require('../fixtures');
 const {describeStates, dialogBox, click, steps} = require('../lib/screens');
+const {animationsDone} = require('../lib/page-checks');
 
 const tabContent = (text) => (page) => page.locator('#dashboard-content').getByText(text, {exact: true}).first();
 
@@ -43,7 +44,7 @@ const kMenus = [
 // An opened drawer, once it has slid in.
 const drawerOpened = (id) => async (page) => {
   await expect(dialogBox(id)(page)).toBeVisible();
-  await page.waitForFunction(() => document.getAnimations().every((a) => a.playState !== 'running'));
+  await animationsDone(page);
 };
 
 // The history with "Swap" chosen in its type filter.

@@ -11,6 +11,7 @@
 const {test, expect} = require('../fixtures');
 const {expectNoAxeViolations} = require('../lib/a11y');
 const {installContrast} = require('../lib/contrast');
+const {animationsDone} = require('../lib/page-checks');
 
 // Every element a pointer can act on here, the keyboard reaches too.
 test.use({pointerOnlyCheck: true});
@@ -1038,12 +1039,7 @@ test.describe('settings in the light scheme', () => {
     });
     // The colours change with transitions, some of them inside the
     // components' shadow roots: all of them run out first.
-    await page.waitForFunction(() => {
-      const roots = [document, ...[...document.querySelectorAll('*')].map((el) => el.shadowRoot)
-          .filter(Boolean)];
-      return roots.every((root) => root.getAnimations().every(
-          (a) => a.playState !== 'running' || a.effect?.getComputedTiming().iterations === Infinity));
-    });
+    await animationsDone(page);
   };
   const states = [
     ...kPanels.map((name) => [name, null]),

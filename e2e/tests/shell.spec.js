@@ -7,6 +7,7 @@ const path = require('path');
 const {test, expect} = require('../fixtures');
 const {kViewports} = require('../lib/screens');
 const {installContrast} = require('../lib/contrast');
+const {animationsDone} = require('../lib/page-checks');
 
 const kTab = '/dashboard?tab=transactions';
 const tabLink = (page) => page.locator(`a.nav-item[href="${kTab}"]`);
@@ -28,8 +29,7 @@ const focused = (page) => page.evaluate(() => {
                   inContent: Boolean(light.closest('#dashboard-content'))} : null;
 });
 // Once the drawer or menu has finished sliding in (spinners loop for ever and do not count).
-const settled = (page) => page.waitForFunction(() => document.getAnimations().every(
-    (a) => a.playState !== 'running' || a.effect?.getComputedTiming().iterations === Infinity));
+const settled = (page) => animationsDone(page);
 // Tab (Shift+Tab backwards) until `want(focused)` holds; fails after `limit` presses.
 async function tabTo(page, want, {limit = 20, key = 'Tab'} = {}) {
   for (let i = 0; i < limit; i++) {
