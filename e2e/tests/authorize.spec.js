@@ -79,7 +79,7 @@ test.describe('approval view', () => {
       expect(form.get('type')).toBe(type);
       await expectResultOnly(page, heading, caption);
       await expect(page.locator('#auth-content wa-icon[name="circle-check"]')).toHaveCount(1);
-      await page.waitForTimeout(400);  // let the swap's view transition finish for the picture
+      await harness.still();  // the swap's view transition ends before the picture
       await harness.screenshot('result');
     });
   }
@@ -241,7 +241,12 @@ test.describe('closing the result', () => {
     await harness.settle(popup);
     await post(popup, '#approve-btn', '/authorize/approve');
     await expectResultOnly(popup, 'Signed', 'You can close this window.');
-    await Promise.all([popup.waitForEvent('close'), popup.locator('#auth-content wa-button').click()]);
+    // The click closes its own page: Playwright may then report the page closed
+    // before it reports the click done, which is the outcome this test wants.
+    const click = popup.locator('#auth-content wa-button').click().catch((e) => {
+      if (!popup.isClosed()) throw e;
+    });
+    await Promise.all([popup.waitForEvent('close'), click]);
     expect(popup.isClosed()).toBe(true);
   });
 
@@ -285,7 +290,7 @@ for (const [screen, viewport] of h.viewports) {
              if (kind !== 'connect') {
                await panel.locator('wa-details').click();
                await expect(panel.locator('wa-details')).toHaveAttribute('open', '');
-               await page.waitForTimeout(300);
+               await harness.still();
              }
              expect(await h.scrollsSideways(page)).toBe(false);
              const selector = await flankEnd(panel.locator('.wallet-selector > .wa-flank'));
@@ -355,7 +360,7 @@ for (const [screen, viewport] of h.viewports) {
         await harness.open(`/authorize?type=${kind}`);
         await page.locator(button).click();
         await expect(page.locator('#auth-content .wa-heading-l')).toHaveText(heading);
-        await page.waitForTimeout(400);
+        await harness.still();
         expect(await h.scrollsSideways(page)).toBe(false);
         const close = await page.locator('#auth-content wa-button').boundingBox();
         expect(close.width).toBeGreaterThan(40);
