@@ -10,14 +10,16 @@
 //
 //   R"h(<div class="card">
 //         <wa-button variant="brand"
-//                    size="s">Send</wa-button> <span>Text</span>
+//           size="s">Send</wa-button> <span>Text</span>
 //       </div>)h"_html
 //
 // is the bytes
 // `<div class="card"><wa-button variant="brand" size="s">Send</wa-button> <span>Text</span></div>`.
-// A space that must stay between two elements stands inside a line. These are
-// compile errors, since nobody could see what they mean: a space or tab right
-// before a line break, and a line break inside a quoted value.
+// A space that must stay between two elements stands inside a line. Two
+// things do not compile: a space or tab right before a line break (nobody
+// could see it), and a line break inside a quoted value (a value is exactly
+// what stands between its quotes: an address, an id or JSON must not gain a
+// space by a wrap).
 //
 // A literal that follows a hole can start inside a tag. Where it starts is
 // read from its first `<` or `>`: a `<` first means text; a `>` first means
