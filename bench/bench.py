@@ -115,6 +115,12 @@ def free_port():
 
 
 def start_nginx(root, workdir):
+    # mkdtemp makes its folder the owner's alone, and nginx's workers run as
+    # another user: without this every request is a 403 and an error line.
+    for path in (workdir, root):
+        os.chmod(path, 0o755)
+    for name in os.listdir(root):
+        os.chmod(os.path.join(root, name), 0o644)
     port = free_port()
     conf = os.path.join(workdir, "nginx.conf")
     with open(conf, "w") as f:
@@ -153,6 +159,15 @@ http {{
                          stderr=subprocess.DEVNULL)
     wait_port(port)
     return p, port
+
+
+def check_nginx(port, root, reqs):
+    """nginx answers each request as wrk will send it with the file tarnel gave."""
+    for req in reqs:
+        with open(os.path.join(root, req["name"] + ".html"), "rb") as f:
+            want = f.read()
+        if fetch_body(port, dict(req, path=f"/{req['name']}.html")) != want:
+            raise RuntimeError(f"nginx does not serve {req['name']}.html as tarnel gave it")
 
 
 def raw_request(port, req, keep=False):
@@ -544,6 +559,7 @@ def main():
                 f.write(fetch_body(tport, req))
             scripts[req["name"]] = wrk_script(workdir, req, req["name"])
         nginx, nport = start_nginx(root, workdir)
+        check_nginx(nport, root, reqs)
         ngx_pids = nginx_workers(nginx)
         for req in reqs:
             size = os.path.getsize(os.path.join(root, req["name"] + ".html"))
