@@ -1,6 +1,7 @@
 #include "components/charts.h"
 #include "components/drawers.h"
 #include "views/dashboard.h"
+#include "views/dashboard_parts.h"
 
 namespace views {
 namespace {
@@ -67,18 +68,13 @@ kit::Component ActivityPanel() {
 
 kit::Component ActivityPanelWithData(const std::vector<models::BubbleData>& marketCapData) {
   return [&marketCapData](kit::Renderer& r) {
+    dashboard_parts::openPanelHeader(r, "Activity"_html, "Sessions, apps, and recent actions"_html);
     // clang-format off
-    r << R"h(<header style="margin-bottom: var(--wa-space-l);">
-               <div class="wa-flank">
-                 <div class="wa-stack wa-gap-2xs">
-                   <span class="wa-heading-l">Activity</span> <span class="wa-caption-s"
-                     style="color: var(--wa-color-neutral-500);">Sessions, apps, and recent actions</span>
-                 </div>
-                 <wa-button variant="neutral" appearance="outlined" size="s">
-                   <wa-icon slot="start" name="rotate"></wa-icon> Refresh</wa-button>
-               </div>
-             </header>
-             <div class="wa-grid stats-grid">)h"_html;
+    r << R"h(<wa-button variant="neutral" appearance="outlined" size="s">
+               <wa-icon slot="start" name="rotate"></wa-icon> Refresh</wa-button>
+           </div>
+         </header>
+         <div class="wa-grid stats-grid">)h"_html;
     // clang-format on
     for (const Counter& c : kCounters) r << ActivityStatCard(c.icon, c.label, c.value, c.color);
     r << "</div>"_html << PendingActionsCard() << R"h(<div class="content-grid">)h"_html

@@ -1,4 +1,5 @@
 #include "views/dashboard.h"
+#include "views/dashboard_parts.h"
 
 namespace views {
 
@@ -10,22 +11,17 @@ std::string_view nftBadgeVariant(std::string_view badge) {
 
 kit::Component NFTsPanel(const std::vector<models::NFT>& nfts) {
   return [&nfts](kit::Renderer& r) {
+    dashboard_parts::openPanelHeader(r, "NFTs"_html, "Your digital collectibles portfolio"_html);
     // clang-format off
-    r << R"h(<header style="margin-bottom: var(--wa-space-l);">
-               <div class="wa-flank">
-                 <div class="wa-stack wa-gap-2xs">
-                   <span class="wa-heading-l">NFTs</span> <span class="wa-caption-s"
-                     style="color: var(--wa-color-neutral-500);">Your digital collectibles portfolio</span>
-                 </div>
-                 <div class="wa-cluster wa-gap-s">
-                   <wa-button variant="neutral" appearance="outlined" size="s">
-                     <wa-icon slot="start" name="eye-slash"></wa-icon> Hidden (2)</wa-button> <wa-button
-                     variant="brand" size="s">
-                     <wa-icon slot="start" name="plus"></wa-icon> Import NFT</wa-button>
-                 </div>
-               </div>
-             </header>
-             <div class="wa-grid stats-grid">)h"_html;
+    r << R"h(<div class="wa-cluster wa-gap-s">
+               <wa-button variant="neutral" appearance="outlined" size="s">
+                 <wa-icon slot="start" name="eye-slash"></wa-icon> Hidden (2)</wa-button> <wa-button
+                 variant="brand" size="s">
+                 <wa-icon slot="start" name="plus"></wa-icon> Import NFT</wa-button>
+             </div>
+           </div>
+         </header>
+         <div class="wa-grid stats-grid">)h"_html;
     // clang-format on
     r << StatCard("Total NFTs", "12", "across 5 collections", "neutral")
       << StatCard("Estimated Value", "$8,420.50", "+12.4% this week", "success")

@@ -1,6 +1,7 @@
 #include "components/charts.h"
 #include "components/drawers.h"
 #include "views/dashboard.h"
+#include "views/dashboard_parts.h"
 
 namespace views {
 namespace {
@@ -23,73 +24,68 @@ constexpr kit::Html kAccountTileStyle =
 
 kit::Component OverviewPanel(const models::DashboardData& data) {
   return [&data](kit::Renderer& r) {
+    dashboard_parts::openPanelHeader(r, "Overview"_html, "All assets across all networks"_html);
     // clang-format off
-    r << R"h(<header style="margin-bottom: var(--wa-space-l);">
-               <div class="wa-flank">
-                 <div class="wa-stack wa-gap-2xs">
-                   <span class="wa-heading-l">Overview</span> <span class="wa-caption-s"
-                     style="color: var(--wa-color-neutral-500);">All assets across all networks</span>
-                 </div>
-                 <div class="quick-actions">
-                   <wa-button variant="neutral" appearance="outlined" size="s" data-drawer-open="receive">
-                     <wa-icon slot="start" name="arrow-down"></wa-icon> Receive</wa-button> <wa-button
-                     variant="neutral" appearance="outlined" size="s" data-drawer-open="send">
-                     <wa-icon slot="start" name="arrow-up"></wa-icon> Send</wa-button> <wa-button variant="brand"
-                     size="s" data-drawer-open="swap">
-                     <wa-icon slot="start" name="arrow-right-arrow-left"></wa-icon> Swap</wa-button>
-                 </div>
-               </div>
-             </header>
-             <div class="wa-grid stats-grid">
-               <wa-card class="stat-card">
-                 <div class="wa-flank">
-                   <wa-avatar shape="rounded" style="background: var(--wa-color-primary-subtle);">
-                     <wa-icon slot="icon" name="wallet" style="color: var(--wa-color-primary);"></wa-icon>
-                   </wa-avatar>
-                   <div class="wa-stack wa-gap-3xs">
-                     <span class="wa-caption-xs" style="color: var(--wa-color-neutral-500);">Total Balance</span>
-                     <span class="wa-cluster wa-gap-xs">
-                       <span class="wa-heading-2xl">
-                         <wa-format-number type="currency" currency="USD"
-                           value=")h"_html << data.TotalBalance << R"h(" lang="en-US">
-                         </wa-format-number>
-                       </span> <wa-badge variant="success" pill>
-                         <wa-icon name="arrow-trend-up"></wa-icon> +2.4%</wa-badge>
-                     </span>
-                   </div>
-                 </div>
-               </wa-card>
-               <wa-card class="stat-card">
-                 <div class="wa-flank">
-                   <wa-avatar shape="rounded" style="background: var(--wa-color-success-subtle);">
-                     <wa-icon slot="icon" name="chart-line" style="color: var(--wa-color-success);"></wa-icon>
-                   </wa-avatar>
-                   <div class="wa-stack wa-gap-3xs">
-                     <span class="wa-caption-xs" style="color: var(--wa-color-neutral-500);">24h Change</span>
-                     <span class="wa-heading-2xl"
-                       style="color: var(--wa-color-success);">)h"_html << data.Change24h << R"h(</span>
-                   </div>
-                 </div>
-               </wa-card>
+    r << R"h(<div class="quick-actions">
+               <wa-button variant="neutral" appearance="outlined" size="s" data-drawer-open="receive">
+                 <wa-icon slot="start" name="arrow-down"></wa-icon> Receive</wa-button> <wa-button
+                 variant="neutral" appearance="outlined" size="s" data-drawer-open="send">
+                 <wa-icon slot="start" name="arrow-up"></wa-icon> Send</wa-button> <wa-button variant="brand"
+                 size="s" data-drawer-open="swap">
+                 <wa-icon slot="start" name="arrow-right-arrow-left"></wa-icon> Swap</wa-button>
              </div>
-             <!-- Portfolio Performance Chart -->
-             <wa-card style="margin-bottom: var(--wa-space-l);">
-               <div slot="header" class="wa-flank">
-                 <span class="wa-heading-m">Portfolio Performance</span> <span class="wa-caption-xs"
-                   style="color: var(--wa-color-neutral-500);">Asset allocation over time</span> <wa-radio-group
-                   value="1w" orientation="horizontal" label="Time range" class="label-hidden">
-                   <wa-radio value="1d" appearance="button">1D</wa-radio>
-                   <wa-radio value="1w" appearance="button">1W</wa-radio>
-                   <wa-radio value="1m" appearance="button">1M</wa-radio>
-                   <wa-radio value="1y" appearance="button">1Y</wa-radio>
-                 </wa-radio-group>
-               </div>)h"_html << components::StackedAreaChart("portfolio-chart", data.PortfolioChart) << R"h(</wa-card>
-             <div class="wa-grid" style="--min-column-size: 360px; gap: var(--wa-space-l);">
-               <wa-card>
-                 <div slot="header" class="wa-flank">
-                   <span class="wa-heading-m">Token Balances</span> <wa-button appearance="plain" size="s">
-                     <wa-icon slot="start" name="plus"></wa-icon> Add Token</wa-button>
-                 </div>)h"_html;
+           </div>
+         </header>
+         <div class="wa-grid stats-grid">
+           <wa-card class="stat-card">
+             <div class="wa-flank">
+               <wa-avatar shape="rounded" style="background: var(--wa-color-primary-subtle);">
+                 <wa-icon slot="icon" name="wallet" style="color: var(--wa-color-primary);"></wa-icon>
+               </wa-avatar>
+               <div class="wa-stack wa-gap-3xs">
+                 <span class="wa-caption-xs" style="color: var(--wa-color-neutral-500);">Total Balance</span>
+                 <span class="wa-cluster wa-gap-xs">
+                   <span class="wa-heading-2xl">
+                     <wa-format-number type="currency" currency="USD"
+                       value=")h"_html << data.TotalBalance << R"h(" lang="en-US">
+                     </wa-format-number>
+                   </span> <wa-badge variant="success" pill>
+                     <wa-icon name="arrow-trend-up"></wa-icon> +2.4%</wa-badge>
+                 </span>
+               </div>
+             </div>
+           </wa-card>
+           <wa-card class="stat-card">
+             <div class="wa-flank">
+               <wa-avatar shape="rounded" style="background: var(--wa-color-success-subtle);">
+                 <wa-icon slot="icon" name="chart-line" style="color: var(--wa-color-success);"></wa-icon>
+               </wa-avatar>
+               <div class="wa-stack wa-gap-3xs">
+                 <span class="wa-caption-xs" style="color: var(--wa-color-neutral-500);">24h Change</span>
+                 <span class="wa-heading-2xl"
+                   style="color: var(--wa-color-success);">)h"_html << data.Change24h << R"h(</span>
+               </div>
+             </div>
+           </wa-card>
+         </div>
+         <!-- Portfolio Performance Chart -->
+         <wa-card style="margin-bottom: var(--wa-space-l);">
+           <div slot="header" class="wa-flank">
+             <span class="wa-heading-m">Portfolio Performance</span> <span class="wa-caption-xs"
+               style="color: var(--wa-color-neutral-500);">Asset allocation over time</span> <wa-radio-group
+               value="1w" orientation="horizontal" label="Time range" class="label-hidden">
+               <wa-radio value="1d" appearance="button">1D</wa-radio>
+               <wa-radio value="1w" appearance="button">1W</wa-radio>
+               <wa-radio value="1m" appearance="button">1M</wa-radio>
+               <wa-radio value="1y" appearance="button">1Y</wa-radio>
+             </wa-radio-group>
+           </div>)h"_html << components::StackedAreaChart("portfolio-chart", data.PortfolioChart) << R"h(</wa-card>
+         <div class="wa-grid" style="--min-column-size: 360px; gap: var(--wa-space-l);">
+           <wa-card>
+             <div slot="header" class="wa-flank">
+               <span class="wa-heading-m">Token Balances</span> <wa-button appearance="plain" size="s">
+                 <wa-icon slot="start" name="plus"></wa-icon> Add Token</wa-button>
+             </div>)h"_html;
     // clang-format on
     for (const models::Token& t : data.Tokens) r << TokenRow(t);
     // clang-format off

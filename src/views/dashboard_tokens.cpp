@@ -1,5 +1,6 @@
 #include "components/drawers.h"
 #include "views/dashboard.h"
+#include "views/dashboard_parts.h"
 
 namespace views {
 namespace {
@@ -11,56 +12,52 @@ constexpr kit::Html kSortIcon =
 
 kit::Component TokensPanel(const std::vector<models::Token>& tokens) {
   return [&tokens](kit::Renderer& r) {
+    dashboard_parts::openPanelHeader(r, "Tokens"_html,
+                                     "All crypto assets across Teyo networks"_html);
     // clang-format off
-    r << R"h(<header style="margin-bottom: var(--wa-space-l);">
-               <div class="wa-flank">
-                 <div class="wa-stack wa-gap-2xs">
-                   <span class="wa-heading-l">Tokens</span> <span class="wa-caption-s"
-                     style="color: var(--wa-color-neutral-500);">All crypto assets across Teyo networks</span>
-                 </div>
-                 <div class="wa-cluster wa-gap-s">
-                   <wa-button variant="neutral" appearance="outlined" size="s">
-                     <wa-icon slot="start" name="plus"></wa-icon> Import Token</wa-button> <wa-button
-                     variant="brand" size="s">
-                     <wa-icon slot="start" name="arrow-right-arrow-left"></wa-icon> Swap</wa-button>
-                 </div>
-               </div>
-             </header>
-             <div class="wa-grid stats-grid">
-               <wa-card class="stat-card">
-                 <div class="wa-stack wa-gap-xs">
-                   <span class="wa-caption-xs"
-                     style="color: var(--wa-color-neutral-500);">Portfolio Value</span> <span
-                     class="wa-heading-2xl">
-                     <wa-format-number type="currency" currency="USD" value="12847.32"
-                       lang="en-US"></wa-format-number>
-                   </span> <span class="wa-caption-s change-positive">
-                     <wa-icon name="arrow-trend-up"
-                       style="font-size: 12px;"></wa-icon> +$302.18 (2.4%) today</span>
-                 </div>
-               </wa-card> <wa-card class="stat-card">
-                 <div class="wa-stack wa-gap-xs">
-                   <span class="wa-caption-xs"
-                     style="color: var(--wa-color-neutral-500);">Total Assets</span> <span
-                     class="wa-heading-2xl">7</span> <span class="wa-caption-s"
-                     style="color: var(--wa-color-neutral-500);">across 3 networks</span>
-                 </div>
-               </wa-card>
+    r << R"h(<div class="wa-cluster wa-gap-s">
+               <wa-button variant="neutral" appearance="outlined" size="s">
+                 <wa-icon slot="start" name="plus"></wa-icon> Import Token</wa-button> <wa-button
+                 variant="brand" size="s">
+                 <wa-icon slot="start" name="arrow-right-arrow-left"></wa-icon> Swap</wa-button>
              </div>
-             <wa-card>
-               <div class="filter-bar">
-                 <wa-input placeholder="Search tokens..." size="s" style="width: 200px;"
-                   label="Search tokens" class="label-hidden">
-                   <wa-icon slot="start" name="magnifying-glass"></wa-icon>
-                 </wa-input>
-               </div>
-               <table class="tokens-table">
-                 <thead>
-                   <tr>
-                     <th class="sortable">Asset)h"_html << kSortIcon << R"h(</th><th>Network</th><th
-                       class="sortable">24h Change)h"_html << kSortIcon << R"h(</th><th
-                       class="sortable">Holdings)h"_html << kSortIcon << R"h(</th><th
-                       class="sortable">Value)h"_html << kSortIcon << R"h(</th><th></th></tr></thead> <tbody>)h"_html;
+           </div>
+         </header>
+         <div class="wa-grid stats-grid">
+           <wa-card class="stat-card">
+             <div class="wa-stack wa-gap-xs">
+               <span class="wa-caption-xs"
+                 style="color: var(--wa-color-neutral-500);">Portfolio Value</span> <span
+                 class="wa-heading-2xl">
+                 <wa-format-number type="currency" currency="USD" value="12847.32"
+                   lang="en-US"></wa-format-number>
+               </span> <span class="wa-caption-s change-positive">
+                 <wa-icon name="arrow-trend-up"
+                   style="font-size: 12px;"></wa-icon> +$302.18 (2.4%) today</span>
+             </div>
+           </wa-card> <wa-card class="stat-card">
+             <div class="wa-stack wa-gap-xs">
+               <span class="wa-caption-xs"
+                 style="color: var(--wa-color-neutral-500);">Total Assets</span> <span
+                 class="wa-heading-2xl">7</span> <span class="wa-caption-s"
+                 style="color: var(--wa-color-neutral-500);">across 3 networks</span>
+             </div>
+           </wa-card>
+         </div>
+         <wa-card>
+           <div class="filter-bar">
+             <wa-input placeholder="Search tokens..." size="s" style="width: 200px;"
+               label="Search tokens" class="label-hidden">
+               <wa-icon slot="start" name="magnifying-glass"></wa-icon>
+             </wa-input>
+           </div>
+           <table class="tokens-table">
+             <thead>
+               <tr>
+                 <th class="sortable">Asset)h"_html << kSortIcon << R"h(</th><th>Network</th><th
+                   class="sortable">24h Change)h"_html << kSortIcon << R"h(</th><th
+                   class="sortable">Holdings)h"_html << kSortIcon << R"h(</th><th
+                   class="sortable">Value)h"_html << kSortIcon << R"h(</th><th></th></tr></thead> <tbody>)h"_html;
     // clang-format on
     for (const models::Token& t : tokens) r << TokenTableRow(t);
     r << "</tbody></table></wa-card>"_html;

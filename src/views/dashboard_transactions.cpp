@@ -1,6 +1,7 @@
 #include "views/dashboard_transactions.h"
 
 #include "components/transactions.h"
+#include "views/dashboard_parts.h"
 
 namespace views {
 
@@ -13,17 +14,13 @@ kit::Component TransactionsPanel(const std::vector<models::Transaction>& txs) {
     static const components::TxFilter filter = components::DefaultTxFilter();
     static const std::vector<components::TxDateGroup> groups = components::DefaultTxGroups();
     r << components::TxStyles();
+    dashboard_parts::openPanelHeader(r, "Transactions"_html,
+                                     "Activity history across all connected accounts"_html);
     // clang-format off
-    r << R"h(<header style="margin-bottom: var(--wa-space-l);">
-               <div class="wa-flank">
-                 <div class="wa-stack wa-gap-2xs">
-                   <span class="wa-heading-l">Transactions</span> <span class="wa-caption-s"
-                     style="color: var(--wa-color-neutral-500);">Activity history across all connected accounts</span>
-                 </div>
-                 <wa-button variant="neutral" appearance="outlined" size="s">
-                   <wa-icon slot="start" name="arrow-down-to-line"></wa-icon> Export</wa-button>
-               </div>
-             </header>)h"_html;
+    r << R"h(<wa-button variant="neutral" appearance="outlined" size="s">
+               <wa-icon slot="start" name="arrow-down-to-line"></wa-icon> Export</wa-button>
+           </div>
+         </header>)h"_html;
     // clang-format on
     r << components::TxStatsGrid(stats) << "<wa-card>"_html << components::TxFilterBar(filter);
     for (const components::TxDateGroup& g : groups) r << components::TxDateGroupComponent(g);
